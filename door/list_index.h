@@ -1,0 +1,54 @@
+// The list index file tentrix.idx: a plain sequence of 176-byte records, one per Top Ten list,
+// numbered from 1 by their position; only ever appended to.
+//
+//   offset width field
+//        0    12 file_name    the list file's name, upper case, blank-padded
+//       12     2 name_tail    the two characters before the name's first "."
+//       14     2 ext_head     the first two characters of the extension, blank-padded
+//       16    80 title        the list's first line, trimmed, upper case, cut or blank-padded
+//       96    80 second_line  the list's second line, prepared like the title
+//
+// No field ends in a zero byte; multi-byte numbers do not occur.
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmor {
+
+inline constexpr const char* list_index_name = "tentrix.idx";
+
+struct ListIndexField {
+  size_t offset;
+  size_t width;
+};
+
+namespace list_index_layout {
+constexpr ListIndexField file_name{0, 12};
+constexpr ListIndexField name_tail{12, 2};
+constexpr ListIndexField ext_head{14, 2};
+constexpr ListIndexField title{16, 80};
+constexpr ListIndexField second_line{96, 80};
+constexpr size_t record_size = 176;
+static_assert(second_line.offset + second_line.width == record_size, "the fields fill the record without gaps");
+}  // namespace list_index_layout
+
+// The bytes of one field of a record.
+std::string_view field_of(std::string_view record, ListIndexField field);
+// Puts a value into its field, left-justified, blank-padded or cut.
+void put_field(std::string& record, ListIndexField field, std::string_view value);
+
+// What the door keeps of the index: the name and title of every entry, entry k at index k.
+// Index 0 is unused; the tables have one slot past the last entry, as the loader reads one past it.
+struct ListIndex {
+  int entry_count = 0;
+  std::vector<std::string> names;   // 12 bytes each
+  std::vector<std::string> titles;  // 80 bytes each
+};
+
+// Loads the index as the door does: a missing file is created empty; a partial last record counts
+// with zero bytes for what is missing, unless its first byte is a zero byte.
+ListIndex load_list_index(const std::string& path);
+
+}  // namespace velmor

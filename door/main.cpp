@@ -1,0 +1,2 @@
+// velmor: the Top Ten door.
+int main() { return 0; }

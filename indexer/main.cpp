@@ -1,0 +1,2 @@
+// velidx: the index builder.
+int main() { return 0; }

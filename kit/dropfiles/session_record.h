@@ -1,0 +1,108 @@
+// The session record: who the caller is, how the caller is connected and how long the caller may
+// stay. One drop-file reader fills it at start-up; the write-back turns it into the same file again.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace velmor {
+
+// Flags are int16: on is -1, except local_session, which is on at 1.
+constexpr int16_t flag_on = -1;
+constexpr int16_t flag_off = 0;
+
+// Which drop file was read.
+namespace drop_kind {
+constexpr int16_t none = 0;
+constexpr int16_t pcboard_sys = 1;
+constexpr int16_t users_sys = 2;
+constexpr int16_t door_sys = 3;
+constexpr int16_t callinfo_bbs = 4;
+constexpr int16_t dorinfo_def = 6;
+constexpr int16_t sfdoors_dat = 7;
+constexpr int16_t userinfo_dat = 8;
+constexpr int16_t gtuser_bbs = 9;
+constexpr int16_t tribbs_sys = 10;
+}  // namespace drop_kind
+
+struct SessionRecord {
+  // Core fields.
+  std::string drop_file_path;
+  int16_t drop_file_kind = 0;
+  std::string user_name;
+  std::string first_name;
+  int32_t security_level = 0;
+  std::string connect_speed;
+  int16_t com_port = 0;
+  int16_t node_number = 0;
+  int16_t local_session = 0;
+  int16_t local_display = 0;
+  int16_t ansi_flag = 0;
+  int16_t colour_flag = 0;
+  int16_t error_corrected = 0;
+  int16_t printer_flag = 0;
+  int16_t page_bell_flag = 0;
+  int16_t caller_alarm_flag = 0;
+  std::string sysop_flag;
+  std::string login_time_text;
+  int16_t login_minute = 0;
+  int16_t minutes_left_at_start = 0;
+  int16_t minutes_used = 0;
+  int16_t minutes_left = 0;
+  int16_t time_adjustment = 0;
+  int16_t door_start_minute = 0;
+  int16_t times_on = 0;
+  int32_t uploads = 0;
+  int32_t downloads = 0;
+  std::string last_date_on;
+
+  // Fields that several drop files carry and the door itself does not use.
+  std::string last_name;
+  std::string alias_name;
+  std::string city;
+  std::string password;
+  std::string home_phone;
+  std::string data_phone;
+  std::string birth_date;
+  std::string user_comment;
+  int16_t user_record_number = 0;
+  std::string locked_speed;
+  std::string com_port_text;
+  std::string graphics_text;
+  int16_t page_length = 0;
+  std::string expert_mode;
+  std::string default_protocol;
+  std::string last_scan_date;
+  std::string expiration_date;
+  std::string bbs_name;
+  std::string conferences_registered;
+  int32_t daily_download_k = 0;
+  int32_t daily_download_k_max = 0;
+  int32_t files_downloaded_today = 0;
+  int32_t k_uploaded = 0;
+  int32_t k_downloaded = 0;
+  int32_t messages_left = 0;
+
+  // PCBoard only.
+  std::string users_file_path;
+  int32_t download_allowance_bytes = 0;
+  int16_t previous_minutes_today = 0;
+  std::string language;
+  std::string node_chat_status;
+  int16_t users_sys_version = 0;
+  int32_t daily_download_bytes = 0;
+  int16_t last_conference = 0;
+  int32_t total_download_bytes = 0;
+  int32_t total_upload_bytes = 0;
+  int16_t delete_flag = 0;
+  int32_t messages_read = 0;
+  std::string pcboard_sys_record;  // 128 bytes as read
+  std::string users_record;        // 400 bytes as read
+  std::string users_sys_record;    // 258 or 285 bytes as read
+
+  // Lines of a text drop file that the door does not interpret, by line number, for the write-back.
+  // Lines read as numbers are kept as their decimal text.
+  std::map<int, std::string> kept_lines;
+};
+
+}  // namespace velmor

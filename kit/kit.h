@@ -1,0 +1,76 @@
+// The kit's state for one run: plain structs gathered in one instance and passed by reference to
+// the kit's free functions. Tests build one around a fake platform.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "kit/dropfiles/session_record.h"
+#include "platform/platform.h"
+
+namespace velmor {
+
+inline const std::string esc_string = "\x1b";
+inline const std::string crlf_string = "\r\n";
+
+// The program's identity, set by the door before the kit starts.
+struct Identity {
+  std::string program_title;
+  std::string program_id;
+  std::string version;
+};
+
+// Where the next text goes, as the kit sees it (the caller's terminal cannot tell us).
+struct ScreenState {
+  int16_t cursor_row = 1;          // 1..23
+  int16_t cursor_col = 1;          // 1..80
+  int16_t markup_suppressed = 0;   // nonzero: the next output skips the markup pair pass
+  int16_t legend_shown = 0;        // 1 while the status lines show the sysop key legend
+};
+
+struct InputState {
+  std::string last_input;
+  int16_t last_key_code = 0;
+  int16_t newline_suppressed = 0;  // 1: the next input call that ends normally adds no new line
+  int16_t chat = 0;                // 1 while the sysop chats
+};
+
+// The configuration file stays open after the kit's lines, for the door's own lines.
+struct ConfigFile {
+  bool open = false;
+  std::vector<std::string> lines;
+  size_t next = 0;
+};
+
+struct KitConfig {
+  std::string command_line;  // upper-cased, leading blanks removed
+  int16_t fossil = 0;        // 1 with "/FD": the caller is on the standard handles
+  int16_t irq_override = 0;
+  int16_t fossil_status = 0;
+  std::string board_name;
+  std::string sysop_first_name;
+  std::string sysop_last_name;
+  std::string sysop_name;
+  ConfigFile file;
+};
+
+// The time limit, inactivity and carrier watches.
+struct WatchState {
+  int32_t last_activity = 0;      // seconds since midnight of the last accepted key
+  int16_t inactivity_limit = 0;   // below 60 means 300
+  bool carrier_notice_on = false;
+  bool handling_carrier_loss = false;  // guards the carrier-lost handling against re-entry
+};
+
+struct Kit {
+  explicit Kit(Platform& platform) : os(platform) {}
+  Platform& os;
+  Identity identity;
+  SessionRecord session;
+  KitConfig config;
+  ScreenState screen;
+  InputState input;
+  WatchState watch;
+};
+
+}  // namespace velmor

@@ -1,0 +1,10 @@
+#include "kit/screen/caller_stream.h"
+
+namespace velmor {
+
+void send_to_caller(Kit& kit, std::string_view bytes) {
+  if (kit.session.local_session == 1) return;
+  kit.os.line_send(bytes);
+}
+
+}  // namespace velmor

@@ -1,0 +1,103 @@
+#include "kit/screen/colour_markup.h"
+
+#include <string_view>
+
+namespace velmor {
+namespace {
+
+constexpr const char* fore_parts[16] = {"[0;30;", "[0;34;", "[0;32;", "[0;36;", "[0;31;", "[0;35;", "[0;33;", "[0;37;",
+                                        "[1;30;", "[1;34;", "[1;32;", "[1;36;", "[1;31;", "[1;35;", "[1;33;", "[1;37;"};
+constexpr const char* back_parts[8] = {"40m", "44m", "42m", "46m", "41m", "45m", "43m", "47m"};
+
+constexpr std::string_view code_characters = "~`@^|{}";
+const std::string reset = "\x1b[0m";
+
+bool is_code(char c) { return code_characters.find(c) != std::string_view::npos; }
+
+// Light blue 9 for the tilde up to white 15 for the right brace.
+int code_colour(char c) { return 9 + static_cast<int>(code_characters.find(c)); }
+
+bool is_prefix(char c) { return c == '*' || c == '%'; }
+
+bool three_char_code_at(const std::string& s, size_t i) {
+  return i + 2 < s.size() && ((s[i] == '%' && s[i + 1] == '*') || (s[i] == '*' && s[i + 1] == '%')) && is_code(s[i + 2]);
+}
+
+bool two_char_code_at(const std::string& s, size_t i) { return i + 1 < s.size() && is_prefix(s[i]) && is_code(s[i + 1]); }
+
+void erase_first(std::string& s, char c) {
+  const size_t at = s.find(c);
+  if (at != std::string::npos) s.erase(at, 1);
+}
+
+}  // namespace
+
+std::string colour_sequences(int16_t colour_flag, int fore, int back) {
+  if (colour_flag == 0) return "\x1b[1;37;40m";
+  const char* f = (fore >= 0 && fore <= 15) ? fore_parts[fore] : fore_parts[15];
+  const char* b = (back >= 1 && back <= 7) ? back_parts[back] : back_parts[0];
+  return "\x1b" + std::string(f) + b;
+}
+
+void make_blink(std::string& coloured, int16_t colour_flag, int colour, int back) {
+  if (colour >= 8) {
+    coloured.insert(0, colour_sequences(colour_flag, colour, back));
+    coloured[12] = '5';
+  } else {
+    coloured[2] = '5';
+  }
+}
+
+void remove_prefixed_codes(std::string& plain) {
+  if (plain.find_first_of("*%") == std::string::npos) return;
+  const size_t n = plain.size();
+  for (size_t i = 0; i < n && i < plain.size(); ++i) {
+    if (three_char_code_at(plain, i)) plain.erase(i, 3);
+    if (two_char_code_at(plain, i)) plain.erase(i, 2);
+  }
+}
+
+void colour_pairs(std::string& coloured, std::string& plain, int16_t colour_flag, int fore, int back, bool blink) {
+  size_t start = 0;
+  for (;;) {
+    size_t p = std::string::npos, q = std::string::npos;
+    for (size_t i = start; i < coloured.size(); ++i) {
+      if (!is_code(coloured[i])) continue;
+      q = coloured.find(coloured[i], i + 1);
+      if (q != std::string::npos) {
+        p = i;
+        break;
+      }
+    }
+    if (p == std::string::npos) return;
+
+    const char c = coloured[p];
+    erase_first(plain, c);
+    erase_first(plain, c);
+
+    int colour = code_colour(c);
+    bool stretch_blinks = false;
+    size_t head_end = p;
+    if (p >= 2 && ((coloured[p - 2] == '%' && coloured[p - 1] == '*') || (coloured[p - 2] == '*' && coloured[p - 1] == '%'))) {
+      head_end = p - 2;
+      colour -= 8;
+      stretch_blinks = true;
+    } else if (p >= 1 && coloured[p - 1] == '*') {
+      head_end = p - 1;
+      colour -= 8;
+    } else if (p >= 1 && coloured[p - 1] == '%') {
+      head_end = p - 1;
+      stretch_blinks = true;
+    }
+
+    std::string stretch = colour_sequences(colour_flag, colour, back) + coloured.substr(p + 1, q - p - 1);
+    if (stretch_blinks) make_blink(stretch, colour_flag, colour, back);
+    std::string tail = colour_sequences(colour_flag, fore, back) + coloured.substr(q + 1);
+    if (blink) make_blink(tail, colour_flag, fore, back);
+
+    coloured = coloured.substr(0, head_end) + reset + stretch + reset + tail;
+    start = p + 1;  // on through the reset and sequences into the enclosed characters
+  }
+}
+
+}  // namespace velmor

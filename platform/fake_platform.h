@@ -1,0 +1,87 @@
+// The platform seam for tests: a scripted caller and sysop, a fake clock that moves only while the
+// door waits or sleeps, a capture of every byte sent to the caller, and the local screen's cells.
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace velmor {
+
+class FakePlatform : public Platform {
+ public:
+  // The clock starts at `start` and counts milliseconds from there.
+  explicit FakePlatform(LocalTime start = LocalTime{1995, 12, 21, 10, 49, 0, 0});
+
+  // --- the script (times are milliseconds since the start) ---
+  void caller_sends(int64_t at_ms, std::string bytes);
+  void caller_hangs_up(int64_t at_ms);
+  void sysop_presses(int64_t at_ms, std::string key);
+  // Runs when the door sends to the caller, after the bytes are captured (e.g. to hang up mid-text).
+  std::function<void(FakePlatform&)> on_send;
+  std::function<void(FakePlatform&)> on_shell;
+
+  // --- what the door did ---
+  std::string sent;           // every byte sent to the caller, in order
+  int beeps = 0;
+  int shell_runs = 0;
+  int line_opens = 0;
+  int line_closes = 0;
+  LineSettings last_open;
+  bool line_is_open = false;
+
+  // --- settings ---
+  int16_t open_status = fossil_ready;
+  int dos_major = 7;
+  bool shown = false;
+  std::map<std::string, std::string, std::less<>> environment;
+  int64_t clock_ms = 0;
+  int64_t clock_limit_ms = 2LL * 24 * 3600 * 1000;  // a door that waits longer than this fails the test
+
+  // Moves the clock on (as a wait would).
+  void advance(int64_t ms);
+
+  // --- Platform ---
+  int16_t line_open(const LineSettings& settings) override;
+  void line_close() override;
+  void line_purge_input() override;
+  bool line_data_waiting() override;
+  int line_read_char() override;
+  bool line_carrier_lost() override;
+  void line_send(std::string_view bytes) override;
+  bool line_hangup_seen() override;
+  std::string local_read_key() override;
+  void local_flush_keys() override;
+  void local_beep() override;
+  ScreenModel& screen() override { return model_; }
+  bool screen_is_shown() override { return shown; }
+  LocalTime now() override;
+  int64_t monotonic_ms() override { return clock_ms; }
+  void sleep_ms(int ms) override;
+  void wait_for_input(int max_ms) override;
+  std::optional<std::string> env(std::string_view name) override;
+  void run_shell() override;
+  int dos_major_version() override { return dos_major; }
+
+ private:
+  struct Arrival {
+    int64_t at_ms;
+    std::string bytes;
+  };
+  bool hung_up() const;
+  bool line_byte_ready() const;
+  bool key_ready() const;
+  int64_t next_event_after_now() const;
+
+  LocalTime start_;
+  ScreenModel model_;
+  std::deque<Arrival> line_in_;
+  std::deque<Arrival> keys_;
+  int64_t hangup_at_ms_ = -1;
+};
+
+}  // namespace velmor

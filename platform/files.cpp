@@ -1,0 +1,152 @@
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/endings.h"
+
+namespace velmor {
+namespace {
+
+// Closes a descriptor on every way out.
+struct Fd {
+  int fd = -1;
+  explicit Fd(int f) : fd(f) {}
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  ~Fd() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+int open_or_raise(const std::string& path, int flags, mode_t mode = 0666) {
+  const int fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
+  if (fd < 0) raise_errno(errno);
+  return fd;
+}
+
+void write_all(int fd, std::string_view bytes, off_t offset, bool positioned) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = positioned ? ::pwrite(fd, bytes.data() + done, bytes.size() - done, offset + static_cast<off_t>(done))
+                                 : ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      raise_errno(errno);
+    }
+    done += static_cast<size_t>(n);
+  }
+}
+
+}  // namespace
+
+bool file_exists(const std::string& path) {
+  struct stat st{};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string read_file(const std::string& path) {
+  Fd f(open_or_raise(path, O_RDONLY));
+  std::string out;
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = ::read(f.fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      raise_errno(errno);
+    }
+    if (n == 0) break;
+    out.append(buf, static_cast<size_t>(n));
+  }
+  return out;
+}
+
+std::vector<std::string> split_lines(std::string_view text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r' && text[i] != '\n') continue;
+    lines.emplace_back(text.substr(start, i - start));
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (start < text.size()) lines.emplace_back(text.substr(start));
+  return lines;
+}
+
+Record read_record(const std::string& path, int64_t number, size_t size) {
+  Fd f(open_or_raise(path, O_RDWR | O_CREAT));
+  Record r;
+  r.bytes.assign(size, '\0');
+  const off_t offset = static_cast<off_t>((number - 1) * static_cast<int64_t>(size));
+  while (r.bytes_read < size) {
+    const ssize_t n = ::pread(f.fd, r.bytes.data() + r.bytes_read, size - r.bytes_read,
+                              offset + static_cast<off_t>(r.bytes_read));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      raise_errno(errno);
+    }
+    if (n == 0) break;
+    r.bytes_read += static_cast<size_t>(n);
+  }
+  return r;
+}
+
+void write_record(const std::string& path, int64_t number, std::string_view bytes) {
+  Fd f(open_or_raise(path, O_WRONLY | O_CREAT));
+  write_all(f.fd, bytes, static_cast<off_t>((number - 1) * static_cast<int64_t>(bytes.size())), true);
+}
+
+int64_t file_length_creating(const std::string& path) {
+  Fd f(open_or_raise(path, O_RDWR | O_CREAT));
+  struct stat st{};
+  if (::fstat(f.fd, &st) != 0) raise_errno(errno);
+  return st.st_size;
+}
+
+void replace_file(const std::string& path, std::string_view contents) {
+  const std::string temp = path + ".new";
+  {
+    Fd f(open_or_raise(temp, O_WRONLY | O_CREAT | O_TRUNC));
+    struct stat old{};
+    if (::stat(path.c_str(), &old) == 0) ::fchmod(f.fd, old.st_mode & 07777);  // keep the BBS's permissions
+    try {
+      write_all(f.fd, contents, 0, false);
+      if (::fsync(f.fd) != 0) raise_errno(errno);
+    } catch (...) {
+      ::unlink(temp.c_str());
+      throw;
+    }
+  }
+  if (::rename(temp.c_str(), path.c_str()) != 0) {
+    const int err = errno;
+    ::unlink(temp.c_str());
+    raise_errno(err);
+  }
+}
+
+void append_to_file(const std::string& path, std::string_view text) {
+  Fd f(open_or_raise(path, O_WRONLY | O_CREAT | O_APPEND));
+  write_all(f.fd, text, 0, false);
+}
+
+std::vector<std::string> list_directory(const std::string& dir) {
+  std::vector<std::string> names;
+  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (!d) return names;
+  while (dirent* e = ::readdir(d)) {
+    if (e->d_name[0] == '.') continue;
+    const std::string full = (dir.empty() ? std::string() : (dir.back() == '/' ? dir : dir + "/")) + e->d_name;
+    if (file_exists(full)) names.emplace_back(e->d_name);
+  }
+  ::closedir(d);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace velmor

@@ -1,0 +1,45 @@
+// File access as the kit needs it, on host paths (see dos_path.h). Failures are raised as
+// RunTimeFailure with the kit's error number and location 0.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmor {
+
+// True when a regular file (or a link to one) exists at the path.
+bool file_exists(const std::string& path);
+
+// The whole file; a missing file raises error 53 ("File not found").
+std::string read_file(const std::string& path);
+
+// The file's lines without their line ends; CR LF, LF and a lone CR all end a line.
+// A last line without a line end counts; an empty text has no lines.
+std::vector<std::string> split_lines(std::string_view text);
+
+// Random access with fixed-size records, numbered from 1. A missing file is created empty.
+struct Record {
+  std::string bytes;   // always `size` bytes: what the file holds, then zero bytes
+  size_t bytes_read = 0;  // how many of them came from the file
+};
+Record read_record(const std::string& path, int64_t number, size_t size);
+// Writes the bytes as record `number` of records of bytes.size(), in one write; the file is
+// created when missing and extended when shorter. It is never truncated.
+void write_record(const std::string& path, int64_t number, std::string_view bytes);
+// Length in bytes; a missing file is created empty and has length 0.
+int64_t file_length_creating(const std::string& path);
+
+// Replaces a text file's contents without ever leaving a half-written one: the new contents go to a
+// file beside it, which is then renamed over the old one.
+void replace_file(const std::string& path, std::string_view contents);
+
+// Appends one line (the text as given) with a single write, creating the file when missing.
+void append_to_file(const std::string& path, std::string_view text);
+
+// Regular files of a directory whose names do not start with ".", in name order. A missing
+// directory gives no names.
+std::vector<std::string> list_directory(const std::string& dir);
+
+}  // namespace velmor

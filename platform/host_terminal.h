@@ -1,0 +1,29 @@
+// The sysop's terminal: draws the local screen model through ncursesw and reads local keys.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/screen_model.h"
+
+namespace velmor {
+
+struct HostTerminal;
+
+// Takes over the terminal on standard input and output; nullptr when there is none (headless).
+// The terminal is restored when the returned object is destroyed, on every way out.
+std::unique_ptr<HostTerminal, void (*)(HostTerminal*)> open_host_terminal();
+
+// Draws what changed in the model since the last draw, the cursor included.
+void host_draw(HostTerminal& t, const ScreenModel& s);
+// The descriptor that becomes readable when a key is waiting.
+int host_key_fd(const HostTerminal& t);
+// One key as the PC delivers it (one character, or NUL and the scan code), "" when none is waiting.
+// Never blocks.
+std::string host_read_key(HostTerminal& t);
+void host_flush_keys(HostTerminal& t);
+void host_beep(HostTerminal& t);
+// Hands the terminal to another program (the sysop's shell) and takes it back, redrawing everything.
+void host_suspend(HostTerminal& t);
+void host_resume(HostTerminal& t);
+
+}  // namespace velmor

@@ -1,0 +1,39 @@
+// The caller's line: one interface of exactly the operations the kit uses, with two Linux drivers.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "platform/dos_path.h"
+#include "platform/platform.h"
+
+namespace velmor {
+
+class LineDriver {
+ public:
+  virtual ~LineDriver() = default;
+  virtual int16_t open(const LineSettings& settings) = 0;
+  virtual void close() = 0;
+  virtual void purge_input() = 0;
+  virtual bool data_waiting() = 0;
+  virtual int read_char() = 0;
+  virtual bool carrier_lost() = 0;
+  virtual void send(std::string_view bytes) = 0;
+  virtual bool hangup_seen() = 0;
+  // The descriptor to wait on for received bytes, -1 when the line is not open.
+  virtual int wait_fd() const = 0;
+};
+
+// Serial device: port n is the device named by VELMOR_COM<n>, else /dev/ttyS<n-1>; raw mode,
+// settings restored on close; carrier from DCD, or hang-up on a device without modem lines.
+std::unique_ptr<LineDriver> make_serial_device_line(EnvLookup env = process_env);
+// Standard handles ("/FD"): the caller is on the given input and output descriptors.
+std::unique_ptr<LineDriver> make_standard_handles_line(int in_fd = 0, int out_fd = 1);
+
+// SIGHUP and SIGTERM count as a hang-up of the line; SIGPIPE is ignored.
+void install_hangup_signals();
+bool hangup_signal_seen();
+// A descriptor that becomes readable when a hang-up signal arrives (for poll()).
+int hangup_signal_fd();
+
+}  // namespace velmor

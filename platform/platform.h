@@ -1,0 +1,78 @@
+// The operating-system services the door reaches, behind one narrow interface with two realisations:
+// the Linux one (platform/linux_platform.h) and a fake for tests (platform/fake_platform.h).
+// Everything observable passes through here: bytes to and from the caller, the local screen and
+// keyboard, the clock, the environment and the sysop's shell.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/clock.h"
+#include "platform/screen_model.h"
+
+namespace velmor {
+
+// What the caller's line is asked to open.
+struct LineSettings {
+  int port = 1;               // 1.. : VELMOR_COM<n>, else /dev/ttyS<n-1>
+  int16_t irq_override = 0;   // accepted and ignored on Linux
+  bool standard_handles = false;  // "/FD": the caller is on standard input and output
+  int flow_control = 3;       // 3 = RTS/CTS and XON/XOFF
+  int32_t speed = 0;          // 0 = leave the line's speed and framing as the BBS set them
+};
+
+// The FOSSIL driver's answer when it is there; the standard-handles driver gives it when both are open.
+constexpr int16_t fossil_ready = 6484;
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // --- the caller's line ---
+  // Opens the line; returns the driver's status (fossil_ready for standard handles that are open, else 0).
+  virtual int16_t line_open(const LineSettings& settings) = 0;
+  // Restores the line as it was before the open; closing a line that is not open does nothing.
+  virtual void line_close() = 0;
+  virtual void line_purge_input() = 0;
+  virtual bool line_data_waiting() = 0;
+  // The next received byte 0..255, or 0 when none is waiting.
+  virtual int line_read_char() = 0;
+  // True when the carrier is down (DCD low, or the peer hung up); false when no line is open.
+  virtual bool line_carrier_lost() = 0;
+  // Sends every byte; stops early once the line has hung up.
+  virtual void line_send(std::string_view bytes) = 0;
+  // True once any form of hang-up has been seen: zero-byte read, EIO, EPIPE, POLLHUP/POLLERR,
+  // SIGHUP or SIGTERM. This is the carrier-loss notice; the kit decides when it acts on it.
+  virtual bool line_hangup_seen() = 0;
+
+  // --- the local keyboard ---
+  // One key as the PC delivers it: one character, or NUL followed by the scan code; "" when none.
+  virtual std::string local_read_key() = 0;
+  virtual void local_flush_keys() = 0;
+  virtual void local_beep() = 0;
+
+  // --- the local screen ---
+  virtual ScreenModel& screen() = 0;
+  // Whether the model is drawn on a terminal (false when headless).
+  virtual bool screen_is_shown() = 0;
+
+  // --- time ---
+  virtual LocalTime now() = 0;
+  // A monotonic clock in milliseconds.
+  virtual int64_t monotonic_ms() = 0;
+  // Blocks for the given time (the screen is drawn first).
+  virtual void sleep_ms(int ms) = 0;
+  // Blocks until the line or the keyboard has input, the line hangs up, or max_ms have passed.
+  // Never spins: a waiting door costs no processor time.
+  virtual void wait_for_input(int max_ms) = 0;
+
+  // --- the system ---
+  virtual std::optional<std::string> env(std::string_view name) = 0;
+  // Runs the command interpreter on the local terminal, with the screen handed over and taken back.
+  virtual void run_shell() = 0;
+  // The DOS version the kit checks; Linux answers a fixed version of at least 3.
+  virtual int dos_major_version() = 0;
+};
+
+}  // namespace velmor
