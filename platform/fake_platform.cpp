@@ -143,8 +143,9 @@ LocalTime FakePlatform::now() {
 
 void FakePlatform::sleep_ms(int ms) { advance(ms); }
 
-void FakePlatform::wait_for_input(int max_ms) {
-  if ((line_is_open && (line_byte_ready() || hung_up())) || key_ready()) return;
+void FakePlatform::wait_for_input(int max_ms, bool watch_line) {
+  const bool line_ready = watch_line && line_is_open && (line_byte_ready() || hung_up());
+  if (line_ready || key_ready()) return;
   const int64_t until = std::min(clock_ms + std::max(max_ms, 0), next_event_after_now());
   advance(until - clock_ms);
 }

@@ -62,7 +62,7 @@ class FakePlatform : public Platform {
   LocalTime now() override;
   int64_t monotonic_ms() override { return clock_ms; }
   void sleep_ms(int ms) override;
-  void wait_for_input(int max_ms) override;
+  void wait_for_input(int max_ms, bool watch_line = true) override;
   std::optional<std::string> env(std::string_view name) override;
   void run_shell() override;
   int dos_major_version() override { return dos_major; }

@@ -63,9 +63,9 @@ class Platform {
   virtual int64_t monotonic_ms() = 0;
   // Blocks for the given time (the screen is drawn first).
   virtual void sleep_ms(int ms) = 0;
-  // Blocks until the line or the keyboard has input, the line hangs up, or max_ms have passed.
-  // Never spins: a waiting door costs no processor time.
-  virtual void wait_for_input(int max_ms) = 0;
+  // Blocks until the keyboard has input, or (when watch_line) the line has input or hangs up, or
+  // max_ms have passed. Never spins: a waiting door costs no processor time.
+  virtual void wait_for_input(int max_ms, bool watch_line = true) = 0;
 
   // --- the system ---
   virtual std::optional<std::string> env(std::string_view name) = 0;

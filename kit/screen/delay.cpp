@@ -19,7 +19,7 @@ bool wait_or_local_key(Kit& kit, int16_t seconds) {
     if (!kit.os.local_read_key().empty()) return true;
     const int64_t left = until - kit.os.monotonic_ms();
     if (left <= 0) return false;
-    kit.os.wait_for_input(static_cast<int>(left));
+    kit.os.wait_for_input(static_cast<int>(left), false);
   }
 }
 
