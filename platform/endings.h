@@ -38,4 +38,15 @@ int16_t error_number_for_errno(int err);
 // Throws RunTimeFailure for errno with location 0; the kit adds the location where it catches it.
 [[noreturn]] void raise_errno(int err);
 
+// Runs f; a failure inside it that carries no location yet gets this one.
+template <class F>
+auto at_location(int16_t location, F&& f) {
+  try {
+    return f();
+  } catch (RunTimeFailure& failure) {
+    if (failure.location == 0) failure.location = location;
+    throw;
+  }
+}
+
 }  // namespace velmor

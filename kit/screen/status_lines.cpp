@@ -3,10 +3,120 @@
 #include "kit/dropfiles/session_time.h"
 
 namespace velmor {
+namespace {
+
+constexpr uint8_t black_on_grey = 0x70;
+constexpr uint8_t yellow_on_red = 0x4E;
+constexpr uint8_t blinking_black_on_grey = 0xF0;
+constexpr uint8_t white_on_black = 0x0F;
+
+bool is_pcboard(const Kit& kit) {
+  return kit.session.drop_file_kind == drop_kind::pcboard_sys || kit.session.drop_file_kind == drop_kind::users_sys;
+}
+
+// Opens the whole screen for drawing rows 24 and 25 and blanks them; writes the node number.
+int begin_status_rows(Kit& kit) {
+  ScreenModel& s = kit.os.screen();
+  screen_set_window(s, 1, ScreenModel::rows);
+  s.cursor_visible = false;
+  screen_fill_rows(s, 24, 25, black_on_grey);
+  std::string node = std::to_string(kit.session.node_number);
+  if (kit.session.node_number < 10) node += ' ';
+  screen_put_text(s, 24, 1, node, yellow_on_red);
+  return 1 + static_cast<int>(node.size());
+}
+
+void end_status_rows(Kit& kit) {
+  ScreenModel& s = kit.os.screen();
+  screen_set_window(s, 1, 23);
+  s.attr = white_on_black;
+  screen_move_cursor(s, kit.screen.cursor_row, kit.screen.cursor_col);
+  s.cursor_visible = true;
+}
+
+// Minutes right-aligned so that they end at column 73.
+void put_minutes(ScreenModel& s, int row, int16_t minutes) {
+  std::string text = std::to_string(minutes);
+  const size_t width = minutes > 999 ? 4 : 3;
+  if (text.size() < width) text.insert(0, width - text.size(), ' ');
+  screen_put_text(s, row, minutes > 999 ? 70 : 71, text, black_on_grey);
+}
+
+void draw_caller_status(Kit& kit) {
+  const SessionRecord& r = kit.session;
+  ScreenModel& s = kit.os.screen();
+  int col = begin_status_rows(kit);
+  kit.screen.legend_shown = 0;
+
+  const bool corrected = r.local_session == 0 && r.error_corrected != 0;
+  const std::string who = "(" + r.connect_speed + (corrected ? "E" : "") + ") " + r.user_name;
+  screen_put_text(s, 24, col, who, black_on_grey);
+  const int who_last = col + static_cast<int>(who.size()) - 1;
+
+  const std::string program = kit.identity.program_title + kit.identity.version;
+  int program_col = (79 - static_cast<int>(program.size())) / 2;
+  if (who_last >= program_col) program_col = who_last + 2;
+  screen_put_text(s, 24, program_col, program, black_on_grey);
+
+  put_minutes(s, 24, r.minutes_used);
+  if (is_pcboard(kit)) screen_put_text(s, 24, 74, r.sysop_flag.substr(0, 1), blinking_black_on_grey);
+  screen_put_text(s, 24, 75, r.login_time_text, black_on_grey);
+
+  screen_put_text(s, 25, 1, r.ansi_flag == flag_on ? "G" : "A", black_on_grey);
+  screen_put_text(s, 25, 3, "(" + r.last_date_on + ")  ", black_on_grey);
+  // Nothing sets the number between the parentheses; the line has always read 0 there.
+  screen_put_text(s, 25, 15, "Sec(0)=" + std::to_string(r.security_level), black_on_grey);
+  const std::string counters = "Times On=" + times_on_text(r.times_on) + "  Up:Dn=" + std::to_string(r.uploads) + ":" +
+                               std::to_string(r.downloads);
+  screen_put_text(s, 25, 27, counters, black_on_grey);
+  screen_put_text(s, 25, 60, "HOME=Help", black_on_grey);
+  put_minutes(s, 25, r.minutes_left);
+  screen_put_text(s, 25, 75, time_of_day_text(kit.os.now()), black_on_grey);
+  end_status_rows(kit);
+}
+
+void draw_legend(Kit& kit) {
+  ScreenModel& s = kit.os.screen();
+  const int col = begin_status_rows(kit);
+  const std::string keys =
+      is_pcboard(kit)
+          ? std::string("ALT-N = NEXT   ALT-X = DOS    ") + "\x18" + " = Time+   " + "\x19" + " = Time-   " + "\x1a" +
+                " = Level+   " + "\x1b" + " = Level-"
+          : std::string(" ") + "\x18" + " = Add Time     " + "\x19" + " = Subtract Time     " + "\x1a" +
+                " = Add Level     " + "\x1b" + " = Subtract Level ";
+  screen_put_text(s, 24, col, keys, black_on_grey);
+  screen_put_text(s, 25, 1, "  F3=Print[ ]  F4=Page[ ]  F5=Shell  F7=Alarm[ ]  F8=Dump  F9=Display  F10=Chat",
+                  black_on_grey);
+  auto mark = [](int16_t flag) { return flag == flag_on ? "Y" : "N"; };
+  screen_put_text(s, 25, 12, mark(kit.session.printer_flag), black_on_grey);
+  screen_put_text(s, 25, 24, mark(kit.session.page_bell_flag), black_on_grey);
+  screen_put_text(s, 25, 47, mark(kit.session.caller_alarm_flag), black_on_grey);
+  end_status_rows(kit);
+}
+
+}  // namespace
+
+std::string times_on_text(int16_t times_on) {
+  const std::string digits = std::to_string(times_on);
+  if (times_on >= 10000) return digits.substr(0, 2) + "," + digits.substr(2);
+  if (times_on >= 1000) return digits.substr(0, 1) + "," + digits.substr(1);
+  if (times_on >= 10) return digits;
+  return (times_on < 0 ? "" : " ") + digits + " ";
+}
 
 void status_refresh(Kit& kit) {
   update_session_minutes(kit.session, kit.os.now());
-  // Drawing rows 24 and 25 comes with the status-line work; until then they stay as they are.
+  if (kit.session.local_display == flag_on) draw_caller_status(kit);
+}
+
+void legend_toggle(Kit& kit) {
+  if (kit.screen.legend_shown == 0) {
+    kit.screen.legend_shown = 1;
+    if (kit.session.local_display == flag_on) draw_legend(kit);
+  } else {
+    kit.screen.legend_shown = 0;
+    if (kit.session.local_display == flag_on) status_refresh(kit);
+  }
 }
 
 }  // namespace velmor

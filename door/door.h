@@ -1,0 +1,38 @@
+// The door's own state for one run, and its operations on top of the kit.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "door/list_index.h"
+#include "kit/kit.h"
+
+namespace velmor {
+
+struct Door {
+  std::string data_path;  // ends in "\" once start-up is done
+  ListIndex index;
+  int start_entry = 0;
+  int16_t page_lines = 0;
+};
+
+// The program's identity values and the menu's header line.
+inline const std::string program_title = "Vellimor's Top Ten";
+inline const std::string program_identifier = "VELMOR";
+inline const std::string program_version = "3.0 ";
+inline const std::string header_line = "~Vellimor's Top Ten~ ^-^ @The lists your board talks about@";
+
+// The whole run: start-up, title screen, index load and the menu. Ends only by throwing
+// ProgramExit (or RunTimeFailure, which main hands to the error routine).
+[[noreturn]] void run_door(Kit& kit, std::string_view command_line);
+
+// Shows list number entry (1..entry count) and waits at the continue prompt.
+void show_list(Kit& kit, const Door& door, int entry);
+
+// A list line as the viewer shows it, or "" when it is dropped.
+std::string tidy_list_line(std::string line);
+
+// The menu entry line of entry k: its last three digits, " - ", the title, cut to 79 characters.
+std::string menu_entry_line(int k, const std::string& title);
+
+}  // namespace velmor

@@ -1,0 +1,98 @@
+#include "kit/screen/file_display.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "kit/screen/delay.h"
+#include "kit/screen/output.h"
+#include "kit/screen/prompts.h"
+#include "kit/screen/caller_stream.h"
+#include "platform/dos_path.h"
+#include "platform/files.h"
+
+namespace velmor {
+namespace {
+
+const std::string nul(1, '\0');
+
+std::string upper(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  return s;
+}
+
+void trim_in_place(std::string& s) {
+  const size_t a = s.find_first_not_of(' ');
+  if (a == std::string::npos) {
+    s.clear();
+    return;
+  }
+  s = s.substr(a, s.find_last_not_of(' ') - a + 1);
+}
+
+bool shown_locally(const Kit& kit) { return kit.session.local_display == flag_on; }
+
+void show_ansi_screen(Kit& kit, const std::vector<std::string>& lines) {
+  std::string joined;
+  for (const auto& l : lines) joined += l;
+  if (shown_locally(kit)) {
+    screen_write(kit.os.screen(), joined);
+    screen_line_end(kit.os.screen());
+  }
+  send_to_caller(kit, joined + nul);
+  kit.screen.cursor_row = static_cast<int16_t>(std::min<size_t>(lines.size(), 32767));
+}
+
+void show_pages(Kit& kit, const std::vector<std::string>& lines) {
+  int page_line = 1;
+  for (const auto& l : lines) {
+    if (shown_locally(kit)) {
+      kit.os.screen().attr = 0x0F;
+      screen_write(kit.os.screen(), l);
+      screen_line_end(kit.os.screen());
+    }
+    send_to_caller(kit, l + nul + crlf_string);
+    ++kit.screen.cursor_row;
+    kit.screen.cursor_col = 1;
+    if (++page_line == 22) {
+      continue_or_exit_prompt(kit);
+      if (upper(kit.input.last_input) == "E") return;
+      page_line = 1;
+      clear_screen(kit, 0);
+    }
+  }
+}
+
+}  // namespace
+
+bool is_ansi_screen(const std::vector<std::string>& lines) {
+  static const std::string marks[] = {"\x1b[A", "\x1b[B", "\x1b[C", "\x1b[D", "\x1b[S"};
+  return std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+    const std::string u = upper(l);
+    return std::any_of(std::begin(marks), std::end(marks), [&](const std::string& m) { return u.find(m) != std::string::npos; });
+  });
+}
+
+void display_text_file(Kit& kit, std::string& file_name, const int16_t& pause, const int16_t& clear_first) {
+  trim_in_place(file_name);
+  const std::string path = host_path(file_name, [&](std::string_view n) { return kit.os.env(n); });
+  if (!file_exists(path)) {
+    new_line(kit, 1);
+    output(kit, "File not found!", 12, 0, 0, 1, 0, 0, 1, 1, 0, 0);
+    tick_delay(kit, 2);
+    return;
+  }
+  if (clear_first == 1)
+    clear_screen(kit, 0);
+  else
+    output(kit, "", 15, 0, 0, 0, 1, 1, 0, 0, 0, 0);
+
+  const std::vector<std::string> lines = split_lines(read_file(path));
+  if (is_ansi_screen(lines))
+    show_ansi_screen(kit, lines);
+  else
+    show_pages(kit, lines);
+  if (pause == 1) continue_prompt(kit);
+}
+
+}  // namespace velmor

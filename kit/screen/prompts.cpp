@@ -1,0 +1,56 @@
+#include "kit/screen/prompts.h"
+
+#include "kit/screen/output.h"
+#include "kit/session/caller_input.h"
+
+namespace velmor {
+namespace {
+
+bool ansi_caller(const Kit& kit) { return kit.session.ansi_flag == flag_on; }
+
+struct SavedCursor {
+  int16_t row;
+  int16_t col;
+};
+
+void restore_after_prompt(Kit& kit, SavedCursor saved) {
+  clear_to_end_of_line(kit, 23, 1, 0);
+  kit.screen.cursor_row = saved.row;
+  kit.screen.cursor_col = saved.col;
+}
+
+}  // namespace
+
+void continue_prompt(Kit& kit) {
+  if (kit.screen.cursor_row == 23) new_line(kit, 1);
+  const SavedCursor saved{kit.screen.cursor_row, kit.screen.cursor_col};
+  if (ansi_caller(kit)) {
+    clear_to_end_of_line(kit, 23, 1, 0);
+    output(kit, " Press (%}ENTER}) to Continue ", 12, 0, 0, 0, 23, 1, 0, 1, 0, 1);
+  } else {
+    if (kit.screen.cursor_row < 23) new_line(kit, 1);
+    output(kit, std::string(27, ' ') + " Press (ENTER) to Continue ", 15, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  }
+  kit.input.newline_suppressed = 1;
+  caller_input(kit, 80, 0, 0, 0, 0, "", 11, 0, 0, 0, 0);
+  if (ansi_caller(kit)) restore_after_prompt(kit, saved);
+}
+
+void continue_or_exit_prompt(Kit& kit) {
+  if (kit.screen.cursor_row == 23)
+    new_line(kit, 1);
+  else
+    clear_to_end_of_line(kit, 23, 1, 0);
+  const SavedCursor saved{kit.screen.cursor_row, kit.screen.cursor_col};
+  if (ansi_caller(kit)) {
+    output(kit, " Press (%}ENTER}) to Continue or (%}E}) to Exit ", 12, 0, 0, 0, 23, 1, 0, 1, 0, 1);
+  } else {
+    if (kit.screen.cursor_row < 23) new_line(kit, 1);
+    output(kit, std::string(20, ' ') + "Press (ENTER) to Continue or (E) to Exit", 15, 0, 0, 0, 0, 0, 1, 0, 0, 0);
+  }
+  kit.input.newline_suppressed = 1;
+  caller_input(kit, 1, 0, 10, 0, 1, "", 11, 0, 0, 0, 0);
+  if (ansi_caller(kit)) restore_after_prompt(kit, saved);
+}
+
+}  // namespace velmor

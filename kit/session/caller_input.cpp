@@ -1,0 +1,203 @@
+#include "kit/session/caller_input.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "kit/screen/output.h"
+#include "kit/screen/status_lines.h"
+#include "kit/screen/video.h"
+#include "kit/session/sysop_keys.h"
+#include "kit/session/time_watch.h"
+
+namespace velmor {
+namespace {
+
+constexpr size_t max_wrapped_lines = 20;
+// However long a caller types without Enter, a reply never holds more than this.
+constexpr size_t max_reply_length = (max_wrapped_lines + 1) * 80;
+
+const std::string bs = "\x08";
+const std::string cr = "\r";
+const std::string code_31 = "\x1f";
+const std::string code_127 = "\x7f";
+
+// The state of one call; the line itself lives in kit.input.last_input.
+struct InputCall {
+  std::vector<std::string> wrapped;
+  size_t wrapped_length = 0;
+  int16_t start_col = 1;
+  int32_t start_time = 0;
+  bool status_latch = false;
+};
+
+int32_t seconds_now(Kit& kit) { return seconds_since_midnight(kit.os.now()); }
+
+// Moves the kit's cursor one place back, as the local backspace does on the local screen.
+void step_cursor_back(Kit& kit) {
+  ScreenState& scr = kit.screen;
+  if (scr.cursor_col > 1) {
+    --scr.cursor_col;
+  } else if (scr.cursor_row > 1) {
+    --scr.cursor_row;
+    scr.cursor_col = 80;
+  }
+}
+
+void backspace(Kit& kit, InputCall& call) {
+  std::string& line = kit.input.last_input;
+  if (!line.empty()) {
+    if (kit.session.local_display == flag_on)
+      local_backspace(kit, kit.screen.cursor_row, kit.screen.cursor_col);
+    else
+      step_cursor_back(kit);  // the caller's echo is positioned from this cursor too
+    if (kit.session.local_session == 0) kit.os.line_send("\x08 \x08");
+    line.pop_back();
+    screen_move_cursor(kit.os.screen(), kit.screen.cursor_row, kit.screen.cursor_col);
+  }
+  if (line.empty() && !call.wrapped.empty()) {
+    line = call.wrapped.back();
+    const bool first = call.wrapped.size() == 1;
+    kit.screen.cursor_col = static_cast<int16_t>(line.size() + (first ? call.start_col : 1));
+    --kit.screen.cursor_row;
+    output(kit, "", 15, 0, 0, 0, kit.screen.cursor_row, kit.screen.cursor_col, 0, 0, 0, 0);
+    call.wrapped.pop_back();
+    call.wrapped_length = 0;
+    for (const auto& w : call.wrapped) call.wrapped_length += w.size();
+  }
+}
+
+// Moves the last word to the next screen line once the cursor reaches column 80.
+void word_wrap(Kit& kit, InputCall& call, int16_t echo_fore, int16_t echo_back) {
+  std::string& line = kit.input.last_input;
+  const size_t blank = line.rfind(' ');
+  if (blank == std::string::npos) return;
+  const size_t p = blank + 1;  // 1-based position of the blank
+  const std::string tail = line.substr(p);
+  const auto tail_col = static_cast<int16_t>(kit.screen.cursor_col + static_cast<int>(p) - static_cast<int>(line.size()));
+  kit.screen.markup_suppressed = 1;
+  output(kit, std::string(tail.size(), ' '), echo_fore, echo_back, 0, 0, 0, tail_col, 1, 0, 0, 0);
+  kit.screen.markup_suppressed = 1;
+  output(kit, tail, echo_fore, echo_back, 0, 0, 0, 0, 0, 0, 0, 0);
+  call.wrapped.push_back(line.substr(0, p));
+  call.wrapped_length += p;
+  line = tail;
+}
+
+void normal_end(Kit& kit, InputCall& call) {
+  if (kit.input.newline_suppressed == 1)
+    kit.input.newline_suppressed = 0;
+  else
+    new_line(kit, 1);
+  if (call.wrapped.empty()) return;
+  std::string joined;
+  for (const auto& w : call.wrapped) joined += w;
+  kit.input.last_input = joined + kit.input.last_input;
+}
+
+}  // namespace
+
+void decode_key(Kit& kit, const std::string& key) {
+  const std::string padded = key + std::string(2, '\0');
+  const auto low = static_cast<uint8_t>(padded[0]);
+  const auto high = static_cast<uint8_t>(padded[1]);
+  kit.input.last_key_code = static_cast<int16_t>(static_cast<uint16_t>(low | (high << 8)));
+}
+
+void input_flush(Kit& kit, const int16_t& which) {
+  if (which != 2) kit.os.line_purge_input();
+  if (which != 1) kit.os.local_flush_keys();
+}
+
+void caller_input(Kit& kit, const int16_t& max_length, const int32_t& time_limit, const int16_t& echo_fore,
+                  const int16_t& echo_back, const int16_t& auto_return, const std::string& prompt,
+                  const int16_t& prompt_fore, const int16_t& prompt_back, const int16_t& prompt_row,
+                  const int16_t& prompt_col, const int16_t& echo) {
+  InputCall call;
+  std::string& line = kit.input.last_input;
+  kit.os.screen().cursor_visible = true;
+  line.clear();
+  call.start_time = seconds_now(kit);
+  kit.watch.last_activity = call.start_time;
+  call.start_col = kit.screen.cursor_col;
+  std::string shown_prompt = prompt;
+  output(kit, shown_prompt, prompt_fore, prompt_back, 0, 0, prompt_row, prompt_col, 0, 0, 0, 1);
+
+  for (;;) {
+    time_check(kit, kit.watch.last_activity);
+
+    const int32_t now = seconds_now(kit);
+    if (now % 30 == 0 && !call.status_latch) {
+      status_refresh(kit);
+      call.status_latch = true;
+    } else if (now % 30 != 0) {
+      call.status_latch = false;
+    }
+
+    std::string caller_key;
+    bool caller_sent = false;
+    if (kit.session.local_session == 0) {
+      if (kit.os.line_carrier_lost()) carrier_lost_handling(kit);
+      check_carrier_notice(kit);
+      const int c = kit.os.line_read_char();
+      caller_sent = c != 0;
+      caller_key = std::string(1, static_cast<char>(c));
+      if (kit.config.fossil == 1 && c == '*') caller_key.clear();
+      if (!caller_key.empty()) decode_key(kit, caller_key);
+    }
+    if (kit.session.local_session == 1) check_carrier_notice(kit);
+    const std::string local_key = kit.os.local_read_key();
+
+    if (caller_key == bs || local_key == bs) {
+      backspace(kit, call);
+    } else if (caller_key == cr || local_key == cr) {
+      normal_end(kit, call);
+      return;
+    } else if ((caller_key > code_31 || local_key > code_31) && !(caller_key > code_127 || local_key > code_127)) {
+      kit.watch.last_activity = seconds_now(kit);
+      const size_t length = line.size() + call.wrapped_length;
+      const bool full = (max_length > 0 && length == static_cast<size_t>(max_length) && auto_return == 0) ||
+                        length >= max_reply_length;
+      if (full) {
+        output(kit, "", 15, 0, 0, 1, 0, 0, 0, 0, 0, 0);
+      } else {
+        // A function key pressed in the same pass is no character: the caller's character is taken.
+        const std::string& taken = local_key > code_31 ? local_key : caller_key;
+        if (echo == 1) {
+          kit.screen.markup_suppressed = 1;
+          std::string shown = taken;
+          output(kit, shown, echo_fore, echo_back, 0, 0, 0, 0, 0, 0, 0, 0);
+          kit.screen.markup_suppressed = 0;
+        }
+        line += taken;
+        if (kit.screen.cursor_col >= 80) {
+          // A twenty-first wrap would be needed: the reply ends here, as Enter would end it.
+          if (call.wrapped.size() == max_wrapped_lines && line.rfind(' ') != std::string::npos) {
+            normal_end(kit, call);
+            return;
+          }
+          word_wrap(kit, call, echo_fore, echo_back);
+        }
+        if (max_length > 0 && auto_return == 1 && line.size() + call.wrapped_length >= static_cast<size_t>(max_length)) {
+          normal_end(kit, call);
+          return;
+        }
+      }
+    }
+
+    if (!local_key.empty()) {
+      kit.watch.last_activity = seconds_now(kit);
+      decode_key(kit, local_key);
+      if (serve_sysop_key(kit)) return;
+    }
+
+    if (time_limit != 0 && seconds_now(kit) - call.start_time > std::abs(time_limit)) {
+      line = "-1";
+      return;
+    }
+
+    // Nothing arrived in this pass: sleep until input comes or the next second of the clock begins.
+    if (!caller_sent && local_key.empty()) kit.os.wait_for_input(1000 - kit.os.now().millisecond);
+  }
+}
+
+}  // namespace velmor

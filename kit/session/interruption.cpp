@@ -1,0 +1,24 @@
+#include "kit/session/interruption.h"
+
+#include "kit/screen/output.h"
+
+namespace velmor {
+
+Interruption begin_interruption(Kit& kit) {
+  Interruption saved;
+  save_screen(kit, saved.screen);
+  saved.row = kit.screen.cursor_row;
+  saved.col = kit.screen.cursor_col;
+  saved.reply = kit.input.last_input;
+  return saved;
+}
+
+void end_interruption(Kit& kit, const Interruption& saved) {
+  redraw_screen(kit, saved.screen);
+  kit.screen.cursor_row = saved.row;
+  kit.screen.cursor_col = saved.col;
+  output(kit, "", 15, 0, 0, 0, kit.screen.cursor_row, kit.screen.cursor_col, 0, 0, 0, 0);
+  kit.input.last_input = saved.reply;
+}
+
+}  // namespace velmor

@@ -1,0 +1,25 @@
+#include "kit/session/line_open.h"
+
+#include "kit/screen/delay.h"
+#include "kit/screen/output.h"
+
+namespace velmor {
+
+void open_caller_line(Kit& kit) {
+  LineSettings settings;
+  settings.port = kit.session.com_port;
+  settings.standard_handles = kit.config.fossil == 1;
+  settings.irq_override = settings.standard_handles ? 0 : kit.config.irq_override;
+  settings.flow_control = 3;
+  settings.speed = 0;
+  const int16_t status = kit.os.line_open(settings);
+  if (!settings.standard_handles) return;
+  kit.config.fossil_status = status;
+  if (status != fossil_ready) {
+    clear_screen(kit, 0);
+    output(kit, "Fossil driver not initialized!", 12, 0, 1, 0, 10, 1, 1, 1, 0, 0);
+    tick_delay(kit, 5);
+  }
+}
+
+}  // namespace velmor

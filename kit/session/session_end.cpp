@@ -1,0 +1,131 @@
+#include "kit/session/session_end.h"
+
+#include <cmath>
+#include <exception>
+#include <new>
+#include <string>
+
+#include "kit/dropfiles/write_back.h"
+#include "kit/screen/big_letters.h"
+#include "kit/screen/delay.h"
+#include "kit/screen/output.h"
+#include "kit/session/error_table.h"
+#include "platform/dos_path.h"
+#include "platform/endings.h"
+#include "platform/files.h"
+
+namespace velmor {
+namespace {
+
+constexpr uint8_t blinking_white_on_red = 207;
+
+// Blanks that centre a line of m characters (at most 78) for a caller without ANSI.
+std::string centring_pad(size_t length) {
+  const double m = static_cast<double>(std::min<size_t>(length, 78));
+  return std::string(static_cast<size_t>(std::nearbyint((80 - m) / 2)), ' ');
+}
+
+std::string trimmed(std::string_view s) {
+  const size_t a = s.find_first_not_of(' ');
+  if (a == std::string_view::npos) return "";
+  return std::string(s.substr(a, s.find_last_not_of(' ') - a + 1));
+}
+
+void farewell(Kit& kit) {
+  const bool ansi = kit.session.ansi_flag == flag_on;
+  const std::string& title = kit.identity.program_title;
+  new_line(kit, 1);
+  const std::string thanks = "Thank you for using ";
+  const std::string pad1 = ansi ? "" : centring_pad((thanks + title).size());
+  output(kit, pad1 + thanks + "^" + title + "^", 14, 0, 0, 0, 0, 0, 1, ansi ? 1 : 0, 0, 1);
+  new_line(kit, 1);
+  const std::string board = trimmed(kit.config.board_name);
+  const std::string wait = "Please wait while ";
+  const std::string pad2 = ansi ? "" : centring_pad((wait + board + " RELOADS.").size());
+  output(kit, pad2 + wait + "|" + board + "| reloads.", 11, 0, 0, 0, 0, 0, 0, ansi ? 1 : 0, 0, 1);
+  output(kit, " ", 15, 0, 0, 0, 0, 0, 1, 0, 0, 0);
+}
+
+void clear_local_screen(Kit& kit) {
+  ScreenModel& s = kit.os.screen();
+  screen_set_window(s, 1, ScreenModel::rows);
+  s.attr = 0x07;
+  screen_fill_rows(s, 1, ScreenModel::rows, 0x07);
+  screen_move_cursor(s, 1, 1);
+}
+
+// The "ERROR!" banner with a message on row 20, on the local screen only.
+void error_banner(Kit& kit) {
+  clear_local_screen(kit);
+  kit.os.local_beep();
+  big_letters(kit, "ERROR!", "#", 8, 20, blinking_white_on_red);
+}
+
+std::string number_as_printed(int n) { return (n < 0 ? "" : " ") + std::to_string(n) + " "; }
+
+}  // namespace
+
+void session_end(Kit& kit, std::string_view reason) {
+  kit.config.file = ConfigFile{};
+  if (kit.config.command_line.find("LOCAL") != std::string::npos) {
+    screen_write(kit.os.screen(), "\r\nReturning you to DOS\r\n");
+  } else {
+    if (reason == "Y" || reason == "y") farewell(kit);
+    if (!write_back_drop_file(kit)) {
+      error_banner(kit);
+      ScreenModel& s = kit.os.screen();
+      screen_move_cursor(s, 20, 20);
+      s.attr = 0x0F;
+      screen_write(s, "Error writing System File!!");
+      tick_delay(kit, 4);
+    }
+  }
+  if (kit.session.local_session == 0) kit.os.line_close();
+  throw ProgramExit{0};
+}
+
+void error_routine(Kit& kit, int16_t number, int16_t location) {
+  error_banner(kit);
+  ScreenModel& s = kit.os.screen();
+  screen_move_cursor(s, 20, 20);
+  s.attr = 0x8C;  // light red, blinking
+  screen_write(s, error_text(number));
+  s.attr = 0x0F;
+  screen_write(s, "  Aborting.......\r\n");
+  wait_or_local_key(kit, 2);
+
+  const LocalTime now = kit.os.now();
+  const std::string entry = "Tamblin: ERROR # " + number_as_printed(number) + " in Line" + number_as_printed(location) +
+                            " ON " + date_text(now) + " AT " + clock_text(now) + crlf_string;
+  try {
+    append_to_file(host_path("TAMBLN.ERR", [&](std::string_view n) { return kit.os.env(n); }), entry);
+  } catch (const RunTimeFailure&) {
+    // Nowhere is left to report a failure to write the error file; the program ends all the same.
+  }
+  kit.os.line_close();  // on Linux the line is released, so the sysop's terminal is not left raw
+  throw ProgramExit{0};
+}
+
+int run_with_endings(Kit& kit, const std::function<void()>& body) {
+  constexpr int16_t out_of_memory = 7;
+  constexpr int16_t illegal_function_call = 5;
+  try {
+    try {
+      body();
+      return 0;
+    } catch (const RunTimeFailure& failure) {
+      error_routine(kit, failure.number, failure.location);
+    } catch (const std::bad_alloc&) {
+      error_routine(kit, out_of_memory, 0);
+    } catch (const std::exception&) {
+      error_routine(kit, illegal_function_call, 0);
+    }
+  } catch (const ProgramExit& end) {
+    return end.code;
+  } catch (...) {
+    // A failure inside the error routine itself: the program still ends in order.
+  }
+  return 0;
+}
+
+}  // namespace velmor

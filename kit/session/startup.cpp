@@ -1,0 +1,215 @@
+#include "kit/session/startup.h"
+
+#include "kit/dropfiles/drop_file_readers.h"
+#include "kit/dropfiles/number_conversion.h"
+#include "kit/dropfiles/session_time.h"
+#include "kit/screen/big_letters.h"
+#include "kit/screen/delay.h"
+#include "kit/screen/status_lines.h"
+#include "kit/screen/video.h"
+#include "kit/session/line_open.h"
+#include "kit/session/session_end.h"
+#include "platform/dos_path.h"
+#include "platform/endings.h"
+#include "platform/files.h"
+
+namespace velmor {
+namespace {
+
+constexpr int16_t at_configuration = 10;
+constexpr uint8_t blinking_white_on_red = 207;
+
+std::string trimmed(std::string_view s) {
+  const size_t a = s.find_first_not_of(' ');
+  if (a == std::string_view::npos) return "";
+  return std::string(s.substr(a, s.find_last_not_of(' ') - a + 1));
+}
+
+std::string upper(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  return s;
+}
+
+bool ends_with(const std::string& s, std::string_view tail) {
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+bool contains(const std::string& s, std::string_view part) { return s.find(part) != std::string::npos; }
+
+// The command tail as DOS gives it: up to the first CR or NUL, leading blanks removed, upper case.
+std::string command_tail(std::string_view raw) {
+  std::string line(raw.substr(0, raw.find_first_of(std::string_view("\r\0", 2))));
+  line.erase(0, line.find_first_not_of(' ') == std::string::npos ? line.size() : line.find_first_not_of(' '));
+  return upper(line);
+}
+
+void clear_local_screen(Kit& kit) {
+  ScreenModel& s = kit.os.screen();
+  s.attr = 0x07;
+  screen_fill_rows(s, 1, ScreenModel::rows, 0x07);
+  screen_move_cursor(s, 1, 1);
+}
+
+void local_line(Kit& kit, std::string_view text) { screen_write(kit.os.screen(), std::string(text) + crlf_string); }
+
+void refuse_old_dos(Kit& kit) {
+  int16_t major = 0, minor = 0;
+  dos_version(kit, major, minor);
+  if (major >= 3) return;
+  kit.os.local_beep();
+  clear_local_screen(kit);
+  local_line(kit, "");
+  local_line(kit, "This program requires the use of DOS 3.x and above!!");
+  kit.os.local_beep();
+  tick_delay(kit, 3);
+  session_end(kit, "N");
+}
+
+[[noreturn]] void missing_configuration(Kit& kit) {
+  clear_local_screen(kit);
+  kit.os.local_beep();
+  big_letters(kit, "ERROR!", "#", 8, 20, blinking_white_on_red);
+  screen_put_text(kit.os.screen(), 20, 20, "No Configuration file has been specified!", 0x0F);
+  tick_delay(kit, 3);
+  throw ProgramExit{0};
+}
+
+[[noreturn]] void configuration_error(Kit& kit) {
+  kit.os.local_beep();
+  local_line(kit, "");
+  local_line(kit, "Configuration error!  You must specify the path to one of the following:");
+  local_line(kit, "USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT,");
+  local_line(kit, "DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS, or TRIBBS.SYS.");
+  tick_delay(kit, 3);
+  throw ProgramExit{0};
+}
+
+void read_command_line(Kit& kit, std::string_view raw) {
+  KitConfig& c = kit.config;
+  c.command_line = command_tail(raw);
+  const std::string& line = c.command_line;
+  if (contains(line, "/") || contains(line, "*")) {
+    if (contains(line, "%IRQ%")) {
+      c.irq_override = int16_value(kit.os.env("IRQ").value_or(""), at_configuration);
+    } else {
+      const size_t slash = line.find('/');
+      const size_t from = slash == std::string::npos ? 0 : slash + 1;
+      c.irq_override = int16_value(line.substr(std::min(from, line.size()), 2), at_configuration);
+    }
+  }
+  if (contains(line, "/FD")) c.fossil = 1;
+}
+
+// Opens the configuration file and takes its lines; the kit's first four must be there.
+std::vector<std::string> configuration_lines(Kit& kit, const std::string& name) {
+  return at_location(at_configuration, [&] {
+    const std::string path = host_path(name, [&](std::string_view n) { return kit.os.env(n); });
+    std::vector<std::string> lines = split_lines(read_file(path));
+    if (lines.size() < 4) throw RunTimeFailure{error_number::input_past_end, at_configuration};
+    return lines;
+  });
+}
+
+void take_kit_lines(Kit& kit, const std::vector<std::string>& lines) {
+  KitConfig& c = kit.config;
+  kit.session.drop_file_path = replace_environment_markers(kit, upper(trimmed(lines[0])));
+  c.board_name = trimmed(lines[1]);
+  c.sysop_first_name = trimmed(lines[2]);
+  c.sysop_last_name = trimmed(lines[3]);
+  c.sysop_name = c.sysop_first_name + " " + c.sysop_last_name;
+}
+
+// Chooses the reader by the end of the drop-file path.
+void read_drop_file(Kit& kit) {
+  const std::string& path = kit.session.drop_file_path;
+  if (ends_with(path, "PCBOARD.SYS"))
+    read_pcboard_sys(kit);
+  else if (ends_with(path, "USERS.SYS"))
+    read_users_sys(kit);
+  else if (ends_with(path, "DOOR.SYS"))
+    read_door_sys(kit);
+  else
+    configuration_error(kit);
+}
+
+void local_setup(Kit& kit) {
+  SessionRecord& r = kit.session;
+  const LocalTime now = kit.os.now();
+  r.user_name = "SysOp";
+  r.first_name = "SysOp";
+  r.minutes_left_at_start = 999;
+  r.times_on = 1;
+  kit.config.board_name = "Local";
+  r.com_port = 1;
+  r.local_session = 1;
+  r.node_number = 1;
+  r.local_display = flag_on;
+  r.login_time_text = time_of_day_text(now);
+  r.login_minute = static_cast<int16_t>(now.hour * 60 + now.minute);
+  const std::string date = date_text(now);  // MM-DD-YYYY
+  r.last_date_on = date.substr(0, 2) + date.substr(3, 2) + date.substr(8, 2);
+  r.connect_speed = "LOCAL";
+  r.locked_speed = "LOCAL";
+  r.ansi_flag = flag_on;
+  r.colour_flag = flag_on;
+}
+
+// A local start still takes the door's own lines from the configuration file the BBS uses, when
+// the command line names one that exists: the kit's lines are passed over, no drop file is read.
+void open_configuration_for_local_start(Kit& kit, const std::string& name) {
+  const std::string path = host_path(trimmed(name), [&](std::string_view n) { return kit.os.env(n); });
+  if (trimmed(name).empty() || !file_exists(path)) return;
+  std::vector<std::string> lines = configuration_lines(kit, trimmed(name));
+  const bool gtuser = ends_with(upper(trimmed(lines[0])), "GTUSER.BBS");
+  kit.config.file = ConfigFile{true, std::move(lines), gtuser ? 6u : 4u};
+}
+
+}  // namespace
+
+std::string replace_environment_markers(Kit& kit, std::string path) {
+  static constexpr std::pair<std::string_view, std::string_view> markers[] = {
+      {"%PCBDRIVE%", "PCBDRIVE"}, {"%PCBDIR%", "PCBDIR"}, {"%PCBNODE%", "PCBNODE"}, {"%WCNODEID%", "WCNODEID"}};
+  for (const auto& [marker, variable] : markers) {
+    const size_t at = path.find(marker);
+    if (at != std::string::npos) path.replace(at, marker.size(), kit.os.env(variable).value_or(""));
+  }
+  return path;
+}
+
+void kit_startup(Kit& kit, std::string_view raw_command_line) {
+  refuse_old_dos(kit);
+  kit.session.time_adjustment = 0;
+  const LocalTime now = kit.os.now();
+  kit.session.door_start_minute = minute_of_day(now);
+  kit.watch.last_activity = seconds_since_midnight(now);
+  kit.screen.cursor_row = 1;
+  kit.screen.cursor_col = 1;
+  read_command_line(kit, raw_command_line);
+  const std::string& line = kit.config.command_line;
+  const std::string config_name = line.substr(0, line.find(' '));
+
+  if (contains(line, "LOCAL")) {
+    local_setup(kit);
+    open_configuration_for_local_start(kit, config_name);
+  } else {
+    if (trimmed(config_name).empty()) missing_configuration(kit);
+    std::vector<std::string> lines = configuration_lines(kit, trimmed(config_name));
+    take_kit_lines(kit, lines);
+    read_drop_file(kit);
+    kit.config.file = ConfigFile{true, std::move(lines), 4};
+  }
+
+  SessionRecord& r = kit.session;
+  if (r.first_name.empty() && contains(r.user_name, " ")) r.first_name = r.user_name.substr(0, r.user_name.find(' '));
+  r.local_session = r.connect_speed == "LOCAL" ? 1 : 0;
+  status_refresh(kit);
+  const ScreenModel& s = kit.os.screen();
+  kit.screen.cursor_row = static_cast<int16_t>(s.row);
+  kit.screen.cursor_col = static_cast<int16_t>(s.col);
+  if (r.local_session == 1) return;
+  open_caller_line(kit);
+  kit.watch.carrier_notice_on = true;
+}
+
+}  // namespace velmor

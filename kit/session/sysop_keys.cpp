@@ -1,0 +1,83 @@
+#include "kit/session/sysop_keys.h"
+
+#include "kit/screen/status_lines.h"
+#include "kit/session/session_end.h"
+#include "kit/session/sysop_chat.h"
+#include "kit/session/sysop_shell.h"
+
+namespace velmor {
+namespace {
+
+constexpr uint8_t black_on_grey = 0x70;
+constexpr uint8_t grey_on_black = 0x07;
+
+void toggle_flag(int16_t& flag) { flag = flag == flag_on ? flag_off : flag_on; }
+
+// F3, F4 and F7: the toggle is always shown on the legend afterwards.
+void toggle_and_show_legend(Kit& kit, int16_t& flag) {
+  toggle_flag(flag);
+  kit.screen.legend_shown = 0;
+  legend_toggle(kit);
+}
+
+// Alt-X and Alt-N set PCBoard's instruction for after the door, or clear it again.
+void toggle_sysop_instruction(Kit& kit, const char* instruction) {
+  const int16_t kind = kit.session.drop_file_kind;
+  if (kind != drop_kind::pcboard_sys && kind != drop_kind::users_sys) return;
+  kit.session.sysop_flag = kit.session.sysop_flag == instruction ? " " : instruction;
+  if (kit.session.local_display == flag_on) status_refresh(kit);
+}
+
+}  // namespace
+
+void toggle_local_display(Kit& kit) {
+  ScreenModel& s = kit.os.screen();
+  screen_set_window(s, 1, ScreenModel::rows);
+  if (kit.session.local_display == 0) {
+    kit.session.local_display = flag_on;
+    screen_fill_rows(s, 24, 25, black_on_grey);
+    s.attr = grey_on_black;
+    screen_set_window(s, 1, 23);
+    screen_move_cursor(s, 1, 1);
+    s.cursor_visible = true;
+    status_refresh(kit);
+  } else {
+    kit.session.local_display = 0;
+    s.attr = grey_on_black;
+    screen_fill_rows(s, 1, ScreenModel::rows, grey_on_black);
+    screen_move_cursor(s, 1, 1);
+    s.cursor_visible = false;
+  }
+}
+
+bool serve_sysop_key(Kit& kit) {
+  SessionRecord& session = kit.session;
+  switch (kit.input.last_key_code) {
+    case key_code::up: session.time_adjustment = static_cast<int16_t>(session.time_adjustment - 5); status_refresh(kit); break;
+    case key_code::down: session.time_adjustment = static_cast<int16_t>(session.time_adjustment + 5); status_refresh(kit); break;
+    case key_code::left: --session.security_level; status_refresh(kit); break;
+    case key_code::right: ++session.security_level; status_refresh(kit); break;
+    case key_code::home: legend_toggle(kit); break;
+    case key_code::f3: toggle_and_show_legend(kit, session.printer_flag); break;
+    case key_code::f4: toggle_and_show_legend(kit, session.page_bell_flag); break;
+    case key_code::f5: sysop_shell(kit); break;
+    case key_code::f7: toggle_and_show_legend(kit, session.caller_alarm_flag); break;
+    case key_code::f8: session_end(kit, "Y");
+    case key_code::f9: toggle_local_display(kit); break;
+    case key_code::f10:
+      if (kit.input.chat == 0) sysop_chat(kit);
+      break;
+    case key_code::esc:
+      if (kit.input.chat == 1) {
+        kit.input.last_input = esc_string;
+        return true;
+      }
+      break;
+    case key_code::alt_x: toggle_sysop_instruction(kit, "X"); break;
+    case key_code::alt_n: toggle_sysop_instruction(kit, "N"); break;
+    default: break;
+  }
+  return false;
+}
+
+}  // namespace velmor

@@ -1,0 +1,29 @@
+#include "kit/session/sysop_shell.h"
+
+#include "kit/screen/output.h"
+#include "kit/screen/prompts.h"
+#include "kit/session/interruption.h"
+
+namespace velmor {
+
+void sysop_shell(Kit& kit) {
+  const Interruption saved = begin_interruption(kit);
+  new_line(kit, 1);
+  output(kit, "Sysop has exited to DOS ...", 12, 0, 0, 0, 0, 0, 1, 0, 0, 0);
+  new_line(kit, 1);
+
+  ScreenModel& s = kit.os.screen();
+  screen_set_window(s, 1, ScreenModel::rows);
+  screen_fill_rows(s, 1, ScreenModel::rows, 0x07);
+  kit.os.run_shell();
+  screen_fill_rows(s, 1, ScreenModel::rows, 0x07);
+  kit.watch.last_activity = seconds_since_midnight(kit.os.now());
+
+  clear_screen(kit, 0);
+  new_line(kit, 2);
+  output(kit, "I'm back. Thanks for waiting!", 11, 0, 0, 0, 0, 0, 1, 1, 0, 0);
+  continue_prompt(kit);
+  end_interruption(kit, saved);
+}
+
+}  // namespace velmor

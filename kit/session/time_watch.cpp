@@ -1,0 +1,77 @@
+#include "kit/session/time_watch.h"
+
+#include "kit/screen/delay.h"
+#include "kit/screen/output.h"
+#include "kit/session/line_open.h"
+#include "kit/session/session_end.h"
+
+namespace velmor {
+namespace {
+
+constexpr int32_t seconds_per_day = 86400;
+
+std::string number_with_leading_blank(int n) { return (n < 0 ? "" : " ") + std::to_string(n); }
+
+bool in_reinit_window(int32_t idle) { return (idle >= 50 && idle <= 55) || (idle >= 110 && idle <= 115); }
+
+void reinitialise_line(Kit& kit) {
+  kit.watch.carrier_notice_on = false;
+  kit.os.line_close();
+  tick_delay(kit, 2);
+  open_caller_line(kit);
+  if (kit.os.line_carrier_lost()) carrier_lost_handling(kit);
+  kit.watch.carrier_notice_on = true;
+  kit.session.local_session = 0;
+}
+
+}  // namespace
+
+void time_check(Kit& kit, int32_t& last_activity) {
+  const int32_t now = seconds_since_midnight(kit.os.now());
+  if (last_activity < 1) last_activity = now;
+  int32_t idle = now - last_activity;
+  if (idle < 0) idle += seconds_per_day;  // the caller went quiet before midnight
+  int16_t& limit = kit.watch.inactivity_limit;
+  if (limit < 60) limit = 300;
+
+  if (idle > limit) {
+    new_line(kit, 2);
+    const std::string text = "Keyboard timeout after" + number_with_leading_blank(limit / 60) + "." +
+                             std::to_string((limit % 60) * 100 / 60) + " minutes . . .";
+    output(kit, text, 12, 0, 0, 1, 0, 0, 1, 1, 0, 0);
+    tick_delay(kit, 3);
+    session_end(kit, "Y");
+  }
+  if (kit.session.minutes_left < 2) {
+    new_line(kit, 1);
+    output(kit, "Sorry, but your time has expired!", 12, 0, 0, 1, 0, 0, 1, 1, 0, 0);
+    session_end(kit, "Y");
+  }
+  screen_move_cursor(kit.os.screen(), kit.screen.cursor_row, kit.screen.cursor_col);
+  const bool local = kit.session.local_session == 1 && kit.session.connect_speed == "LOCAL";
+  if (in_reinit_window(idle) && !local) reinitialise_line(kit);
+}
+
+void carrier_lost_handling(Kit& kit) {
+  if (kit.watch.handling_carrier_loss) return;
+  kit.watch.handling_carrier_loss = true;
+  kit.watch.carrier_notice_on = false;
+  if (kit.session.local_display == flag_on) {
+    clear_screen(kit, 0);
+    ScreenModel& s = kit.os.screen();
+    s.attr = 0x0C;
+    screen_move_cursor(s, 10, 20);
+    screen_write(s, "Carrier lost ...");
+    s.attr = 0x0B;
+    screen_write(s, " Loading " + kit.config.board_name + crlf_string);
+  }
+  session_end(kit, "N");
+}
+
+void check_carrier_notice(Kit& kit) {
+  // A local session has no line, but a hang-up signal (the sysop's terminal went away) ends it too.
+  const bool watching = kit.watch.carrier_notice_on || kit.session.local_session == 1;
+  if (watching && !kit.watch.handling_carrier_loss && kit.os.line_hangup_seen()) carrier_lost_handling(kit);
+}
+
+}  // namespace velmor
