@@ -109,7 +109,9 @@ void clear_screen(Kit& kit, int16_t& back) {
     if (kit.session.ansi_flag == flag_on) {
       screen_write(s, clearing + crlf_string);
     } else {
-      screen_fill_rows(s, 1, text_rows, static_cast<uint8_t>((back << 4) | 0x07));
+      // A background still below 0 clears to black, as its colour sequence does.
+      const int background = back >= 0 ? back : 0;
+      screen_fill_rows(s, 1, text_rows, static_cast<uint8_t>((background << 4) | 0x07));
       screen_move_cursor(s, 1, 1);
     }
   }
