@@ -88,6 +88,9 @@ TEST_F(ListIndexTest, PartialRecordCountsWithZeroBytesForTheRest) {
   EXPECT_EQ(index.names[n + 1], partial.substr(0, 12));
   EXPECT_EQ(index.titles[n + 1], partial.substr(16, 80));
   EXPECT_EQ(index.names[n], record(n).substr(0, 12));
+  ASSERT_EQ(index.names.size(), static_cast<size_t>(n + 3));  // 452 / 176 + 1 rounds up to 4
+  expect_zero_slot(index, 0);
+  expect_zero_slot(index, n + 2);
 }
 
 TEST_F(ListIndexTest, PartialRecordShorterThanItsFieldsIsZeroFilled) {
