@@ -169,6 +169,14 @@ TEST_F(OutputTest, LocalSessionSendsNothing) {
   EXPECT_EQ(os.beeps, 0);
 }
 
+TEST_F(OutputTest, LocalSessionStillShowsTheLocalCopy) {
+  kit.session.local_session = 1;
+  kit.session.local_display = flag_on;
+  output(kit, "Hello", 14, 1, 0, 1, 5, 10, 0, 0, 0, 0);
+  EXPECT_EQ(screen_row_text(os.screen(), 5).substr(9, 5), "Hello");
+  EXPECT_EQ(os.sent, "");
+}
+
 TEST_F(OutputTest, NewLineSendsCrLfAndMovesDown) {
   at(5, 30);
   new_line(kit, 2);
