@@ -40,7 +40,8 @@ std::string_view field_of(std::string_view record, ListIndexField field);
 void put_field(std::string& record, ListIndexField field, std::string_view value);
 
 // What the door keeps of the index: the name and title of every entry, entry k at index k.
-// Index 0 is unused; the tables have one slot past the last entry, as the loader reads one past it.
+// Index 0 is unused; the tables run to index round(length / 176 + 1), at least one slot past the
+// last entry, as the loader reads one past it. Slots not read hold zero bytes.
 struct ListIndex {
   int entry_count = 0;
   std::vector<std::string> names;   // 12 bytes each

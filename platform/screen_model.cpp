@@ -27,6 +27,7 @@ void put_glyph(ScreenModel& s, uint8_t ch) {
   if (s.col == ScreenModel::cols) {
     s.col = 1;
     line_feed(s);
+    s.wrapped_at_line_end = true;
   } else {
     ++s.col;
   }
@@ -78,8 +79,7 @@ void csi_sgr(ScreenModel& s, const std::vector<int>& p) {
 void csi_erase_display(ScreenModel& s, const std::vector<int>& p) {
   if (p[0] != 2) return;  // the PC driver knows only the whole-screen erase
   screen_fill_rows(s, s.window_top, s.window_bottom, s.attr);
-  s.row = s.window_top;
-  s.col = 1;
+  screen_move_cursor(s, s.window_top, 1);
 }
 
 void csi_erase_line(ScreenModel& s, const std::vector<int>& p) {
@@ -108,8 +108,9 @@ void run_csi(ScreenModel& s, char final) {
 }
 
 void write_text_byte(ScreenModel& s, uint8_t b) {
+  // Escape sequences that only colour keep the flag; anything that moves the cursor clears it.
+  if (b != 27 && b != 7) s.wrapped_at_line_end = false;
   switch (b) {
-    case 0: break;
     case 7: break;  // the bell is the host's business
     case 8: if (s.col > 1) --s.col; break;
     case 9: {
@@ -172,6 +173,7 @@ void screen_set_window(ScreenModel& s, int top, int bottom) {
 }
 
 void screen_move_cursor(ScreenModel& s, int row, int col) {
+  s.wrapped_at_line_end = false;
   s.row = std::clamp(row, 1, ScreenModel::rows);
   s.col = std::clamp(col, 1, ScreenModel::cols);
   ++s.changes;
@@ -184,8 +186,12 @@ void screen_fill_rows(ScreenModel& s, int top, int bottom, uint8_t attr) {
 }
 
 void screen_line_end(ScreenModel& s) {
-  s.col = 1;
-  line_feed(s);
+  if (s.wrapped_at_line_end) {
+    s.wrapped_at_line_end = false;
+  } else {
+    s.col = 1;
+    line_feed(s);
+  }
   ++s.changes;
 }
 

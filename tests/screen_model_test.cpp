@@ -111,3 +111,27 @@ TEST(ScreenModel, SameScreenWhetherWholeOrByteByByte) {
 
 }  // namespace
 }  // namespace velmor
+
+namespace velmor {
+namespace {
+
+TEST(ScreenModel, LineEndAfterAFullRowAdvancesOnce) {
+  ScreenModel s = text_window_screen();
+  screen_write(s, "\x1b[22;1H" + std::string(80, 'x') + "\x1b[0m");
+  screen_line_end(s);
+  EXPECT_EQ(s.row, 23);
+  EXPECT_EQ(s.col, 1);
+  EXPECT_EQ(row_prefix(s, 22, 1), "x");  // nothing scrolled
+  screen_line_end(s);                    // an ordinary line end on row 23 scrolls
+  EXPECT_EQ(row_prefix(s, 21, 1), "x");
+}
+
+TEST(ScreenModel, NulShowsAsABlankCell) {
+  ScreenModel s = text_window_screen();
+  screen_write(s, std::string("a\0b", 3));
+  EXPECT_EQ(cell_at(s, 1, 2).ch, 0);
+  EXPECT_EQ(cell_at(s, 1, 3).ch, 'b');
+}
+
+}  // namespace
+}  // namespace velmor

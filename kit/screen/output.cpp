@@ -109,7 +109,9 @@ void clear_screen(Kit& kit, int16_t& back) {
     if (kit.session.ansi_flag == flag_on) {
       screen_write(s, clearing + crlf_string);
     } else {
-      screen_fill_rows(s, 1, text_rows, static_cast<uint8_t>((back << 4) | 0x07));
+      // A background still below 0 clears to black, as its colour sequence does.
+      const int background = back >= 0 ? back : 0;
+      screen_fill_rows(s, 1, text_rows, static_cast<uint8_t>((background << 4) | 0x07));
       screen_move_cursor(s, 1, 1);
     }
   }
@@ -120,9 +122,11 @@ void clear_to_end_of_line(Kit& kit, const int16_t& row, const int16_t& col, cons
   if (row < 1 || row > text_rows || col < 1 || col > screen_cols) return;
   const std::string erase = colour_sequences(kit.session.colour_flag, 15, back) + esc_string + "[0K";
   if (shown_locally(kit)) {
+    // No line end after the erase: on row 23 it would scroll the local text area, which the
+    // caller's screen does not do, and the cursor is placed again below anyway.
     ScreenModel& s = kit.os.screen();
     screen_move_cursor(s, row, col);
-    screen_write(s, erase + crlf_string);
+    screen_write(s, erase);
   }
   if (kit.session.local_session != 1) {
     output(kit, "", 0, 0, 0, 0, row, col, 0, 0, 0, 0);

@@ -1,0 +1,39 @@
+// The half of a caller-line driver that both Linux drivers share: the open and hung-up state, the
+// receive buffer, and the reading, sending and purging on top of them. A driver supplies the
+// descriptors at open and, where it has one, its own carrier signal.
+#pragma once
+#include "platform/line_driver.h"
+#include "platform/line_io.h"
+
+namespace velmor {
+
+class BufferedLine : public LineDriver {
+ public:
+  void purge_input() override;
+  bool data_waiting() override;
+  int read_char() override;
+  bool carrier_lost() override;
+  void send(std::string_view bytes) override;
+  bool hangup_seen() override { return hung_; }
+  int wait_fd() const override { return open_ ? in_ : -1; }
+
+ protected:
+  // Starts a fresh open on the given descriptors (-1: the line could not be reached, a hang-up).
+  void start(int in_fd, int out_fd);
+  // Ends the open; the descriptors are the driver's to release.
+  void stop();
+  // False once the line's own carrier signal says the caller has gone.
+  virtual bool carrier_present() { return true; }
+
+ private:
+  // Takes in what has arrived and notes a hang-up.
+  void refresh();
+
+  int in_ = -1;
+  int out_ = -1;
+  bool open_ = false;
+  bool hung_ = false;
+  ReceiveBuffer rx_;
+};
+
+}  // namespace velmor

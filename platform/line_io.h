@@ -1,0 +1,35 @@
+// Byte movement shared by the two caller-line drivers: a bounded receive buffer filled without
+// blocking, and a send that waits for room without spinning and stops at a hang-up.
+#pragma once
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <string_view>
+
+namespace velmor {
+
+// Bytes received from the caller and not yet read. Its size is fixed, so a caller who floods the
+// line cannot grow the door's memory: when it is full, reading stops until the door drains it.
+class ReceiveBuffer {
+ public:
+  bool empty() const { return begin_ == end_; }
+  // The next byte, 0..255; the buffer must not be empty.
+  int take();
+  void clear() { begin_ = end_ = 0; }
+  // Reads what the descriptor has ready, without blocking. False when the descriptor shows a
+  // hang-up: end of file, a read error, POLLHUP, POLLERR or a closed descriptor.
+  bool fill_from(int fd);
+
+ private:
+  static constexpr std::size_t capacity = 4096;
+  std::array<unsigned char, capacity> bytes_{};
+  std::size_t begin_ = 0;
+  std::size_t end_ = 0;
+};
+
+// Writes every byte to fd, waiting in poll() while the line has no room and checking
+// `still_connected` after each second of waiting. False, with the rest unsent, once the line hangs
+// up: EPIPE, EIO or another write error, POLLHUP, POLLERR, a hang-up signal, or a lost connection.
+bool send_all(int fd, std::string_view bytes, const std::function<bool()>& still_connected);
+
+}  // namespace velmor

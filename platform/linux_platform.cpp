@@ -1,0 +1,148 @@
+#include "platform/linux_platform.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+
+namespace velmor {
+namespace {
+
+int64_t clock_ms(clockid_t clock) {
+  timespec ts{};
+  ::clock_gettime(clock, &ts);
+  return ts.tv_sec * int64_t{1000} + ts.tv_nsec / 1000000;
+}
+
+// $SHELL, else /bin/sh, on the terminal as it is; the door waits until the sysop leaves it.
+void run_command_interpreter() {
+  const char* shell = std::getenv("SHELL");
+  const std::string path = shell && *shell ? shell : "/bin/sh";
+  posix_spawnattr_t attr;
+  ::posix_spawnattr_init(&attr);
+  // The shell gets SIGPIPE back; the hang-up handlers are reset by exec itself.
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  ::posix_spawnattr_setsigdefault(&attr, &defaults);
+  ::posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
+  char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
+  pid_t pid = 0;
+  if (::posix_spawnp(&pid, path.c_str(), nullptr, &attr, argv, environ) == 0)
+    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+  ::posix_spawnattr_destroy(&attr);
+}
+
+}  // namespace
+
+LinuxPlatform::LinuxPlatform(bool headless) {
+  // Before the terminal is taken over, so that a SIGTERM cannot kill the door with it unrestored.
+  install_hangup_signals();
+  if (!headless) terminal_ = open_host_terminal();
+}
+
+LinuxPlatform::~LinuxPlatform() { line_close(); }
+
+int16_t LinuxPlatform::line_open(const LineSettings& settings) {
+  line_close();
+  line_ = settings.standard_handles ? make_standard_handles_line(STDIN_FILENO, STDOUT_FILENO)
+                                    : make_serial_device_line();
+  return line_->open(settings);
+}
+
+void LinuxPlatform::line_close() {
+  if (!line_) return;
+  line_->close();
+  line_.reset();
+}
+
+void LinuxPlatform::line_purge_input() {
+  if (line_) line_->purge_input();
+}
+
+bool LinuxPlatform::line_data_waiting() { return line_ && line_->data_waiting(); }
+
+int LinuxPlatform::line_read_char() { return line_ ? line_->read_char() : 0; }
+
+bool LinuxPlatform::line_carrier_lost() { return line_ && line_->carrier_lost(); }
+
+void LinuxPlatform::line_send(std::string_view bytes) {
+  if (line_) line_->send(bytes);
+}
+
+bool LinuxPlatform::line_hangup_seen() { return (line_ && line_->hangup_seen()) || hangup_signal_seen(); }
+
+std::string LinuxPlatform::local_read_key() { return terminal_ ? host_read_key(*terminal_) : ""; }
+
+void LinuxPlatform::local_flush_keys() {
+  if (terminal_) host_flush_keys(*terminal_);
+}
+
+void LinuxPlatform::local_beep() {
+  if (terminal_) host_beep(*terminal_);
+}
+
+LocalTime LinuxPlatform::now() {
+  timespec ts{};
+  ::clock_gettime(CLOCK_REALTIME, &ts);
+  tm local{};
+  ::localtime_r(&ts.tv_sec, &local);
+  // A leap second counts as the 59th, so the seconds of the day stay within 0..86399.
+  return LocalTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                   local.tm_min,         std::min(local.tm_sec, 59),     static_cast<int>(ts.tv_nsec / 1000000)};
+}
+
+int64_t LinuxPlatform::monotonic_ms() { return clock_ms(CLOCK_MONOTONIC); }
+
+// Sleeps in poll() on the hang-up signal's descriptor, so a SIGHUP or SIGTERM, even one that came
+// just before, cuts the sleep short and the door can end at once.
+void LinuxPlatform::sleep_ms(int ms) {
+  draw();
+  const int64_t until = monotonic_ms() + std::max(ms, 0);
+  for (;;) {
+    const int64_t left = until - monotonic_ms();
+    if (left <= 0 || hangup_signal_seen()) return;
+    pollfd wake{hangup_signal_fd(), POLLIN, 0};
+    ::poll(&wake, 1, static_cast<int>(left));
+  }
+}
+
+void LinuxPlatform::wait_for_input(int max_ms, bool watch_line) {
+  draw();
+  // Bytes already in the driver's buffer, or a hang-up already seen, do not show on the descriptors.
+  if (watch_line && (line_hangup_seen() || line_data_waiting())) return;
+  pollfd fds[3];
+  nfds_t count = 0;
+  if (terminal_) fds[count++] = {host_key_fd(*terminal_), POLLIN, 0};
+  if (watch_line) {
+    if (line_) fds[count++] = {line_->wait_fd(), POLLIN, 0};
+    fds[count++] = {hangup_signal_fd(), POLLIN, 0};
+  }
+  ::poll(fds, count, std::max(max_ms, 0));
+}
+
+std::optional<std::string> LinuxPlatform::env(std::string_view name) {
+  const char* value = std::getenv(std::string(name).c_str());
+  if (!value) return std::nullopt;
+  return std::string(value);
+}
+
+void LinuxPlatform::run_shell() {
+  if (!terminal_) return;
+  host_suspend(*terminal_);
+  run_command_interpreter();
+  host_resume(*terminal_);
+}
+
+void LinuxPlatform::draw() {
+  if (terminal_) host_draw(*terminal_, model_);
+}
+
+}  // namespace velmor

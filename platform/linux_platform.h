@@ -1,0 +1,56 @@
+// The platform seam on Linux: the caller's line through one of the two line drivers, the local
+// screen model drawn on the sysop's terminal (when there is one), the wall and monotonic clocks,
+// waits in poll(), the environment and the sysop's shell.
+#pragma once
+#include <memory>
+
+#include "platform/host_terminal.h"
+#include "platform/line_driver.h"
+#include "platform/platform.h"
+
+namespace velmor {
+
+class LinuxPlatform final : public Platform {
+ public:
+  // Headless keeps the screen model without drawing it and reads no local keys; a door whose caller
+  // is on the standard handles must be headless. Otherwise the terminal on the standard handles is
+  // taken over where there is one. Installs the hang-up signals.
+  explicit LinuxPlatform(bool headless);
+  ~LinuxPlatform() override;
+  LinuxPlatform(const LinuxPlatform&) = delete;
+  LinuxPlatform& operator=(const LinuxPlatform&) = delete;
+
+  int16_t line_open(const LineSettings& settings) override;
+  void line_close() override;
+  void line_purge_input() override;
+  bool line_data_waiting() override;
+  int line_read_char() override;
+  bool line_carrier_lost() override;
+  void line_send(std::string_view bytes) override;
+  bool line_hangup_seen() override;
+
+  std::string local_read_key() override;
+  void local_flush_keys() override;
+  void local_beep() override;
+
+  ScreenModel& screen() override { return model_; }
+  bool screen_is_shown() override { return terminal_ != nullptr; }
+
+  LocalTime now() override;
+  int64_t monotonic_ms() override;
+  void sleep_ms(int ms) override;
+  void wait_for_input(int max_ms, bool watch_line = true) override;
+
+  std::optional<std::string> env(std::string_view name) override;
+  void run_shell() override;
+  int dos_major_version() override { return 7; }
+
+ private:
+  void draw();
+
+  ScreenModel model_;
+  decltype(open_host_terminal()) terminal_{nullptr, nullptr};
+  std::unique_ptr<LineDriver> line_;
+};
+
+}  // namespace velmor

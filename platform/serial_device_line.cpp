@@ -1,0 +1,104 @@
+// The caller on a serial device (no "/FD"): a modem port, a USB adapter, or a pty that a BBS or a
+// test stands in front of. Raw mode while open; the device's settings are put back on close.
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "platform/buffered_line.h"
+
+namespace velmor {
+namespace {
+
+// The bits of a flow-control mode: 1 XON/XOFF, 2 RTS/CTS; mode 3 is both.
+constexpr int flow_xon_xoff = 1;
+constexpr int flow_rts_cts = 2;
+
+constexpr tcflag_t framing_bits = CSIZE | PARENB | PARODD | CSTOPB;
+
+// VELMOR_COM<n> names the device of port n; without it port n is /dev/ttyS<n-1>.
+std::string device_path(int port, const EnvLookup& env) {
+  if (auto named = env("VELMOR_COM" + std::to_string(port)); named && !named->empty()) return *named;
+  return port >= 1 ? "/dev/ttyS" + std::to_string(port - 1) : "";
+}
+
+// Raw bytes both ways; speed 0 keeps the speed and framing the BBS set, another speed also sets 8N1.
+termios raw_settings(const termios& saved, const LineSettings& settings) {
+  termios raw = saved;
+  ::cfmakeraw(&raw);
+  if (settings.speed == 0)
+    raw.c_cflag = (raw.c_cflag & ~framing_bits) | (saved.c_cflag & framing_bits);
+  else
+    ::cfsetspeed(&raw, static_cast<speed_t>(settings.speed));  // glibc takes the rate in bits a second
+  raw.c_cflag |= CREAD;
+  raw.c_cflag &= ~CRTSCTS;
+  raw.c_iflag &= ~(IXON | IXOFF | IXANY);
+  if (settings.flow_control & flow_rts_cts) raw.c_cflag |= CRTSCTS;
+  if (settings.flow_control & flow_xon_xoff) raw.c_iflag |= IXON | IXOFF;
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  return raw;
+}
+
+class SerialDeviceLine final : public BufferedLine {
+ public:
+  explicit SerialDeviceLine(EnvLookup env) : env_(std::move(env)) {}
+  ~SerialDeviceLine() override { release(); }
+
+  // A device that cannot be opened is a line without a caller: it reports carrier lost.
+  int16_t open(const LineSettings& settings) override {
+    release();
+    const std::string path = device_path(settings.port, env_);
+    fd_ = path.empty() ? -1 : ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    start(fd_, fd_);
+    if (fd_ < 0) return 0;
+    termios saved{};
+    if (::tcgetattr(fd_, &saved) == 0) {
+      saved_ = saved;
+      const termios raw = raw_settings(saved, settings);
+      ::tcsetattr(fd_, TCSANOW, &raw);
+    }
+    int lines = 0;
+    modem_lines_ = ::ioctl(fd_, TIOCMGET, &lines) == 0;
+    return 0;
+  }
+
+  void close() override { release(); }
+
+ private:
+  // DCD where the device has modem lines; a device without them (a pty) only hangs up.
+  bool carrier_present() override {
+    if (!modem_lines_) return true;
+    int lines = 0;
+    return ::ioctl(fd_, TIOCMGET, &lines) == 0 && (lines & TIOCM_CAR) != 0;
+  }
+
+  // Puts the saved settings back without waiting for output to drain (a stalled line would hang).
+  void release() {
+    if (fd_ >= 0) {
+      if (saved_) ::tcsetattr(fd_, TCSANOW, &*saved_);
+      ::close(fd_);
+    }
+    stop();
+    fd_ = -1;
+    saved_.reset();
+    modem_lines_ = false;
+  }
+
+  EnvLookup env_;
+  int fd_ = -1;
+  std::optional<termios> saved_;
+  bool modem_lines_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<LineDriver> make_serial_device_line(EnvLookup env) {
+  return std::make_unique<SerialDeviceLine>(std::move(env));
+}
+
+}  // namespace velmor

@@ -1,0 +1,339 @@
+#include "platform/line_driver.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <string>
+
+#include "platform/line_io.h"
+#include "support/pty_pair.h"
+
+namespace velmor {
+namespace {
+
+using test::eventually;
+using test::PtyPair;
+
+// Everything the driver has received, read one byte at a time as the kit does.
+std::string read_all(LineDriver& line, std::size_t count) {
+  std::string got;
+  eventually([&] {
+    while (line.data_waiting()) got.push_back(static_cast<char>(line.read_char()));
+    return got.size() >= count;
+  });
+  return got;
+}
+
+// ---------------------------------------------------------------- serial device on a pty
+
+class SerialDeviceLineTest : public ::testing::Test {
+ protected:
+  PtyPair pty;
+  std::unique_ptr<LineDriver> line = make_serial_device_line([this](std::string_view name) -> std::optional<std::string> {
+    if (name == "VELMOR_COM1") return pty.slave_path;
+    return std::nullopt;
+  });
+  LineSettings settings;  // port 1, speed 0, flow control 3
+};
+
+// Every byte value except XON and XOFF, which flow-control mode 3 keeps for itself.
+std::string all_data_bytes() {
+  std::string bytes;
+  for (int c = 0; c < 256; ++c)
+    if (c != 0x11 && c != 0x13) bytes.push_back(static_cast<char>(c));
+  return bytes;
+}
+
+TEST_F(SerialDeviceLineTest, CarriesRawBytesBothWays) {
+  EXPECT_EQ(line->open(settings), 0);
+  EXPECT_FALSE(line->data_waiting());
+  EXPECT_EQ(line->read_char(), 0);
+  EXPECT_FALSE(line->carrier_lost());
+
+  const std::string bytes = all_data_bytes();
+  pty.send(bytes);
+  EXPECT_EQ(read_all(*line, bytes.size()), bytes);
+  EXPECT_EQ(line->read_char(), 0);
+
+  line->send(bytes);
+  EXPECT_EQ(pty.receive(bytes.size()), bytes);
+  EXPECT_FALSE(line->hangup_seen());
+}
+
+TEST_F(SerialDeviceLineTest, PurgeDropsBufferedAndQueuedBytes) {
+  line->open(settings);
+  pty.send("first");
+  ASSERT_TRUE(eventually([&] { return line->data_waiting(); }));
+  pty.send("second");
+  ASSERT_TRUE(eventually([&] {
+    pollfd p{line->wait_fd(), POLLIN, 0};
+    return ::poll(&p, 1, 0) == 1;
+  }));
+  line->purge_input();
+  EXPECT_FALSE(line->data_waiting());
+  EXPECT_EQ(line->read_char(), 0);
+
+  pty.send("third");
+  EXPECT_EQ(read_all(*line, 5), "third");
+}
+
+TEST_F(SerialDeviceLineTest, CloseRestoresTheDeviceSettings) {
+  const int watcher = ::open(pty.slave_path.c_str(), O_RDWR | O_NOCTTY);
+  ASSERT_GE(watcher, 0);
+  termios before{};
+  ASSERT_EQ(::tcgetattr(watcher, &before), 0);
+
+  line->open(settings);
+  termios during{};
+  ASSERT_EQ(::tcgetattr(watcher, &during), 0);
+  EXPECT_EQ(during.c_lflag & (ICANON | ECHO | ISIG), 0u);
+  EXPECT_EQ(during.c_oflag & OPOST, 0u);
+  EXPECT_NE(during.c_iflag & IXON, 0u);
+  EXPECT_NE(during.c_iflag & IXOFF, 0u);
+  EXPECT_NE(during.c_cflag & CRTSCTS, 0u);
+  EXPECT_EQ(during.c_cflag & CSIZE, before.c_cflag & CSIZE);  // speed 0 keeps the framing
+  EXPECT_EQ(::cfgetospeed(&during), ::cfgetospeed(&before));
+
+  line->close();
+  termios after{};
+  ASSERT_EQ(::tcgetattr(watcher, &after), 0);
+  EXPECT_EQ(after.c_iflag, before.c_iflag);
+  EXPECT_EQ(after.c_oflag, before.c_oflag);
+  EXPECT_EQ(after.c_cflag, before.c_cflag);
+  EXPECT_EQ(after.c_lflag, before.c_lflag);
+  ::close(watcher);
+
+  EXPECT_EQ(line->wait_fd(), -1);
+  EXPECT_FALSE(line->carrier_lost());  // no line open
+  line->close();                       // closing again changes nothing
+}
+
+TEST_F(SerialDeviceLineTest, ClosingALineNeverOpenedDoesNothing) {
+  line->close();
+  EXPECT_FALSE(line->carrier_lost());
+  EXPECT_FALSE(line->data_waiting());
+  EXPECT_EQ(line->read_char(), 0);
+}
+
+TEST_F(SerialDeviceLineTest, HangUpIsCarrierLost) {
+  line->open(settings);
+  pty.hang_up();
+  EXPECT_TRUE(line->carrier_lost());
+  EXPECT_TRUE(line->hangup_seen());
+  EXPECT_FALSE(line->data_waiting());
+  line->send(std::string(100000, 'x'));  // returns at once instead of waiting for room
+  line->close();
+
+  // The re-opened port finds the device gone.
+  EXPECT_EQ(line->open(settings), 0);
+  EXPECT_TRUE(line->carrier_lost());
+}
+
+TEST_F(SerialDeviceLineTest, HangUpIsSeenByDataWaitingAndBySend) {
+  for (const bool by_send : {false, true}) {
+    PtyPair other;
+    auto driver = make_serial_device_line([&](std::string_view) { return std::optional(other.slave_path); });
+    driver->open(settings);
+    other.hang_up();
+    if (by_send)
+      driver->send("bye");
+    else
+      EXPECT_FALSE(driver->data_waiting());
+    EXPECT_TRUE(driver->hangup_seen()) << (by_send ? "send" : "data waiting");
+  }
+}
+
+TEST(SerialDeviceLine, DeviceThatCannotBeOpenedHasNoCarrier) {
+  auto line = make_serial_device_line([](std::string_view) { return std::optional<std::string>("/nonexistent/ttyS0"); });
+  EXPECT_EQ(line->open(LineSettings{}), 0);
+  EXPECT_TRUE(line->carrier_lost());
+  EXPECT_TRUE(line->hangup_seen());
+  EXPECT_EQ(line->read_char(), 0);
+  line->send("nobody there");
+  line->close();
+}
+
+// ---------------------------------------------------------------- standard handles
+
+enum class Handles { pipes, socket_pair };
+
+// The door's two handles and the caller's ends of them.
+struct HandlePair {
+  int in = -1, out = -1;             // the door reads in, writes out
+  int caller_out = -1, caller_in = -1;  // the caller writes caller_out, reads caller_in
+
+  explicit HandlePair(Handles kind) {
+    int a[2], b[2];
+    if (kind == Handles::socket_pair) {
+      EXPECT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, a), 0);
+      in = out = a[0];
+      caller_out = caller_in = a[1];
+      return;
+    }
+    EXPECT_EQ(::pipe(a), 0);
+    EXPECT_EQ(::pipe(b), 0);
+    in = a[0];
+    caller_out = a[1];
+    caller_in = b[0];
+    out = b[1];
+  }
+  ~HandlePair() {
+    for (int fd : {in, out, caller_in, caller_out}) close_once(fd);
+  }
+  void close_once(int& fd) {
+    if (fd < 0) return;
+    ::close(fd);
+    for (int* same : {&in, &out, &caller_in, &caller_out})
+      if (*same == fd && same != &fd) *same = -1;
+    fd = -1;
+  }
+  void caller_sends(const std::string& bytes) {
+    ASSERT_EQ(::write(caller_out, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+  std::string caller_receives(std::size_t count) {
+    std::string got(count, '\0');
+    std::size_t have = 0;
+    while (have < count) {
+      const ssize_t n = ::read(caller_in, got.data() + have, count - have);
+      if (n <= 0) break;
+      have += static_cast<std::size_t>(n);
+    }
+    got.resize(have);
+    return got;
+  }
+};
+
+class StandardHandlesLineTest : public ::testing::TestWithParam<Handles> {
+ protected:
+  static void SetUpTestSuite() { install_hangup_signals(); }
+  HandlePair h{GetParam()};
+  std::unique_ptr<LineDriver> line = make_standard_handles_line(h.in, h.out);
+};
+
+TEST_P(StandardHandlesLineTest, AnswersReadyAndCarriesBytesBothWays) {
+  EXPECT_EQ(line->open(LineSettings{}), fossil_ready);
+  EXPECT_FALSE(line->data_waiting());
+  EXPECT_EQ(line->read_char(), 0);
+
+  std::string bytes;
+  for (int c = 0; c < 256; ++c) bytes.push_back(static_cast<char>(c));
+  h.caller_sends(bytes);
+  EXPECT_EQ(read_all(*line, bytes.size()), bytes);
+  line->send(bytes);
+  EXPECT_EQ(h.caller_receives(bytes.size()), bytes);
+  EXPECT_FALSE(line->carrier_lost());
+  EXPECT_EQ(line->wait_fd(), h.in);
+}
+
+TEST_P(StandardHandlesLineTest, PurgeDropsWhatHasArrived) {
+  line->open(LineSettings{});
+  h.caller_sends("typed ahead");
+  ASSERT_TRUE(line->data_waiting());
+  h.caller_sends(std::string(20000, 'y'));
+  line->purge_input();
+  EXPECT_FALSE(line->data_waiting());
+  h.caller_sends("Q");
+  EXPECT_EQ(line->read_char(), 'Q');
+}
+
+TEST_P(StandardHandlesLineTest, CallerClosingIsCarrierLoss) {
+  line->open(LineSettings{});
+  h.caller_sends("last");
+  h.close_once(h.caller_out);
+  EXPECT_TRUE(eventually([&] { return line->carrier_lost(); }));
+  EXPECT_TRUE(line->hangup_seen());
+  EXPECT_FALSE(line->data_waiting());
+  EXPECT_EQ(line->read_char(), 0);
+}
+
+TEST_P(StandardHandlesLineTest, SendingToAClosedCallerIsHangUp) {
+  line->open(LineSettings{});
+  h.close_once(h.caller_in);
+  line->send("anyone?");
+  line->send("anyone?");
+  EXPECT_TRUE(line->hangup_seen());
+}
+
+TEST_P(StandardHandlesLineTest, CloseLeavesTheHandlesOpenForTheNextOpen) {
+  line->open(LineSettings{});
+  line->close();
+  EXPECT_EQ(line->wait_fd(), -1);
+  EXPECT_FALSE(line->carrier_lost());
+  EXPECT_NE(::fcntl(h.in, F_GETFD), -1);
+  EXPECT_NE(::fcntl(h.out, F_GETFD), -1);
+  EXPECT_EQ(line->open(LineSettings{}), fossil_ready);
+  h.caller_sends("again");
+  EXPECT_EQ(read_all(*line, 5), "again");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, StandardHandlesLineTest, ::testing::Values(Handles::pipes, Handles::socket_pair),
+                         [](const auto& kind) { return kind.param == Handles::pipes ? "Pipes" : "SocketPair"; });
+
+TEST(StandardHandlesLine, ClosedHandleAnswersNotReadyAndHasNoCarrier) {
+  int p[2];
+  ASSERT_EQ(::pipe(p), 0);
+  ::close(p[0]);
+  ::close(p[1]);
+  auto line = make_standard_handles_line(p[0], p[1]);
+  EXPECT_EQ(line->open(LineSettings{}), 0);
+  EXPECT_TRUE(line->carrier_lost());
+}
+
+// ---------------------------------------------------------------- receive buffer
+
+TEST(ReceiveBuffer, TakesAtMostItsSizeFromAFloodAndKeepsOrder) {
+  int p[2];
+  ASSERT_EQ(::pipe(p), 0);
+  std::string flood;
+  for (int i = 0; i < 20000; ++i) flood.push_back(static_cast<char>('a' + i % 26));
+  ASSERT_EQ(::write(p[1], flood.data(), flood.size()), static_cast<ssize_t>(flood.size()));
+
+  ReceiveBuffer rx;
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(rx.fill_from(p[0]));  // a full buffer reads no more
+  std::string got;
+  while (!rx.empty()) got.push_back(static_cast<char>(rx.take()));
+  EXPECT_LT(got.size(), flood.size());
+
+  while (got.size() < flood.size() && rx.fill_from(p[0])) {
+    for (int i = 0; i < 100 && !rx.empty(); ++i) got.push_back(static_cast<char>(rx.take()));
+  }
+  EXPECT_EQ(got, flood);
+  ::close(p[1]);
+  EXPECT_FALSE(rx.fill_from(p[0]));  // end of file
+  ::close(p[0]);
+}
+
+// ---------------------------------------------------------------- hang-up signals
+
+// Exits 0 when an ignored SIGPIPE leaves no trace and the given signal sets the flag and wakes poll().
+[[noreturn]] void check_hangup_signal(int sig) {
+  install_hangup_signals();
+  ::raise(SIGPIPE);
+  const bool quiet = !hangup_signal_seen();
+  pollfd before{hangup_signal_fd(), POLLIN, 0};
+  const bool idle = ::poll(&before, 1, 0) == 0;
+  ::raise(sig);
+  pollfd after{hangup_signal_fd(), POLLIN, 0};
+  const bool woke = ::poll(&after, 1, 1000) == 1;
+  std::_Exit(quiet && idle && woke && hangup_signal_seen() ? 0 : 1);
+}
+
+// Each case runs in a freshly started process, because the signal state is process-wide and stays set.
+class HangupSignalsTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(HangupSignalsTest, SignalIsSeenAndWakesPoll) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process, not a fork that shares the self-pipe
+  EXPECT_EXIT(check_hangup_signal(GetParam()), ::testing::ExitedWithCode(0), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, HangupSignalsTest, ::testing::Values(SIGHUP, SIGTERM),
+                         [](const auto& sig) { return sig.param == SIGHUP ? "Sighup" : "Sigterm"; });
+
+}  // namespace
+}  // namespace velmor

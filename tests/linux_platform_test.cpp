@@ -1,0 +1,106 @@
+#include "platform/linux_platform.h"
+
+#include <signal.h>
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+#include "support/pty_pair.h"
+
+namespace velmor {
+namespace {
+
+// A headless door whose caller's line (port 1) is the slave of a pty pair.
+class LinuxPlatformTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ::setenv("VELMOR_COM1", pty.slave_path.c_str(), 1);
+    ASSERT_EQ(os.line_open(LineSettings{}), 0);
+  }
+  void TearDown() override {
+    os.line_close();
+    ::unsetenv("VELMOR_COM1");
+  }
+  test::PtyPair pty;
+  LinuxPlatform os{true};
+};
+
+TEST_F(LinuxPlatformTest, WaitEndsWhenTheLineHasData) {
+  pty.send("ab");
+  const int64_t start = os.monotonic_ms();
+  os.wait_for_input(60000);
+  EXPECT_LT(os.monotonic_ms() - start, 30000);
+  ASSERT_TRUE(os.line_data_waiting());
+  EXPECT_EQ(os.line_read_char(), 'a');
+
+  // "b" now sits in the driver's buffer, where poll() cannot see it; the wait must not block.
+  const int64_t again = os.monotonic_ms();
+  os.wait_for_input(60000);
+  EXPECT_LT(os.monotonic_ms() - again, 30000);
+  EXPECT_EQ(os.line_read_char(), 'b');
+}
+
+TEST_F(LinuxPlatformTest, WaitEndsAfterItsTimeWhenNothingComes) {
+  const int64_t start = os.monotonic_ms();
+  os.wait_for_input(50);
+  EXPECT_GE(os.monotonic_ms() - start, 40);  // it slept rather than spun
+  EXPECT_FALSE(os.line_data_waiting());
+  os.wait_for_input(50, false);
+  EXPECT_FALSE(os.line_hangup_seen());
+}
+
+TEST_F(LinuxPlatformTest, BytesReachTheCallerAndHangUpIsSeen) {
+  os.line_send("hello");
+  EXPECT_EQ(pty.receive(5), "hello");
+  pty.hang_up();
+  EXPECT_TRUE(os.line_carrier_lost());
+  EXPECT_TRUE(os.line_hangup_seen());
+  os.wait_for_input(60000);  // a hung-up line ends the wait at once
+}
+
+TEST(LinuxPlatform, HeadlessHasNoLocalSide) {
+  LinuxPlatform os{true};
+  EXPECT_FALSE(os.screen_is_shown());
+  EXPECT_EQ(os.local_read_key(), "");
+  os.run_shell();  // nothing to hand the screen to
+  EXPECT_EQ(os.dos_major_version(), 7);
+  EXPECT_FALSE(os.line_carrier_lost());  // no line open
+  EXPECT_EQ(os.line_read_char(), 0);
+  ::setenv("VELMOR_TEST_NAME", "value", 1);
+  EXPECT_EQ(os.env("VELMOR_TEST_NAME"), "value");
+  ::unsetenv("VELMOR_TEST_NAME");
+  EXPECT_EQ(os.env("VELMOR_TEST_NAME"), std::nullopt);
+}
+
+TEST(LinuxPlatform, NowIsTheLocalWallClock) {
+  LinuxPlatform os{true};
+  const time_t before = ::time(nullptr);
+  const LocalTime t = os.now();
+  tm local{};
+  ::localtime_r(&before, &local);
+  EXPECT_EQ(t.year, local.tm_year + 1900);
+  EXPECT_EQ(t.month, local.tm_mon + 1);
+  EXPECT_EQ(t.hour, local.tm_hour);
+  EXPECT_GE(t.millisecond, 0);
+  EXPECT_LT(t.millisecond, 1000);
+}
+
+// Exits 0 when a SIGTERM that came before a sleep and a wait cuts both short and counts as a hang-up.
+[[noreturn]] void check_signal_ends_waits() {
+  LinuxPlatform os{true};
+  ::raise(SIGTERM);
+  const int64_t start = os.monotonic_ms();
+  os.sleep_ms(60000);
+  os.wait_for_input(60000);
+  std::_Exit(os.monotonic_ms() - start < 30000 && os.line_hangup_seen() ? 0 : 1);
+}
+
+// In a freshly started process: the hang-up signal's state is process-wide and stays set.
+TEST(LinuxPlatform, HangupSignalCutsASleepShortAndIsAHangUp) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process, not a fork that shares the self-pipe
+  EXPECT_EXIT(check_signal_ends_waits(), ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace velmor

@@ -1,0 +1,371 @@
+#include "kit/screen/output.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+
+#include "kit/kit.h"
+#include "platform/fake_platform.h"
+
+namespace velmor {
+namespace {
+
+// A kit as start-up leaves it for a remote ANSI colour caller: text window rows 1 to 23.
+struct OutputTest : ::testing::Test {
+  FakePlatform os;
+  Kit kit{os};
+
+  OutputTest() {
+    kit.session.ansi_flag = flag_on;
+    kit.session.colour_flag = flag_on;
+    screen_set_window(os.screen(), 1, 23);
+  }
+
+  void at(int16_t row, int16_t col) {
+    kit.screen.cursor_row = row;
+    kit.screen.cursor_col = col;
+  }
+  void expect_cursor(int16_t row, int16_t col) {
+    EXPECT_EQ(kit.screen.cursor_row, row);
+    EXPECT_EQ(kit.screen.cursor_col, col);
+  }
+  // Every byte sent so far, and forget them.
+  std::string take_sent() { return std::exchange(os.sent, std::string()); }
+};
+
+TEST_F(OutputTest, WorkedExampleAnsiCaller) {
+  output(kit, "Hello", 14, 1, 0, 0, 5, 10, 0, 0, 0, 0);
+  EXPECT_EQ(os.sent, "\x1b[5;10f\x1b[1;33;44mHello\x1b[0m");
+  expect_cursor(5, 15);
+}
+
+TEST_F(OutputTest, WorkedExamplePlainTextCaller) {
+  kit.session.ansi_flag = flag_off;
+  output(kit, "Hello", 14, 1, 0, 0, 5, 10, 0, 0, 0, 0);
+  EXPECT_EQ(os.sent, "Hello");
+  expect_cursor(5, 15);
+}
+
+TEST_F(OutputTest, EmptyTextMovesTheCallersCursor) {
+  output(kit, "", 15, 0, 0, 0, 5, 10, 0, 0, 0, 0);
+  EXPECT_EQ(os.sent, "\x1b[5;10f\x1b[1;37;40m\x1b[0m");
+  expect_cursor(5, 10);
+}
+
+struct CentreCase {
+  size_t length;
+  int16_t col;      // where the text is sent
+  int16_t col_after;
+};
+
+class Centring : public OutputTest, public ::testing::WithParamInterface<CentreCase> {};
+
+TEST_P(Centring, StartColumn) {
+  const auto& c = GetParam();
+  at(4, 7);
+  kit.session.colour_flag = flag_off;
+  output(kit, std::string(c.length, 'x'), 7, 0, 0, 0, 0, 0, 0, 1, 0, 0);
+  EXPECT_EQ(os.sent, "\x1b[4;" + std::to_string(c.col) + "f" + std::string(c.length, 'x') + "\x1b[0m");
+  expect_cursor(4, c.col_after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, Centring,
+                         ::testing::Values(CentreCase{20, 30, 50}, CentreCase{78, 1, 79}, CentreCase{79, 1, 80},
+                                           CentreCase{80, 1, 80}, CentreCase{81, 7, 80}, CentreCase{0, 40, 40}));
+
+TEST_F(OutputTest, CentringCountsThePlainText) {
+  output(kit, "~" + std::string(20, 'x') + "~", 7, 0, 0, 0, 2, 0, 0, 1, 0, 1);
+  EXPECT_EQ(os.sent.substr(0, 7), "\x1b[2;30f");
+}
+
+struct ClampCase {
+  int16_t row, col;  // arguments, the cursor being at (7, 9) before
+  int16_t sent_row, sent_col;
+};
+
+class Clamping : public OutputTest, public ::testing::WithParamInterface<ClampCase> {};
+
+TEST_P(Clamping, PositionStaysInTheTextArea) {
+  const auto& c = GetParam();
+  at(7, 9);
+  output(kit, "", 7, 0, 0, 0, c.row, c.col, 0, 0, 0, 0);
+  EXPECT_EQ(os.sent, "\x1b[" + std::to_string(c.sent_row) + ";" + std::to_string(c.sent_col) + "f\x1b[0;37;40m\x1b[0m");
+  expect_cursor(c.sent_row, c.sent_col);
+}
+
+INSTANTIATE_TEST_SUITE_P(Positions, Clamping,
+                         ::testing::Values(ClampCase{0, 0, 7, 9}, ClampCase{24, 3, 23, 3}, ClampCase{25, 3, 23, 3},
+                                           ClampCase{-4, 81, 1, 80}, ClampCase{23, 80, 23, 80},
+                                           ClampCase{0, 81, 7, 80}));
+
+TEST_F(OutputTest, KeptPositionIsClampedToo) {
+  at(30, 95);
+  output(kit, "ab", 7, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  EXPECT_EQ(os.sent.substr(0, 8), "\x1b[23;80f");
+  expect_cursor(23, 80);
+}
+
+TEST_F(OutputTest, OutOfRangeColoursGiveWhiteOnBlack) {
+  output(kit, "a", 16, 8, 0, 0, 1, 1, 0, 0, 0, 0);
+  EXPECT_EQ(os.sent, "\x1b[1;1f\x1b[1;37;40ma\x1b[0m");
+}
+
+TEST_F(OutputTest, BlinkBrightColourSendsBoldThenBlink) {
+  output(kit, "Hi", 14, 1, 1, 0, 1, 1, 0, 0, 0, 0);
+  EXPECT_EQ(os.sent, "\x1b[1;1f\x1b[1;33;44m\x1b[5;33;44mHi\x1b[0m");
+}
+
+TEST_F(OutputTest, BlinkDarkColourReplacesTheAttributeDigit) {
+  output(kit, "Hi", 3, 0, 1, 0, 1, 1, 0, 0, 0, 0);
+  EXPECT_EQ(os.sent, "\x1b[1;1f\x1b[5;36;40mHi\x1b[0m");
+}
+
+TEST_F(OutputTest, BeepGoesAfterTheLine) {
+  output(kit, "", 15, 0, 0, 1, 3, 4, 0, 0, 0, 0);
+  EXPECT_EQ(os.sent, "\x1b[3;4f\x1b[1;37;40m\x1b[0m\a");
+  kit.session.ansi_flag = flag_off;
+  take_sent();
+  output(kit, "Full", 15, 0, 0, 1, 0, 0, 0, 0, 0, 0);
+  EXPECT_EQ(os.sent, "Full\a");
+  EXPECT_EQ(os.beeps, 0);
+}
+
+TEST_F(OutputTest, ColourOffSendsPositionPlainTextAndReset) {
+  kit.session.colour_flag = flag_off;
+  output(kit, "Say %^hi^ now", 12, 4, 1, 0, 6, 2, 0, 0, 0, 1);
+  EXPECT_EQ(os.sent, "\x1b[6;2fSay hi now\x1b[0m");
+  expect_cursor(6, 12);
+}
+
+TEST_F(OutputTest, CaseChangesTheCallersString) {
+  std::string text = "HeLLo World 1!";
+  output(kit, text, 7, 0, 0, 0, 1, 1, 0, 0, -1, 0);
+  EXPECT_EQ(text, "hello world 1!");
+  EXPECT_EQ(os.sent, "\x1b[1;1f\x1b[0;37;40mhello world 1!\x1b[0m");
+  output(kit, text, 7, 0, 0, 0, 1, 1, 0, 0, 1, 0);
+  EXPECT_EQ(text, "HELLO WORLD 1!");
+  output(kit, text, 7, 0, 0, 0, 1, 1, 0, 0, 2, 0);
+  EXPECT_EQ(text, "HELLO WORLD 1!");
+}
+
+TEST_F(OutputTest, MarkupSuppressionLastsOneCall) {
+  kit.screen.markup_suppressed = 1;
+  output(kit, "@a@", 7, 0, 0, 0, 1, 1, 0, 0, 0, 1);
+  EXPECT_EQ(kit.screen.markup_suppressed, 0);
+  EXPECT_EQ(take_sent(), "\x1b[1;1f\x1b[0;37;40m@a@\x1b[0m");
+  output(kit, "@a@", 7, 0, 0, 0, 1, 1, 0, 0, 0, 1);
+  EXPECT_EQ(os.sent, "\x1b[1;1f\x1b[0;37;40m\x1b[0m\x1b[1;36;40ma\x1b[0m\x1b[0;37;40m\x1b[0m");
+}
+
+TEST_F(OutputTest, LocalSessionSendsNothing) {
+  kit.session.local_session = 1;
+  output(kit, "Hello", 14, 1, 0, 1, 23, 10, 1, 0, 0, 0);
+  new_line(kit, 3);
+  int16_t back = 2;
+  clear_screen(kit, back);
+  clear_to_end_of_line(kit, 4, 5, 0);
+  EXPECT_EQ(os.sent, "");
+  EXPECT_EQ(os.beeps, 0);
+}
+
+TEST_F(OutputTest, LocalSessionStillShowsTheLocalCopy) {
+  kit.session.local_session = 1;
+  kit.session.local_display = flag_on;
+  output(kit, "Hello", 14, 1, 0, 1, 5, 10, 0, 0, 0, 0);
+  EXPECT_EQ(screen_row_text(os.screen(), 5).substr(9, 5), "Hello");
+  EXPECT_EQ(os.sent, "");
+}
+
+TEST_F(OutputTest, NewLineSendsCrLfAndMovesDown) {
+  at(5, 30);
+  new_line(kit, 2);
+  EXPECT_EQ(os.sent, "\r\n\r\n");
+  expect_cursor(7, 1);
+}
+
+TEST_F(OutputTest, NewLineCountBelowOneDoesNothing) {
+  at(5, 30);
+  new_line(kit, 0);
+  new_line(kit, -2);
+  EXPECT_EQ(os.sent, "");
+  expect_cursor(5, 30);
+}
+
+TEST_F(OutputTest, NewLineAtRow23SendsAnExtraCrLf) {
+  at(23, 12);
+  new_line(kit, 1);
+  EXPECT_EQ(os.sent, "\r\n\r\n");
+  expect_cursor(23, 1);
+}
+
+TEST_F(OutputTest, NewLineAtRow23AfterALoneCrSendsOne) {
+  kit.input.last_input = "\r";
+  at(23, 12);
+  new_line(kit, 1);
+  EXPECT_EQ(take_sent(), "\r\n");
+  expect_cursor(23, 1);
+  kit.input.last_input = "\r\n";
+  new_line(kit, 1);
+  EXPECT_EQ(os.sent, "\r\n\r\n");
+}
+
+TEST_F(OutputTest, OutputNewlineFollowsTheText) {
+  output(kit, "end", 7, 0, 0, 0, 23, 1, 1, 0, 0, 0);
+  EXPECT_EQ(os.sent, "\x1b[23;1f\x1b[0;37;40mend\x1b[0m\r\n\r\n");
+  expect_cursor(23, 1);
+}
+
+struct ClearCase {
+  int16_t back, back_after;
+  const char* background;
+};
+
+class ClearScreen : public OutputTest, public ::testing::WithParamInterface<ClearCase> {};
+
+TEST_P(ClearScreen, BringsBackgroundIntoRange) {
+  const auto& c = GetParam();
+  at(9, 9);
+  int16_t back = c.back;
+  clear_screen(kit, back);
+  EXPECT_EQ(back, c.back_after);
+  EXPECT_EQ(os.sent, std::string("\x1b[1;37;") + c.background + "\x1b[2J");
+  expect_cursor(1, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backgrounds, ClearScreen,
+                         ::testing::Values(ClearCase{12, 4, "41m"}, ClearCase{40, 0, "40m"}, ClearCase{0, 0, "40m"},
+                                           ClearCase{7, 7, "47m"}, ClearCase{8, 0, "40m"}, ClearCase{17, 1, "44m"},
+                                           ClearCase{31, 7, "47m"}, ClearCase{32, 0, "40m"},
+                                           ClearCase{-3, -3, "40m"}));
+
+TEST_F(OutputTest, ClearScreenForAPlainTextCallerSendsFormFeed) {
+  kit.session.ansi_flag = flag_off;
+  int16_t back = 1;
+  clear_screen(kit, back);
+  EXPECT_EQ(os.sent, "\f");
+}
+
+TEST_F(OutputTest, ClearToEndOfLineOutsideTheTextAreaDoesNothing) {
+  kit.session.local_display = flag_on;
+  at(6, 6);
+  const ScreenModel before = os.screen();
+  for (auto [row, col] : {std::pair<int16_t, int16_t>{0, 5}, {24, 5}, {5, 0}, {5, 81}}) {
+    clear_to_end_of_line(kit, row, col, 1);
+    EXPECT_EQ(os.sent, "") << row << "," << col;
+    expect_cursor(6, 6);
+  }
+  EXPECT_EQ(os.screen().cells, before.cells);
+}
+
+TEST_F(OutputTest, ClearToEndOfLineClearsBothSidesAndLeavesTheCursorThere) {
+  kit.session.local_display = flag_on;
+  screen_fill_rows(os.screen(), 1, 23, 0x07);
+  screen_put_text(os.screen(), 7, 1, std::string(80, 'x'), 0x07);
+  at(2, 3);
+  clear_to_end_of_line(kit, 7, 20, 1);
+  const std::string move = "\x1b[7;20f\x1b[0;30;40m\x1b[0m";
+  EXPECT_EQ(os.sent, move + "\x1b[1;37;44m\x1b[0K" + move);
+  expect_cursor(7, 20);
+  const ScreenModel& s = os.screen();
+  EXPECT_EQ(screen_row_text(s, 7), std::string(19, 'x') + std::string(61, ' '));
+  EXPECT_EQ(cell_at(s, 7, 19).attr, 0x07);
+  EXPECT_EQ(cell_at(s, 7, 20).attr, 0x1F);
+  EXPECT_EQ(cell_at(s, 7, 80).attr, 0x1F);
+  EXPECT_EQ(s.row, 7);
+  EXPECT_EQ(s.col, 20);
+}
+
+TEST_F(OutputTest, ClearToEndOfLineOnTheBottomRowDoesNotScrollTheLocalScreen) {
+  kit.session.local_display = flag_on;
+  screen_put_text(os.screen(), 22, 1, "above", 0x07);
+  screen_put_text(os.screen(), 23, 1, "prompt", 0x07);
+  clear_to_end_of_line(kit, 23, 1, 0);
+  EXPECT_EQ(screen_row_text(os.screen(), 22).substr(0, 5), "above");
+  EXPECT_EQ(screen_row_text(os.screen(), 23), std::string(80, ' '));
+  expect_cursor(23, 1);
+}
+
+TEST_F(OutputTest, LocalCopyShowsTheTextInItsColours) {
+  kit.session.local_display = flag_on;
+  output(kit, "Hello", 14, 1, 0, 0, 5, 10, 0, 0, 0, 0);
+  const ScreenModel& s = os.screen();
+  EXPECT_EQ(screen_row_text(s, 5).substr(8, 7), " Hello ");
+  for (int c = 10; c <= 14; ++c) EXPECT_EQ(cell_at(s, 5, c).attr, 0x1E) << c;
+  EXPECT_EQ(cell_at(s, 5, 9).attr, 0x07);
+  EXPECT_EQ(cell_at(s, 5, 15).attr, 0x07);
+  EXPECT_EQ(s.row, 5);
+  EXPECT_EQ(s.col, 15);
+  EXPECT_EQ(s.attr, 0x0F);  // white on black for what is written directly next
+}
+
+TEST_F(OutputTest, LocalCopyOfMarkupAndBlink) {
+  kit.session.local_display = flag_on;
+  output(kit, "a%}b}c", 12, 0, 0, 0, 3, 1, 0, 0, 0, 1);
+  const ScreenModel& s = os.screen();
+  EXPECT_EQ(screen_row_text(s, 3).substr(0, 3), "abc");
+  EXPECT_EQ(cell_at(s, 3, 1).attr, 0x0C);
+  EXPECT_EQ(cell_at(s, 3, 2).attr, 0x8F);
+  EXPECT_EQ(cell_at(s, 3, 3).attr, 0x0C);
+}
+
+TEST_F(OutputTest, LocalCopyForAPlainTextCallerGoesToTheKitsCursor) {
+  kit.session.local_display = flag_on;
+  kit.session.ansi_flag = flag_off;
+  output(kit, "Hi", 14, 1, 0, 0, 8, 70, 0, 0, 0, 0);
+  EXPECT_EQ(screen_row_text(os.screen(), 8).substr(69, 2), "Hi");
+}
+
+TEST_F(OutputTest, NoLocalCopyWithoutTheLocalDisplay) {
+  const ScreenModel before = os.screen();
+  output(kit, "Hello", 14, 1, 0, 0, 5, 10, 1, 0, 0, 0);
+  int16_t back = 1;
+  clear_screen(kit, back);
+  EXPECT_EQ(os.screen().cells, before.cells);
+  EXPECT_FALSE(os.sent.empty());
+}
+
+TEST_F(OutputTest, LocalNewLineAtRow23ScrollsTheTextAreaOnly) {
+  kit.session.local_display = flag_on;
+  screen_put_text(os.screen(), 24, 1, "status", 0x70);
+  output(kit, "top", 7, 0, 0, 0, 1, 1, 0, 0, 0, 0);
+  output(kit, "last", 7, 0, 0, 0, 23, 1, 1, 0, 0, 0);
+  const ScreenModel& s = os.screen();
+  EXPECT_EQ(screen_row_text(s, 22).substr(0, 4), "last");
+  EXPECT_EQ(screen_row_text(s, 23), std::string(80, ' '));
+  EXPECT_EQ(screen_row_text(s, 1).substr(0, 3), "   ");
+  EXPECT_EQ(screen_row_text(s, 24).substr(0, 6), "status");
+  EXPECT_EQ(s.row, 23);
+  EXPECT_EQ(s.col, 1);
+}
+
+TEST_F(OutputTest, LocalClearScreenClearsTheTextAreaOnly) {
+  kit.session.local_display = flag_on;
+  screen_put_text(os.screen(), 24, 1, "status", 0x70);
+  screen_put_text(os.screen(), 23, 1, "text", 0x07);
+  int16_t back = 1;
+  clear_screen(kit, back);
+  EXPECT_EQ(screen_row_text(os.screen(), 23), std::string(80, ' '));
+  EXPECT_EQ(cell_at(os.screen(), 23, 1).attr, 0x1F);
+  EXPECT_EQ(screen_row_text(os.screen(), 24).substr(0, 6), "status");
+
+  kit.session.ansi_flag = flag_off;
+  screen_put_text(os.screen(), 23, 1, "text", 0x07);
+  back = 2;
+  clear_screen(kit, back);
+  EXPECT_EQ(screen_row_text(os.screen(), 23), std::string(80, ' '));
+  EXPECT_EQ(cell_at(os.screen(), 23, 1).attr >> 4, 2);
+  EXPECT_EQ(screen_row_text(os.screen(), 24).substr(0, 6), "status");
+}
+
+TEST_F(OutputTest, LocalPlainClearWithANegativeBackgroundIsBlack) {
+  kit.session.local_display = flag_on;
+  kit.session.ansi_flag = flag_off;
+  int16_t back = -3;
+  clear_screen(kit, back);
+  EXPECT_EQ(back, -3);
+  EXPECT_EQ(cell_at(os.screen(), 1, 1).attr & 0xF0, 0);
+}
+
+}  // namespace
+}  // namespace velmor
