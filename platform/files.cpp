@@ -66,6 +66,29 @@ std::string read_file(const std::string& path) {
   return out;
 }
 
+std::string read_file_start(const std::string& path, size_t line_count) {
+  Fd f(open_or_raise(path, O_RDONLY));
+  std::string out;
+  size_t ends = 0;
+  size_t scanned = 0;
+  char buf[4096];
+  for (;;) {
+    for (; scanned < out.size() && ends < line_count; ++scanned) {
+      const bool second_half_of_crlf = out[scanned] == '\n' && scanned > 0 && out[scanned - 1] == '\r';
+      if ((out[scanned] == '\r' || out[scanned] == '\n') && !second_half_of_crlf) ++ends;
+    }
+    if (ends >= line_count) break;
+    const ssize_t n = ::read(f.fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      raise_errno(errno);
+    }
+    if (n == 0) break;
+    out.append(buf, static_cast<size_t>(n));
+  }
+  return out;
+}
+
 std::vector<std::string> split_lines(std::string_view text) {
   std::vector<std::string> lines;
   size_t start = 0;
@@ -148,5 +171,7 @@ std::vector<std::string> list_directory(const std::string& dir) {
   std::sort(names.begin(), names.end());
   return names;
 }
+
+bool standard_output_is_terminal() { return ::isatty(STDOUT_FILENO) == 1; }
 
 }  // namespace velmor

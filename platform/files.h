@@ -15,6 +15,10 @@ bool file_exists(const std::string& path);
 // The whole file; a missing file raises error 53 ("File not found").
 std::string read_file(const std::string& path);
 
+// The start of the file, at least through its first `line_count` line ends (CR LF, LF or a lone CR),
+// or the whole file when it has fewer; stops reading once it has them. A missing file raises error 53.
+std::string read_file_start(const std::string& path, size_t line_count);
+
 // The file's lines without their line ends; CR LF, LF and a lone CR all end a line.
 // A last line without a line end counts; an empty text has no lines.
 std::vector<std::string> split_lines(std::string_view text);
@@ -41,5 +45,8 @@ void append_to_file(const std::string& path, std::string_view text);
 // Regular files of a directory whose names do not start with ".", in name order. A missing
 // directory gives no names.
 std::vector<std::string> list_directory(const std::string& dir);
+
+// True when standard output is a terminal (console control sequences are written only then).
+bool standard_output_is_terminal();
 
 }  // namespace velmor

@@ -1,0 +1,237 @@
+#include "platform/host_terminal.h"
+
+#define NCURSES_WIDECHAR 1
+#define NCURSES_NOMACROS 1  // curses functions, not macros that take names like erase() and move()
+#include <curses.h>
+#include <langinfo.h>
+#include <unistd.h>
+
+#include <array>
+#include <clocale>
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "platform/cp437.h"
+#include "platform/local_keys.h"
+
+namespace velmor {
+
+// How one PC attribute is shown: curses attributes and a colour pair.
+struct CellLook {
+  attr_t attrs = A_NORMAL;
+  short pair = 0;
+};
+
+struct HostTerminal {
+  SCREEN* screen = nullptr;
+  std::array<CellLook, 256> looks{};
+  // What the terminal shows now, so that a draw sends only what changed.
+  std::array<Cell, ScreenModel::rows * ScreenModel::cols> shown{};
+  uint64_t drawn_changes = 0;
+  int drawn_row = 0;
+  int drawn_col = 0;
+  bool drawn_cursor_visible = false;
+  bool stale = true;  // every cell must be drawn: nothing drawn yet, or the terminal was resized
+  std::vector<HostKeyEvent> pending;  // the start of a key whose rest may still come
+};
+
+namespace {
+
+HostTerminal* live_terminal = nullptr;
+
+// PC colour order (black blue green cyan red magenta brown grey) to curses colour numbers.
+constexpr std::array<short, 8> curses_colour = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                                COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+// ncursesw draws CP437's glyphs only in a UTF-8 locale; a terminal today shows UTF-8 even when the
+// door was started without a locale. Only the character type is set, so numbers keep their format.
+void choose_utf8_locale() {
+  std::setlocale(LC_CTYPE, "");
+  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+bool can_place_cursor() {
+  const char* cup = tigetstr("cup");
+  return cup != nullptr && cup != reinterpret_cast<const char*>(-1);
+}
+
+void set_input_modes() {
+  raw();  // Ctrl-C, Ctrl-Z and Ctrl-S are keys here, not signals to the door
+  noecho();
+  nonl();
+  keypad(stdscr, TRUE);
+  nodelay(stdscr, TRUE);
+  intrflush(stdscr, FALSE);
+  set_escdelay(25);
+}
+
+// Pair numbers put white on black at pair 0, so that 8 colours fit the 64 pairs of small terminals.
+short pair_number(short fore, short back, int fore_count) {
+  return static_cast<short>(back * fore_count + (fore ^ COLOR_WHITE));
+}
+
+// Fills the table of looks; foreground counts: 16 (bright colours 8-15), 8 (bright shown bold), 0 (none).
+void set_up_colours(HostTerminal& t) {
+  int fore_count = 0;
+  if (has_colors() && start_color() == OK) {
+    if (COLORS >= 16 && COLOR_PAIRS >= 128)
+      fore_count = 16;
+    else if (COLORS >= 8 && COLOR_PAIRS >= 64)
+      fore_count = 8;
+  }
+  if (fore_count > 0) {
+    assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+    for (short back = 0; back < 8; ++back)
+      for (short fore = 0; fore < fore_count; ++fore)
+        if (const short pair = pair_number(fore, back, fore_count); pair != 0) init_pair(pair, fore, back);
+  }
+  for (int attr = 0; attr < 256; ++attr) {
+    const int fore = attr & 0x0F;
+    const int back = (attr >> 4) & 0x07;
+    CellLook& look = t.looks[attr];
+    if (attr & 0x80) look.attrs |= A_BLINK;
+    if (fore >= 8 && fore_count < 16) look.attrs |= A_BOLD;
+    if (fore_count == 0) {
+      if (back != 0) look.attrs |= A_REVERSE;
+      continue;
+    }
+    const short fore_colour = static_cast<short>(curses_colour[fore & 7] + (fore >= 8 && fore_count == 16 ? 8 : 0));
+    look.pair = pair_number(fore_colour, curses_colour[back], fore_count);
+  }
+}
+
+// An exit() from anywhere still gives the sysop's terminal back.
+void restore_at_exit() {
+  if (live_terminal != nullptr && !isendwin()) endwin();
+}
+
+void close_host_terminal(HostTerminal* t) {
+  if (!isendwin()) endwin();
+  delscreen(t->screen);
+  live_terminal = nullptr;
+  delete t;
+}
+
+void draw_cell(const HostTerminal& t, int index, Cell cell) {
+  const CellLook& look = t.looks[cell.attr];
+  const wchar_t text[2] = {static_cast<wchar_t>(cp437_glyph(cell.ch)), L'\0'};
+  cchar_t shape;
+  setcchar(&shape, text, look.attrs, look.pair, nullptr);
+  mvadd_wch(index / ScreenModel::cols, index % ScreenModel::cols, &shape);  // off a small terminal: ignored
+}
+
+bool nothing_to_draw(const HostTerminal& t, const ScreenModel& s) {
+  return !t.stale && s.changes == t.drawn_changes && s.row == t.drawn_row && s.col == t.drawn_col &&
+         s.cursor_visible == t.drawn_cursor_visible;
+}
+
+HostKey host_key_of(wint_t code) {
+  for (int n = 1; n <= 10; ++n)
+    if (code == static_cast<wint_t>(KEY_F(n))) return static_cast<HostKey>(static_cast<int>(HostKey::f1) + n - 1);
+  switch (code) {
+    case KEY_UP: return HostKey::up;
+    case KEY_DOWN: return HostKey::down;
+    case KEY_LEFT: return HostKey::left;
+    case KEY_RIGHT: return HostKey::right;
+    case KEY_HOME: return HostKey::home;
+    case KEY_BACKSPACE: return HostKey::backspace;
+    case KEY_ENTER: return HostKey::enter;
+    default: return HostKey::other;
+  }
+}
+
+// Reads one event from curses into the pending events; false when nothing is waiting.
+bool read_event(HostTerminal& t) {
+  wint_t code = 0;
+  const int kind = get_wch(&code);
+  if (kind == ERR) return false;
+  if (kind == KEY_CODE_YES && code == KEY_RESIZE)
+    t.stale = true;
+  else if (kind == KEY_CODE_YES)
+    t.pending.push_back({host_key_of(code), 0});
+  else
+    t.pending.push_back({HostKey::character, static_cast<char32_t>(code)});
+  return true;
+}
+
+// Takes the decoded key's events off the pending ones; true when it gave the PC a key.
+bool take(HostTerminal& t, const LocalKey& k) {
+  t.pending.erase(t.pending.begin(), t.pending.begin() + static_cast<std::ptrdiff_t>(k.used));
+  return !k.key.empty();
+}
+
+}  // namespace
+
+std::unique_ptr<HostTerminal, void (*)(HostTerminal*)> open_host_terminal() {
+  std::unique_ptr<HostTerminal, void (*)(HostTerminal*)> none{nullptr, close_host_terminal};
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return none;
+  choose_utf8_locale();
+  SCREEN* screen = newterm(nullptr, stdout, stdin);
+  if (screen == nullptr) return none;
+  auto t = std::unique_ptr<HostTerminal, void (*)(HostTerminal*)>{new HostTerminal, close_host_terminal};
+  t->screen = screen;
+  if (!can_place_cursor()) return none;  // `t` gives the terminal back as it goes
+  set_input_modes();
+  set_up_colours(*t);
+  static const int at_exit = std::atexit(restore_at_exit);
+  (void)at_exit;
+  live_terminal = t.get();
+  return t;
+}
+
+void host_draw(HostTerminal& t, const ScreenModel& s) {
+  if (nothing_to_draw(t, s)) return;
+  for (int i = 0; i < ScreenModel::rows * ScreenModel::cols; ++i) {
+    const Cell cell = s.cells[static_cast<size_t>(i)];
+    if (!t.stale && cell == t.shown[static_cast<size_t>(i)]) continue;
+    draw_cell(t, i, cell);
+    t.shown[static_cast<size_t>(i)] = cell;
+  }
+  if (t.stale || s.cursor_visible != t.drawn_cursor_visible) curs_set(s.cursor_visible ? 1 : 0);
+  move(s.row - 1, s.col - 1);
+  refresh();
+  t.stale = false;
+  t.drawn_changes = s.changes;
+  t.drawn_row = s.row;
+  t.drawn_col = s.col;
+  t.drawn_cursor_visible = s.cursor_visible;
+}
+
+int host_key_fd(const HostTerminal&) { return STDIN_FILENO; }
+
+// curses has already waited its escape delay for the rest of a sequence before it reports that
+// nothing more is waiting, so that is when the delay is over. The rare event left over after a key
+// (a second ESC within the delay) is delivered by the next call.
+std::string host_read_key(HostTerminal& t) {
+  while (true) {
+    const LocalKey k = decode_local_key(t.pending, false);
+    if (k.used > 0) {
+      if (take(t, k)) return k.key;
+    } else if (!read_event(t)) {
+      const LocalKey rest = decode_local_key(t.pending, true);
+      if (rest.used == 0 || take(t, rest)) return rest.key;
+    }
+  }
+}
+
+void host_flush_keys(HostTerminal& t) {
+  flushinp();
+  t.pending.clear();
+}
+
+void host_beep(HostTerminal&) { beep(); }
+
+void host_suspend(HostTerminal&) {
+  def_prog_mode();
+  endwin();
+}
+
+void host_resume(HostTerminal&) {
+  reset_prog_mode();
+  clearok(curscr, TRUE);
+  refresh();
+}
+
+}  // namespace velmor

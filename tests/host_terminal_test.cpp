@@ -1,0 +1,297 @@
+// The host terminal on a real terminal emulator: the probe program draws a known screen model inside
+// tmux, and the test reads the pane back (glyphs and colours) and types keys at it.
+#include "platform/host_terminal.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <ostream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace velmor {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+// Polls with short pauses, a bounded number of times; true once `ready` holds.
+bool eventually(const std::function<bool()>& ready) {
+  for (int tries = 0; tries < 400; ++tries) {
+    if (ready()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  }
+  return ready();
+}
+
+// One cell as the pane shows it: the glyph and the SGR state it was written in.
+struct ShownCell {
+  char32_t glyph = 0;
+  int fore = -1;  // ANSI colour 0-15, -1 for the terminal's default
+  int back = -1;
+  bool bold = false;
+  bool blink = false;
+};
+
+// ANSI colour order to PC colour order.
+constexpr int pc_colour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// The PC attribute a cell shows: bold or a colour from 8 on is the bright foreground.
+int pc_attribute(const ShownCell& c) {
+  if (c.fore < 0 || c.back < 0) return -1;
+  const int fore = pc_colour[c.fore & 7] + (c.bold || c.fore >= 8 ? 8 : 0);
+  return (c.blink ? 0x80 : 0) | (pc_colour[c.back & 7] << 4) | fore;
+}
+
+void apply_sgr(ShownCell& state, const std::vector<int>& p) {
+  for (size_t i = 0; i < p.size(); ++i) {
+    const int v = p[i];
+    if (v == 0) state = ShownCell{};
+    else if (v == 1) state.bold = true;
+    else if (v == 22) state.bold = false;
+    else if (v == 5) state.blink = true;
+    else if (v == 25) state.blink = false;
+    else if (v >= 30 && v <= 37) state.fore = v - 30;
+    else if (v >= 90 && v <= 97) state.fore = v - 90 + 8;
+    else if (v == 39) state.fore = -1;
+    else if (v >= 40 && v <= 47) state.back = v - 40;
+    else if (v >= 100 && v <= 107) state.back = v - 100 + 8;
+    else if (v == 49) state.back = -1;
+    else if ((v == 38 || v == 48) && i + 2 < p.size() && p[i + 1] == 5) {
+      (v == 38 ? state.fore : state.back) = p[i + 2];
+      i += 2;
+    }
+  }
+}
+
+std::vector<int> sgr_numbers(const std::string& params) {
+  std::vector<int> out{0};
+  for (char c : params) {
+    if (c == ';' || c == ':')
+      out.push_back(0);
+    else if (c >= '0' && c <= '9')
+      out.back() = out.back() * 10 + (c - '0');
+  }
+  return out;
+}
+
+size_t utf8_length(unsigned char lead) {
+  if (lead >= 0xF0) return 4;
+  if (lead >= 0xE0) return 3;
+  if (lead >= 0xC0) return 2;
+  return 1;
+}
+
+char32_t utf8_decode(const std::string& s, size_t at, size_t n) {
+  static constexpr unsigned char lead_bits[5] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+  char32_t cp = static_cast<unsigned char>(s[at]) & lead_bits[n];
+  for (size_t k = 1; k < n && at + k < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[at + k]) & 0x3F);
+  return cp;
+}
+
+// Reads one line of `tmux capture-pane -p -e` into cells, carrying the SGR state along.
+std::vector<ShownCell> parse_row(const std::string& line, ShownCell& state) {
+  std::vector<ShownCell> cells;
+  for (size_t i = 0; i < line.size();) {
+    if (line[i] == '\033' && i + 1 < line.size() && line[i + 1] == '[') {
+      const size_t end = line.find_first_not_of("0123456789;:", i + 2);
+      if (end == std::string::npos) break;
+      if (line[end] == 'm') apply_sgr(state, sgr_numbers(line.substr(i + 2, end - i - 2)));
+      i = end + 1;
+      continue;
+    }
+    const size_t n = utf8_length(static_cast<unsigned char>(line[i]));
+    ShownCell cell = state;
+    cell.glyph = utf8_decode(line, i, n);
+    cells.push_back(cell);
+    i += n;
+  }
+  return cells;
+}
+
+// The probe running in a tmux server of its own, on an 80 x 25 pane.
+class ProbeInTmux {
+ public:
+  explicit ProbeInTmux(const std::string& term) {
+    std::random_device random;
+    const std::string name = "velmor-host-terminal-" + std::to_string(random()) + std::to_string(random());
+    socket_ = name;
+    dir_ = fs::temp_directory_path() / name;
+    fs::create_directories(dir_);
+    tmux("new-session -d -s probe -x 80 -y 25 \"env TERM=" + term + " '" VELMOR_HOST_TERMINAL_PROBE "' '" +
+         report().string() + "'\"");
+  }
+  ~ProbeInTmux() {
+    tmux("kill-server");
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+  ProbeInTmux(const ProbeInTmux&) = delete;
+  ProbeInTmux& operator=(const ProbeInTmux&) = delete;
+
+  fs::path report() const { return dir_ / "report"; }
+  std::vector<std::string> report_lines() const { return lines_of(read_file(report())); }
+
+  std::string tmux(const std::string& args) const {
+    const fs::path out = dir_ / "tmux.out";
+    const std::string command =
+        "env -u TMUX tmux -u -L '" + socket_ + "' -f /dev/null " + args + " >'" + out.string() + "' 2>/dev/null";
+    if (std::system(command.c_str()) != 0) return "";
+    return read_file(out);
+  }
+
+  std::vector<std::vector<ShownCell>> screen() const {
+    ShownCell state;
+    std::vector<std::vector<ShownCell>> rows;
+    for (const std::string& line : lines_of(tmux("capture-pane -p -e -N -t probe"))) rows.push_back(parse_row(line, state));
+    return rows;
+  }
+
+  // "x y visible", 0-based.
+  std::string cursor() const { return tmux("display-message -p -t probe '#{cursor_x} #{cursor_y} #{cursor_flag}'"); }
+
+  bool ready() const {
+    const auto rows = screen();
+    return rows.size() >= 25 && text_of(rows[24], 5) == "READY";
+  }
+
+  // Types one key and waits until the probe has reported the key it read.
+  std::string press(const std::string& tmux_key) {
+    const size_t before = report_lines().size();
+    tmux("send-keys -t probe " + tmux_key);
+    if (!eventually([&] { return report_lines().size() > before; })) return "(no key)";
+    return report_lines()[before];
+  }
+
+  static std::string text_of(const std::vector<ShownCell>& row, size_t n) {
+    std::string out;
+    for (size_t i = 0; i < n && i < row.size(); ++i) out.push_back(static_cast<char>(row[i].glyph));
+    return out;
+  }
+
+ private:
+  std::string socket_;
+  fs::path dir_;
+};
+
+bool have_tmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
+
+struct TermCase {
+  const char* term;
+  bool bright_by_colour;  // 16 colours: bright foregrounds are colours 8-15, not bold
+};
+void PrintTo(const TermCase& c, std::ostream* os) { *os << "TERM=" << c.term; }
+
+class HostTerminalOnTerm : public ::testing::TestWithParam<TermCase> {
+ protected:
+  void SetUp() override {
+    if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
+  }
+};
+
+TEST_P(HostTerminalOnTerm, DrawsGlyphsColoursAndCursor) {
+  ProbeInTmux probe(GetParam().term);
+  ASSERT_TRUE(eventually([&] { return probe.ready(); }));
+  const auto rows = probe.screen();
+  struct Expected {
+    char32_t glyph;
+    int attr;
+  };
+  const Expected row2[] = {{U'█', 0x0E}, {U'░', 0x1F}, {U'↑', 0x0C}, {U'☺', 0x8A},
+                           {U'A', 0x47}, {U'z', 0x02}, {U'═', 0x6B}, {U' ', 0x07}};
+  ASSERT_GE(rows[1].size(), std::size(row2));
+  for (size_t i = 0; i < std::size(row2); ++i) {
+    EXPECT_EQ(rows[1][i].glyph, row2[i].glyph) << "column " << i + 1;
+    EXPECT_EQ(pc_attribute(rows[1][i]), row2[i].attr) << "column " << i + 1;
+  }
+  const ShownCell& bright = rows[1][0];
+  EXPECT_EQ(bright.bold, !GetParam().bright_by_colour);
+  EXPECT_EQ(bright.fore >= 8, GetParam().bright_by_colour);
+  EXPECT_EQ(ProbeInTmux::text_of(rows[0], 5), "PROBE");
+  EXPECT_EQ(pc_attribute(rows[0][0]), 0x07);
+  EXPECT_EQ(pc_attribute(rows[24][0]), 0x70);
+  EXPECT_EQ(probe.cursor(), "19 9 1\n");
+}
+
+TEST_P(HostTerminalOnTerm, KeysArriveAsThePcDeliversThem) {
+  ProbeInTmux probe(GetParam().term);
+  ASSERT_TRUE(eventually([&] { return probe.ready(); }));
+  struct KeyCase {
+    const char* tmux_key;
+    const char* reported;
+  };
+  const KeyCase keys[] = {
+      {"a", "61"},        {"F1", "00 3b"},  {"F2", "00 3c"},    {"F3", "00 3d"},    {"F4", "00 3e"},
+      {"F5", "00 3f"},    {"F6", "00 40"},  {"F7", "00 41"},    {"F8", "00 42"},    {"F9", "00 43"},
+      {"F10", "00 44"},   {"Up", "00 48"},  {"Down", "00 50"},  {"Left", "00 4b"},  {"Right", "00 4d"},
+      {"Home", "00 47"},  {"M-x", "00 2d"}, {"M-X", "00 2d"},   {"M-n", "00 31"},   {"M-N", "00 31"},
+      {"BSpace", "08"},   {"C-h", "08"},    {"Enter", "0d"},    {"Escape", "1b"},   {"é", "82"},
+      {"M-q Z", "5a"},  // an Alt key the PC does not know gives nothing; the next key comes through
+  };
+  for (const auto& k : keys) EXPECT_EQ(probe.press(k.tmux_key), k.reported) << k.tmux_key;
+}
+
+TEST_P(HostTerminalOnTerm, RedrawsChangesAndHidesTheCursor) {
+  ProbeInTmux probe(GetParam().term);
+  ASSERT_TRUE(eventually([&] { return probe.ready(); }));
+  ASSERT_EQ(probe.press("h"), "68");
+  ASSERT_TRUE(eventually([&] { return probe.cursor() == "4 11 0\n"; })) << probe.cursor();
+  const auto rows = probe.screen();
+  EXPECT_EQ(rows[2][0].glyph, U'▓');
+  EXPECT_EQ(pc_attribute(rows[2][0]), 0x09);
+  EXPECT_EQ(rows[1][0].glyph, U'█');
+}
+
+TEST_P(HostTerminalOnTerm, TakesTheScreenBackAfterTheShell) {
+  ProbeInTmux probe(GetParam().term);
+  ASSERT_TRUE(eventually([&] { return probe.ready(); }));
+  ASSERT_EQ(probe.press("s"), "73");
+  ASSERT_TRUE(eventually([&] { return probe.ready(); }));
+  const auto rows = probe.screen();
+  EXPECT_EQ(ProbeInTmux::text_of(rows[0], 5), "PROBE");
+  EXPECT_EQ(rows[1][0].glyph, U'█');
+  EXPECT_EQ(probe.cursor(), "19 9 1\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Terms, HostTerminalOnTerm,
+                         ::testing::Values(TermCase{"screen", false}, TermCase{"tmux-256color", true}),
+                         [](const auto& p) { return std::string(p.param.term) == "screen" ? "EightColours" : "SixteenColours"; });
+
+TEST(HostTerminal, HeadlessWithoutATerminalOnStandardInput) {
+  const fs::path report = fs::temp_directory_path() / ("velmor-headless-" + std::to_string(std::random_device{}()));
+  const std::string command = "'" VELMOR_HOST_TERMINAL_PROBE "' '" + report.string() + "' </dev/null >/dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(read_file(report), "headless\n");
+  fs::remove(report);
+}
+
+TEST(HostTerminal, HeadlessWhenTheTerminalTypeIsUnusable) {
+  if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
+  for (const char* term : {"dumb", "velmor-no-such-terminal"}) {
+    ProbeInTmux probe(term);
+    EXPECT_TRUE(eventually([&] { return read_file(probe.report()) == "headless\n"; })) << term;
+  }
+}
+
+}  // namespace
+}  // namespace velmor
