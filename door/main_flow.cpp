@@ -62,7 +62,7 @@ void title_screen(Kit& kit) {
 
 void page_top(Kit& kit) {
   clear_screen(kit, 0);
-  output(kit, header_line, 15, 0, 0, 0, 1, 1, 1, 1, 0, 1);
+  output(kit, std::string(header_line), 15, 0, 0, 0, 1, 1, 1, 1, 0, 1);
   new_line(kit, 1);
 }
 

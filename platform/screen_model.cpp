@@ -22,15 +22,13 @@ void line_feed(ScreenModel& s) {
 }
 
 void put_glyph(ScreenModel& s, uint8_t ch) {
-  cell_at(s, s.row, s.col) = Cell{ch, s.attr};
-  // The console wraps as soon as column 80 is written.
-  if (s.col == ScreenModel::cols) {
+  if (s.wrap_pending) {
     s.col = 1;
     line_feed(s);
-    s.wrapped_at_line_end = true;
-  } else {
-    ++s.col;
   }
+  cell_at(s, s.row, s.col) = Cell{ch, s.attr};
+  s.wrap_pending = s.col == ScreenModel::cols;
+  if (!s.wrap_pending) ++s.col;
 }
 
 // Missing and zero parameters both take the default (so ESC[0;0H homes).
@@ -108,8 +106,8 @@ void run_csi(ScreenModel& s, char final) {
 }
 
 void write_text_byte(ScreenModel& s, uint8_t b) {
-  // Escape sequences that only colour keep the flag; anything that moves the cursor clears it.
-  if (b != 27 && b != 7) s.wrapped_at_line_end = false;
+  // Control characters that move the cursor end a pending wrap; colour sequences keep it.
+  if (b == 8 || b == 9 || b == 10 || b == 13) s.wrap_pending = false;
   switch (b) {
     case 7: break;  // the bell is the host's business
     case 8: if (s.col > 1) --s.col; break;
@@ -173,7 +171,7 @@ void screen_set_window(ScreenModel& s, int top, int bottom) {
 }
 
 void screen_move_cursor(ScreenModel& s, int row, int col) {
-  s.wrapped_at_line_end = false;
+  s.wrap_pending = false;
   s.row = std::clamp(row, 1, ScreenModel::rows);
   s.col = std::clamp(col, 1, ScreenModel::cols);
   ++s.changes;
@@ -186,12 +184,9 @@ void screen_fill_rows(ScreenModel& s, int top, int bottom, uint8_t attr) {
 }
 
 void screen_line_end(ScreenModel& s) {
-  if (s.wrapped_at_line_end) {
-    s.wrapped_at_line_end = false;
-  } else {
-    s.col = 1;
-    line_feed(s);
-  }
+  s.wrap_pending = false;
+  s.col = 1;
+  line_feed(s);
   ++s.changes;
 }
 

@@ -28,9 +28,10 @@ struct ScreenModel {
   bool cursor_visible = true;
   int saved_row = 1;
   int saved_col = 1;
-  // Set when the last character written filled column 80 and moved the cursor to the next row, so
-  // that a line end right after it does not advance a second time.
-  bool wrapped_at_line_end = false;
+  // Set when the last character written filled column 80: the cursor stays there and the next
+  // character starts the next row, as on the caller's terminal, so a full row followed by a line end
+  // advances one row, and a full bottom row does not scroll until more text follows.
+  bool wrap_pending = false;
 
   // Interpreter state between calls, so a sequence may arrive split.
   enum class Parse : uint8_t { text, escape, csi };
@@ -55,8 +56,7 @@ void screen_set_window(ScreenModel& s, int top, int bottom);
 void screen_move_cursor(ScreenModel& s, int row, int col);
 // Fills rows top..bottom with blanks in attr.
 void screen_fill_rows(ScreenModel& s, int top, int bottom, uint8_t attr);
-// Ends the line: column 1 of the next row, scrolling the text window at its bottom, unless a text that
-// filled column 80 has just put the cursor there.
+// Ends the line: column 1 of the next row, scrolling the text window at its bottom.
 void screen_line_end(ScreenModel& s);
 
 // The characters of one row, 80 bytes (for tests and the screen save).

@@ -296,7 +296,16 @@ TEST_F(OutputTest, LocalCopyShowsTheTextInItsColours) {
   EXPECT_EQ(cell_at(s, 5, 15).attr, 0x07);
   EXPECT_EQ(s.row, 5);
   EXPECT_EQ(s.col, 15);
-  EXPECT_EQ(s.attr, 0x0F);  // white on black for what is written directly next
+  EXPECT_EQ(s.attr, 0x07);  // as the line's closing reset left it, like the caller's terminal
+}
+
+// A dark blinking colour's sequence resets nothing; the local copy still shows it dark, call after call.
+TEST_F(OutputTest, LocalCopyOfDarkBlinkStaysDark) {
+  kit.session.local_display = flag_on;
+  output(kit, "a", 3, 0, 1, 0, 2, 1, 0, 0, 0, 0);
+  output(kit, "b", 3, 0, 1, 0, 2, 2, 0, 0, 0, 0);
+  EXPECT_EQ(cell_at(os.screen(), 2, 1).attr, 0x83);
+  EXPECT_EQ(cell_at(os.screen(), 2, 2).attr, 0x83);
 }
 
 TEST_F(OutputTest, LocalCopyOfMarkupAndBlink) {
@@ -339,15 +348,18 @@ TEST_F(OutputTest, LocalNewLineAtRow23ScrollsTheTextAreaOnly) {
   EXPECT_EQ(s.col, 1);
 }
 
+// Rows 24 and 25 are not cleared: the status refresh that ends a clear screen draws the caller status.
 TEST_F(OutputTest, LocalClearScreenClearsTheTextAreaOnly) {
   kit.session.local_display = flag_on;
+  kit.session.node_number = 7;
   screen_put_text(os.screen(), 24, 1, "status", 0x70);
   screen_put_text(os.screen(), 23, 1, "text", 0x07);
   int16_t back = 1;
   clear_screen(kit, back);
   EXPECT_EQ(screen_row_text(os.screen(), 23), std::string(80, ' '));
   EXPECT_EQ(cell_at(os.screen(), 23, 1).attr, 0x1F);
-  EXPECT_EQ(screen_row_text(os.screen(), 24).substr(0, 6), "status");
+  EXPECT_EQ(screen_row_text(os.screen(), 24).substr(0, 3), "7 (");
+  EXPECT_EQ(cell_at(os.screen(), 24, 1).attr, 0x4E);
 
   kit.session.ansi_flag = flag_off;
   screen_put_text(os.screen(), 23, 1, "text", 0x07);
@@ -355,7 +367,8 @@ TEST_F(OutputTest, LocalClearScreenClearsTheTextAreaOnly) {
   clear_screen(kit, back);
   EXPECT_EQ(screen_row_text(os.screen(), 23), std::string(80, ' '));
   EXPECT_EQ(cell_at(os.screen(), 23, 1).attr >> 4, 2);
-  EXPECT_EQ(screen_row_text(os.screen(), 24).substr(0, 6), "status");
+  EXPECT_EQ(screen_row_text(os.screen(), 24).substr(0, 3), "7 (");
+  EXPECT_EQ(cell_at(os.screen(), 24, 1).attr, 0x4E);
 }
 
 TEST_F(OutputTest, LocalPlainClearWithANegativeBackgroundIsBlack) {

@@ -57,13 +57,16 @@ INSTANTIATE_TEST_SUITE_P(
         SequenceCase{"cp437_glyph_kept", "\xdb", 1, 2, 1, 1, '\xdb', 0x07}),
     [](const ::testing::TestParamInfo<SequenceCase>& param_info) { return std::string(param_info.param.name); });
 
-TEST(ScreenModel, TextFillingColumn80WrapsAtOnce) {
+TEST(ScreenModel, TextFillingColumn80WrapsWithTheNextCharacter) {
   ScreenModel s = text_window_screen();
   screen_write(s, "\x1b[5;1H" + std::string(80, 'x'));
-  EXPECT_EQ(s.row, 6);
-  EXPECT_EQ(s.col, 1);
+  EXPECT_EQ(s.row, 5);
+  EXPECT_EQ(s.col, 80);
   EXPECT_EQ(cell_at(s, 5, 80).ch, 'x');
-  EXPECT_EQ(cell_at(s, 6, 1).ch, ' ');
+  screen_write(s, "\x1b[0my");
+  EXPECT_EQ(cell_at(s, 6, 1).ch, 'y');
+  EXPECT_EQ(s.row, 6);
+  EXPECT_EQ(s.col, 2);
 }
 
 TEST(ScreenModel, ScrollingStaysInsideTheTextWindow) {
@@ -79,12 +82,15 @@ TEST(ScreenModel, ScrollingStaysInsideTheTextWindow) {
   EXPECT_EQ(s.row, 23);
 }
 
-TEST(ScreenModel, WrapOnRow23Scrolls) {
+TEST(ScreenModel, AFullBottomRowScrollsOnlyWhenMoreTextFollows) {
   ScreenModel s = text_window_screen();
   screen_write(s, "\x1b[23;1H" + std::string(80, 'w'));
+  EXPECT_EQ(row_prefix(s, 23, 3), "www");
+  screen_write(s, "v");
   EXPECT_EQ(row_prefix(s, 22, 3), "www");
+  EXPECT_EQ(row_prefix(s, 23, 2), "v ");
   EXPECT_EQ(s.row, 23);
-  EXPECT_EQ(s.col, 1);
+  EXPECT_EQ(s.col, 2);
 }
 
 TEST(ScreenModel, EraseDisplayClearsWindowAndHomes) {

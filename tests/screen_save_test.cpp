@@ -169,7 +169,7 @@ TEST_F(ScreenSave, RedrawShowsTheSavedRowsLocallyAgain) {
     for (int c = 1; c <= ScreenModel::cols; ++c) {
       const int fore = (c / 5 + r) % 16;
       const int back = (c / 7 + 2 * r) % 8;
-      const int blink = (c / 11 + r) % 3 == 0 && fore >= 8 ? 0x80 : 0;
+      const int blink = (c / 11 + r) % 3 == 0 ? 0x80 : 0;
       screen_put(fake.screen(), r, c, static_cast<uint8_t>('!' + (r * 7 + c) % 90),
                  static_cast<uint8_t>(blink | back << 4 | fore));
     }

@@ -75,7 +75,9 @@ void output(Kit& kit, std::string& text, const int16_t& fore_arg, const int16_t&
   scr.cursor_col = static_cast<int16_t>(std::min<size_t>(scr.cursor_col + plain.size(), screen_cols));
   if (newline != 0) new_line(kit, 1);
 
-  kit.os.screen().attr = white_on_black;
+  // A plain-text caller's local copy carries no colour of its own: it shows in white on black. After an
+  // ANSI line the local console keeps the state its sequences left, as the caller's terminal does.
+  if (kit.session.ansi_flag != flag_on) kit.os.screen().attr = white_on_black;
   scr.markup_suppressed = 0;
 }
 
@@ -83,7 +85,7 @@ void new_line(Kit& kit, const int16_t& count) {
   if (count < 1) return;
   for (int i = 0; i < count; ++i) {
     send_to_caller(kit, crlf_string);
-    if (shown_locally(kit)) screen_write(kit.os.screen(), crlf_string);
+    if (shown_locally(kit)) screen_line_end(kit.os.screen());
     ++kit.screen.cursor_row;
     if (kit.screen.cursor_row > text_rows) {
       kit.screen.cursor_row = text_rows;

@@ -77,7 +77,7 @@ void word_wrap(Kit& kit, InputCall& call, int16_t echo_fore, int16_t echo_back) 
   kit.screen.markup_suppressed = 1;
   output(kit, std::string(tail.size(), ' '), echo_fore, echo_back, 0, 0, 0, tail_col, 1, 0, 0, 0);
   kit.screen.markup_suppressed = 1;
-  output(kit, tail, echo_fore, echo_back, 0, 0, 0, 0, 0, 0, 0, 0);
+  output(kit, std::string(tail), echo_fore, echo_back, 0, 0, 0, 0, 0, 0, 0, 0);
   call.wrapped.push_back(line.substr(0, p));
   call.wrapped_length += p;
   line = tail;

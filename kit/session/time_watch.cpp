@@ -36,7 +36,7 @@ void time_check(Kit& kit, int32_t& last_activity) {
 
   if (idle > limit) {
     new_line(kit, 2);
-    const std::string text = "Keyboard timeout after" + number_with_leading_blank(limit / 60) + "." +
+    std::string text = "Keyboard timeout after" + number_with_leading_blank(limit / 60) + "." +
                              std::to_string((limit % 60) * 100 / 60) + " minutes . . .";
     output(kit, text, 12, 0, 0, 1, 0, 0, 1, 1, 0, 0);
     tick_delay(kit, 3);
