@@ -129,14 +129,12 @@ std::vector<ShownCell> parse_row(const std::string& line, ShownCell& state) {
   return cells;
 }
 
-// The probe running in a tmux server of its own, on an 80 x 25 pane.
+// The probe running in a tmux server of its own (its socket in a fresh directory), on an 80 x 25 pane.
 class ProbeInTmux {
  public:
   explicit ProbeInTmux(const std::string& term) {
     std::random_device random;
-    const std::string name = "velmor-host-terminal-" + std::to_string(random()) + std::to_string(random());
-    socket_ = name;
-    dir_ = fs::temp_directory_path() / name;
+    dir_ = fs::temp_directory_path() / ("velmor-host-terminal-" + std::to_string(random()) + std::to_string(random()));
     fs::create_directories(dir_);
     tmux("new-session -d -s probe -x 80 -y 25 \"env TERM=" + term + " '" VELMOR_HOST_TERMINAL_PROBE "' '" +
          report().string() + "'\"");
@@ -155,7 +153,7 @@ class ProbeInTmux {
   std::string tmux(const std::string& args) const {
     const fs::path out = dir_ / "tmux.out";
     const std::string command =
-        "env -u TMUX tmux -u -L '" + socket_ + "' -f /dev/null " + args + " >'" + out.string() + "' 2>/dev/null";
+        "env -u TMUX tmux -u -S '" + (dir_ / "socket").string() + "' -f /dev/null " + args + " >'" + out.string() + "' 2>/dev/null";
     if (std::system(command.c_str()) != 0) return "";
     return read_file(out);
   }
@@ -190,8 +188,7 @@ class ProbeInTmux {
   }
 
  private:
-  std::string socket_;
-  fs::path dir_;
+  fs::path dir_;  // the server's socket, the report and tmux's answers
 };
 
 bool have_tmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }

@@ -1,6 +1,17 @@
 #include "kit/dropfiles/session_time.h"
 
+#include "kit/dropfiles/drop_text.h"
+#include "kit/dropfiles/number_conversion.h"
+
 namespace velmor {
+
+int16_t minutes_of_time_text(std::string_view time_text) {
+  const double hours = leading_number(text_mid(time_text, 1, 2));
+  const double minutes = leading_number(text_right(time_text, 2));
+  return static_cast<int16_t>(round_half_even(hours * 60 + minutes));
+}
+
+std::string time_of_day_text(const LocalTime& now) { return clock_text(now).substr(0, 5); }
 
 void update_session_minutes(SessionRecord& s, const LocalTime& now) {
   int now_minute = minute_of_day(now);

@@ -1,0 +1,39 @@
+// Location numbers of the drop-file code, as the error routine reports them, and the helper that
+// gives a failure its location.
+#pragma once
+#include <cstdint>
+
+#include "platform/endings.h"
+
+namespace velmor {
+
+namespace drop_location {
+// The codes of the missing-drop-file check, one per reader.
+constexpr int16_t callinfo_bbs = 20;
+constexpr int16_t door_sys = 30;
+constexpr int16_t dorinfo_def = 40;
+constexpr int16_t gtuser_bbs = 45;
+constexpr int16_t pcboard_sys = 50;
+constexpr int16_t tribbs_sys = 73;
+constexpr int16_t userinfo_dat = 75;
+constexpr int16_t sfdoors_dat = 120;
+// Further steps that can fail.
+constexpr int16_t door_sys_write = 31;
+constexpr int16_t pcboard_dat = 55;
+constexpr int16_t users_file = 56;
+constexpr int16_t users_sys = 60;
+}  // namespace drop_location
+
+// Runs step(); a failure that does not know where it happened yet (location 0, as the file layer
+// raises it) leaves with this location.
+template <typename Step>
+decltype(auto) at_location(int16_t location, Step&& step) {
+  try {
+    return step();
+  } catch (RunTimeFailure& failure) {
+    if (failure.location == 0) failure.location = location;
+    throw;
+  }
+}
+
+}  // namespace velmor

@@ -1,0 +1,263 @@
+#include "kit/dropfiles/door_sys.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "kit/dropfiles/drop_file_readers.h"
+#include "kit/dropfiles/session_time.h"
+#include "kit/kit.h"
+#include "platform/endings.h"
+#include "platform/fake_platform.h"
+#include "platform/files.h"
+#include "support/temp_dir.h"
+
+namespace velmor {
+namespace {
+
+const LocalTime ten_forty_nine{1995, 12, 21, 10, 49, 0, 0};
+
+// A DOOR.SYS as a BBS writes it, each line already in the form the door writes back.
+const std::vector<std::string> full_door_sys{"COM1:",
+                                             "38400",
+                                             "8",
+                                             "1",
+                                             "38400",
+                                             "Y",
+                                             "N",
+                                             "Y",
+                                             "Y",
+                                             "JOHN SMITH",  // 1-10
+                                             "SPRINGFIELD, IL",
+                                             "217-555-0100",
+                                             "217-555-0199",
+                                             "SECRET",
+                                             "110",
+                                             "42",
+                                             "12-20-95",
+                                             "3600",  // 11-18
+                                             "60",
+                                             "GR",
+                                             "23",
+                                             "N",
+                                             "1,2,3",
+                                             "7",
+                                             "12-31-99",
+                                             "17",
+                                             "Z",
+                                             "5",  // 19-28
+                                             "12",
+                                             "100",
+                                             "9999",
+                                             "01-02-60",
+                                             "C:\\PCB\\MAIN\\",
+                                             "C:\\PCB\\GEN\\",
+                                             "SYSOP",
+                                             "JOHNNY",  // 29-36
+                                             "00:05",
+                                             "Y",
+                                             "Y",
+                                             "N",
+                                             "7",
+                                             "3",
+                                             "12-19-95",
+                                             "10:30",
+                                             "09:15",
+                                             "4",
+                                             "1",
+                                             "2048",
+                                             "4096",  // 37-49
+                                             "A comment",
+                                             "0",
+                                             "3"};  // 50-52
+
+std::string joined(const std::vector<std::string>& lines, const std::string& end = "\r\n") {
+  std::string text;
+  for (const auto& l : lines) text += l + end;
+  return text;
+}
+
+std::vector<std::string> with_line(std::vector<std::string> lines, size_t n, std::string text) {
+  lines.at(n - 1) = std::move(text);
+  return lines;
+}
+
+SessionRecord parsed(const std::vector<std::string>& lines) {
+  SessionRecord s;
+  parse_door_sys(s, lines, ten_forty_nine);
+  return s;
+}
+
+// The session as the status refresh leaves it when nothing has changed and no minute has passed.
+void nothing_changed(SessionRecord& s, const LocalTime& now) {
+  s.door_start_minute = minute_of_day(now);
+  update_session_minutes(s, now);
+}
+
+TEST(DoorSys, FullFileComesBackUnchanged) {
+  SessionRecord s = parsed(full_door_sys);
+  nothing_changed(s, ten_forty_nine);
+  EXPECT_EQ(door_sys_text(s), joined(full_door_sys));
+}
+
+struct LineCase {
+  const char* name;
+  size_t line;
+  std::string text;
+  std::function<std::string(const SessionRecord&)> get;
+  std::string expected;
+};
+
+class DoorSysLineTable : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(DoorSysLineTable, Reading) {
+  const auto& c = GetParam();
+  EXPECT_EQ(c.get(parsed(with_line(full_door_sys, c.line, c.text))), c.expected);
+}
+
+std::string port_and_speed(const SessionRecord& s) {
+  return s.com_port_text + " " + std::to_string(s.com_port) + " " + s.connect_speed + " " + s.kept_lines.at(2);
+}
+std::string date(const SessionRecord& s) { return s.last_date_on; }
+std::string graphics(const SessionRecord& s) { return s.graphics_text + " " + std::to_string(s.colour_flag); }
+std::string display(const SessionRecord& s) { return std::to_string(s.local_display); }
+std::string login(const SessionRecord& s) { return s.login_time_text + " " + std::to_string(s.login_minute); }
+std::string kept_3(const SessionRecord& s) { return s.kept_lines.at(3); }
+std::string mnp(const SessionRecord& s) { return std::to_string(s.error_corrected); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, DoorSysLineTable,
+    ::testing::Values(LineCase{"local_capitals", 1, "LOCAL", port_and_speed, "COM0: 0 LOCAL LOCAL"},
+                      LineCase{"local_small", 1, "local", port_and_speed, "COM0: 0 LOCAL LOCAL"},
+                      LineCase{"local_mixed", 1, "LoCaL", port_and_speed, "COM0: 0 LOCAL LOCAL"},
+                      LineCase{"com2", 1, "COM2:", port_and_speed, "COM2: 2 38400 38400"},
+                      LineCase{"com15_in_range", 1, "COM15", port_and_speed, "COM15 15 38400 38400"},
+                      LineCase{"com16_out_of_range", 1, "COM16", port_and_speed, "COM16 0 LOCAL LOCAL"},
+                      LineCase{"port_text_too_short", 1, "CO", port_and_speed, "CO 0 LOCAL LOCAL"},
+                      LineCase{"date_with_slashes", 17, "03/14/88", date, "03-14-88"},
+                      LineCase{"date_four_digit_year", 17, "03/14/1988", date, "03-14-88"},
+                      LineCase{"rip_small", 20, "rip", graphics, "RIP -1"}, LineCase{"gr", 20, "GR", graphics, "GR -1"},
+                      LineCase{"ng", 20, "NG", graphics, "NG 0"}, LineCase{"small_y_is_off", 6, "y", display, "0"},
+                      LineCase{"trimmed_y_is_on", 6, "  Y  ", display, "-1"},
+                      LineCase{"login_time", 44, "23:50", login, "23:50 1430"},
+                      LineCase{"empty_login_is_now", 44, "", login, "10:49 649"},
+                      LineCase{"kept_number_rounded", 3, " 12.5 ", kept_3, "12"},
+                      LineCase{"kept_number_no_digits", 3, "abc", kept_3, "0"},
+                      LineCase{"error_corrected", 38, "Y", mnp, "-1"}),
+    [](const ::testing::TestParamInfo<LineCase>& i) { return std::string(i.param.name); });
+
+TEST(DoorSys, WrittenBackAsTheRecordNowHasIt) {
+  SessionRecord s = parsed(with_line(with_line(with_line(full_door_sys, 1, "local"), 17, "03/14/88"), 6, "y"));
+  s.minutes_left = 12;
+  const std::vector<std::string> lines = split_lines(door_sys_text(s));
+  ASSERT_EQ(lines.size(), 52u);
+  EXPECT_EQ(lines[0], "COM0:");
+  EXPECT_EQ(lines[1], "LOCAL");
+  EXPECT_EQ(lines[5], "N");
+  EXPECT_EQ(lines[16], "03-14-88");
+  EXPECT_EQ(lines[17], "3600");  // the seconds count stays as read
+  EXPECT_EQ(lines[18], "12");
+}
+
+TEST(DoorSys, MinutesAbove32767AreAnOverflow) {
+  try {
+    parsed(with_line(full_door_sys, 19, "40000"));
+    FAIL() << "no failure";
+  } catch (const RunTimeFailure& f) {
+    EXPECT_EQ(f.number, 6);
+    EXPECT_EQ(f.location, 30);
+  }
+}
+
+TEST(DoorSys, ThirtyOneLinesReadAsEmptyAndComeBackAs32) {
+  const std::vector<std::string> short_file(full_door_sys.begin(), full_door_sys.begin() + 31);
+  SessionRecord s = parsed(short_file);
+  EXPECT_EQ(s.birth_date, "");
+  EXPECT_EQ(s.messages_left, 0);
+  EXPECT_EQ(s.login_time_text, "10:49");
+  nothing_changed(s, ten_forty_nine);
+  std::vector<std::string> expected = short_file;
+  expected.push_back("");
+  EXPECT_EQ(door_sys_text(s), joined(expected));
+}
+
+TEST(DoorSys, EmptyLine34EndsTheFileAfterLine33) {
+  SessionRecord s = parsed(with_line(full_door_sys, 34, ""));
+  EXPECT_EQ(split_lines(door_sys_text(s)).size(), 33u);
+}
+
+TEST(DoorSys, LineEndsOfAnyKindReadAlike) {
+  std::string mixed;
+  for (size_t i = 0; i < full_door_sys.size(); ++i)
+    mixed += full_door_sys[i] + (i % 3 == 0 ? "\n" : i % 3 == 1 ? "\r\n" : "\r");
+  for (const std::string& text : {joined(full_door_sys, "\n"), mixed}) {
+    SessionRecord s = parsed(split_lines(text));
+    nothing_changed(s, ten_forty_nine);
+    EXPECT_EQ(door_sys_text(s), joined(full_door_sys));
+  }
+}
+
+TEST(DoorSys, LinesPast52AreIgnored) {
+  std::vector<std::string> longer = full_door_sys;
+  longer.push_back("EXTRA");
+  SessionRecord s = parsed(longer);
+  nothing_changed(s, ten_forty_nine);
+  EXPECT_EQ(door_sys_text(s), joined(full_door_sys));
+}
+
+// --- reading and writing the file of a Linux BBS: lower-case names reached through the DOS path ---
+
+struct DoorNode {
+  TempDir dir;
+  FakePlatform os{ten_forty_nine};
+  Kit kit{os};
+  DoorNode() {
+    os.environment["VELMOR_DRIVE_C"] = dir.path.string();
+    kit.session.drop_file_path = "C:\\BBS\\NODE1\\DOOR.SYS";
+  }
+};
+
+TEST(DoorSysFile, ReadAndWrittenBackUnchangedInALowerCaseNode) {
+  DoorNode node;
+  node.dir.write("bbs/node1/door.sys", joined(full_door_sys, "\n"));
+  read_door_sys(node.kit);
+  EXPECT_EQ(node.kit.session.drop_file_kind, 3);
+  EXPECT_EQ(node.kit.session.user_name, "JOHN SMITH");
+  nothing_changed(node.kit.session, node.os.now());
+  write_door_sys(node.kit);
+  EXPECT_EQ(node.dir.read("bbs/node1/door.sys"), joined(full_door_sys));
+  EXPECT_FALSE(node.dir.exists("bbs/node1/DOOR.SYS"));
+  EXPECT_FALSE(node.dir.exists("bbs/node1/door.sys.new"));
+}
+
+TEST(DoorSysFile, MissingFileFailsWith53At30) {
+  DoorNode node;
+  try {
+    read_door_sys(node.kit);
+    FAIL() << "no failure";
+  } catch (const RunTimeFailure& f) {
+    EXPECT_EQ(f.number, 53);
+    EXPECT_EQ(f.location, 30);
+  }
+  EXPECT_EQ(node.kit.session.drop_file_kind, 3);
+}
+
+TEST(DoorSysFile, AWriteThatCannotFinishLeavesTheOldFileWhole) {
+  DoorNode node;
+  node.dir.write("bbs/node1/door.sys", joined(full_door_sys));
+  node.dir.write("bbs/node1/door.sys.new/blocker", "");  // the file beside it cannot be made
+  read_door_sys(node.kit);
+  node.kit.session.minutes_left = 1;
+  try {
+    write_door_sys(node.kit);
+    FAIL() << "no failure";
+  } catch (const RunTimeFailure& f) {
+    EXPECT_EQ(f.location, 31);
+  }
+  EXPECT_EQ(node.dir.read("bbs/node1/door.sys"), joined(full_door_sys));
+}
+
+}  // namespace
+}  // namespace velmor

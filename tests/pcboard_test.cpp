@@ -1,0 +1,431 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "kit/dropfiles/drop_file_readers.h"
+#include "kit/dropfiles/pcboard_records.h"
+#include "kit/kit.h"
+#include "platform/endings.h"
+#include "platform/fake_platform.h"
+#include "support/temp_dir.h"
+
+namespace velmor {
+namespace {
+
+using Placed = std::vector<std::pair<Field, std::string>>;
+
+std::string le16(int v) { return {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)}; }
+std::string le32(int64_t v) { return le16(static_cast<int>(v & 0xFFFF)) + le16(static_cast<int>((v >> 16) & 0xFFFF)); }
+
+// A record of `size` bytes of `fill` with the given bytes placed at their fields.
+std::string record(size_t size, char fill, const Placed& fields) {
+  std::string r(size, fill);
+  for (const auto& [field, bytes] : fields) r.replace(field.offset, bytes.size(), bytes);
+  return r;
+}
+
+// A PCBOARD.SYS of blanks with a connect speed, so that the reader goes on, and the given fields.
+std::string pcboard_sys(Placed fields) {
+  fields.insert(fields.begin(), {pcboard_sys_field::connect_speed, "2400 "});
+  return record(pcboard_sys_field::record_size, ' ', fields);
+}
+
+std::string users_sys(size_t size, Placed fields) { return record(size, '\0', fields); }
+
+// A field of the session record rendered as text, so that one table holds every kind of field.
+using Getter = std::function<std::string(const SessionRecord&)>;
+template <typename T>
+Getter field(T SessionRecord::*member) {
+  return [member](const SessionRecord& s) {
+    if constexpr (std::is_same_v<T, std::string>)
+      return s.*member;
+    else
+      return std::to_string(s.*member);
+  };
+}
+using S = SessionRecord;
+
+struct RecordCase {
+  const char* name;
+  std::string bytes;
+  int16_t kind;
+  Getter get;
+  std::string expected;
+};
+
+class PcboardSysTable : public ::testing::TestWithParam<RecordCase> {};
+
+TEST_P(PcboardSysTable, Field) {
+  const auto& c = GetParam();
+  SessionRecord s;
+  take_pcboard_sys(s, c.bytes, c.kind);
+  EXPECT_EQ(c.get(s), c.expected);
+  EXPECT_EQ(s.pcboard_sys_record, c.bytes);
+}
+
+namespace p = pcboard_sys_field;
+INSTANTIATE_TEST_SUITE_P(
+    Records, PcboardSysTable,
+    ::testing::Values(
+        RecordCase{"flag_minus_one_is_on", pcboard_sys({{p::local_display, "-1"}}), 1, field(&S::local_display), "-1"},
+        RecordCase{"flag_blank_zero_is_off", pcboard_sys({{p::printer_flag, " 0"}}), 1, field(&S::printer_flag), "0"},
+        RecordCase{"flag_blanks_are_off", pcboard_sys({{p::page_bell_flag, "  "}}), 1, field(&S::page_bell_flag), "0"},
+        RecordCase{"flag_reversed_is_off", pcboard_sys({{p::caller_alarm_flag, "1-"}}), 1, field(&S::caller_alarm_flag),
+                   "0"},
+        RecordCase{"error_corrected", pcboard_sys({{p::error_corrected, "-1"}}), 2, field(&S::error_corrected), "-1"},
+        RecordCase{"node_byte_blank_is_32", pcboard_sys({}), 1, field(&S::node_number), "32"},
+        RecordCase{"node_byte_200", pcboard_sys({{p::node_number, "\xC8"}}), 1, field(&S::node_number), "200"},
+        RecordCase{"local_any_case", pcboard_sys({{p::connect_speed, "Local"}}), 1, field(&S::connect_speed), "LOCAL"},
+        RecordCase{"speed_trimmed", pcboard_sys({{p::connect_speed, " 9600"}}), 2, field(&S::connect_speed), "9600"},
+        RecordCase{"sysop_flag_blank_is_empty", pcboard_sys({}), 1, field(&S::sysop_flag), ""},
+        RecordCase{"sysop_flag_exit", pcboard_sys({{p::sysop_flag, "X"}}), 1, field(&S::sysop_flag), "X"},
+        RecordCase{"graphics_yes", pcboard_sys({{p::graphics, "Y"}}), 1, field(&S::colour_flag), "-1"},
+        RecordCase{"graphics_small_y_is_no", pcboard_sys({{p::graphics, "y"}}), 1, field(&S::graphics_text), "N"},
+        RecordCase{"chat_status_as_stored", pcboard_sys({{p::node_chat_status, "U"}}), 1, field(&S::node_chat_status),
+                   "U"},
+        RecordCase{"record_number", pcboard_sys({{p::user_record_number, le16(300)}}), 1, field(&S::user_record_number),
+                   "300"},
+        RecordCase{"first_name_trimmed", pcboard_sys({{p::first_name, " JOHN"}}), 2, field(&S::first_name), "JOHN"},
+        RecordCase{"login_minute", pcboard_sys({{p::login_minute, le16(649)}}), 1, field(&S::login_minute), "649"},
+        RecordCase{"login_time_as_stored", pcboard_sys({{p::login_time_text, "10:49"}}), 1, field(&S::login_time_text),
+                   "10:49"},
+        RecordCase{"allowance_in_bytes", pcboard_sys({{p::download_allowance_k, le16(100)}}), 1,
+                   field(&S::download_allowance_bytes), "102400"},
+        RecordCase{"allowance_negative", pcboard_sys({{p::download_allowance_k, le16(-1)}}), 1,
+                   field(&S::download_allowance_bytes), "-1024"},
+        RecordCase{"language_kind_1", pcboard_sys({{p::language, ".ENG"}}), 1, field(&S::language), ".ENG"},
+        RecordCase{"language_not_for_kind_2", pcboard_sys({{p::language, ".ENG"}}), 2, field(&S::language), ""},
+        RecordCase{"user_name_kind_1", pcboard_sys({{p::user_name, "JOHN SMITH"}}), 1, field(&S::user_name),
+                   "JOHN SMITH"},
+        RecordCase{"user_name_not_for_kind_2", pcboard_sys({{p::user_name, "JOHN SMITH"}}), 2, field(&S::user_name),
+                   ""},
+        RecordCase{"minutes_left", pcboard_sys({{p::minutes_left, le16(45)}}), 1, field(&S::minutes_left_at_start),
+                   "45"},
+        RecordCase{"com_port_digit", pcboard_sys({{p::com_port, "2"}}), 1, field(&S::com_port), "2"},
+        RecordCase{"com_port_blank", pcboard_sys({}), 1, field(&S::com_port), "0"},
+        RecordCase{"blank_speed_takes_nothing_else", record(p::record_size, ' ', {{p::local_display, "-1"}}), 1,
+                   field(&S::local_display), "0"}),
+    [](const ::testing::TestParamInfo<RecordCase>& i) { return std::string(i.param.name); });
+
+class UsersRecordTable : public ::testing::TestWithParam<RecordCase> {};
+
+TEST_P(UsersRecordTable, Field) {
+  const auto& c = GetParam();
+  SessionRecord s;
+  take_users_record(s, c.bytes, c.kind);
+  EXPECT_EQ(c.get(s), c.expected);
+}
+
+namespace u = users_field;
+const std::string zero_users_record(u::record_size, '\0');
+INSTANTIATE_TEST_SUITE_P(
+    Records, UsersRecordTable,
+    ::testing::Values(
+        RecordCase{"city_trimmed", record(400, ' ', {{u::city, "SPRINGFIELD"}}), 1, field(&S::city), "SPRINGFIELD"},
+        RecordCase{"city_not_for_kind_2", record(400, ' ', {{u::city, "SPRINGFIELD"}}), 2, field(&S::city), ""},
+        RecordCase{"last_date_turned_around", record(400, ' ', {{u::last_date_on, "951221"}}), 2,
+                   field(&S::last_date_on), "12-21-95"},
+        RecordCase{"last_date_blank", record(400, ' ', {}), 1, field(&S::last_date_on), "--"},
+        RecordCase{"zero_bytes_stay_in_texts", zero_users_record, 1, field(&S::home_phone), std::string(13, '\0')},
+        RecordCase{"comment_keeps_blanks", record(400, ' ', {{u::user_comment, " HI"}}), 1, field(&S::user_comment),
+                   " HI" + std::string(27, ' ')},
+        RecordCase{"security_byte", record(400, ' ', {{u::security_level, "\xFF"}}), 1, field(&S::security_level),
+                   "255"},
+        RecordCase{"times_on", record(400, ' ', {{u::times_on, le16(1234)}}), 1, field(&S::times_on), "1234"},
+        RecordCase{"scan_date_both_kinds", record(400, ' ', {{u::last_scan_date, "951220"}}), 2,
+                   field(&S::last_scan_date), "951220"},
+        RecordCase{"expiration_both_kinds", record(400, ' ', {{u::expiration_date, "991231"}}), 2,
+                   field(&S::expiration_date), "991231"}),
+    [](const ::testing::TestParamInfo<RecordCase>& i) { return std::string(i.param.name); });
+
+class UsersSysTable : public ::testing::TestWithParam<RecordCase> {};
+
+TEST_P(UsersSysTable, Field) {
+  const auto& c = GetParam();
+  SessionRecord s;
+  s.alias_name = "BEFORE";
+  take_users_sys(s, c.bytes);
+  EXPECT_EQ(c.get(s), c.expected);
+  EXPECT_EQ(s.users_sys_record, c.bytes);
+}
+
+namespace us = users_sys_field;
+const std::string v1400 = le16(1400);
+const std::string v1500 = le16(1500);
+INSTANTIATE_TEST_SUITE_P(
+    Records, UsersSysTable,
+    ::testing::Values(
+        RecordCase{"zero_padded_text", users_sys(258, {{us::user_name, "JOHN SMITH"}}), 2, field(&S::user_name),
+                   "JOHN SMITH"},
+        RecordCase{"characters_after_the_zero", users_sys(258, {{us::city, std::string("ROME\0NY", 7)}}), 2,
+                   field(&S::city), "ROME NY"},
+        RecordCase{"blank_padded_text", users_sys(258, {{us::home_phone, "555-0100      "}}), 2, field(&S::home_phone),
+                   "555-0100"},
+        RecordCase{"expert_byte_one", users_sys(258, {{us::expert, "\x01"}}), 2, field(&S::expert_mode), "Y"},
+        RecordCase{"expert_byte_other", users_sys(258, {{us::expert, "Y"}}), 2, field(&S::expert_mode), "N"},
+        RecordCase{"security_int16", users_sys(258, {{us::security_level, le16(300)}}), 2, field(&S::security_level),
+                   "300"},
+        RecordCase{"daily_bytes_int32", users_sys(258, {{us::daily_download_bytes, le32(123456789)}}), 2,
+                   field(&S::daily_download_bytes), "123456789"},
+        RecordCase{"negative_int32", users_sys(258, {{us::messages_left, le32(-2)}}), 2, field(&S::messages_left),
+                   "-2"},
+        RecordCase{"minutes_today", users_sys(258, {{us::minutes_today, le16(20)}}), 2,
+                   field(&S::previous_minutes_today), "20"},
+        RecordCase{"delete_byte", users_sys(258, {{us::delete_flag, "\x01"}}), 2, field(&S::delete_flag), "1"},
+        RecordCase{"version", users_sys(258, {{us::version, v1400}}), 2, field(&S::users_sys_version), "1400"},
+        RecordCase{"short_record_keeps_alias", users_sys(258, {{us::version, v1400}}), 2, field(&S::alias_name),
+                   "BEFORE"},
+        RecordCase{"version_1500_alias", users_sys(285, {{us::version, v1500}, {us::alias_name, "ZORRO"}}), 2,
+                   field(&S::alias_name), "ZORRO"},
+        RecordCase{"alias_switch_zero",
+                   users_sys(285, {{us::version, v1500}, {us::alias_switch, "0"}, {us::alias_name, "ZORRO"}}), 2,
+                   field(&S::alias_name), ""}),
+    [](const ::testing::TestParamInfo<RecordCase>& i) { return std::string(i.param.name); });
+
+TEST(UsersSys, RecordSizeFollowsTheVersion) {
+  EXPECT_EQ(users_sys_record_size(1499), 258u);
+  EXPECT_EQ(users_sys_record_size(1500), 285u);
+  EXPECT_EQ(users_sys_record_size(-1), 258u);
+}
+
+// PCBOARD.DAT lines 1 to `count`, with line 29 and line 78 as given.
+std::vector<std::string> pcboard_dat_lines(size_t count, const std::string& line78) {
+  std::vector<std::string> lines(count, "0");
+  if (count >= 29) lines[28] = "C:\\PCB\\MAIN\\USERS";
+  if (count >= 78) lines[77] = line78;
+  return lines;
+}
+
+struct DatCase {
+  const char* name;
+  std::string line78;
+  std::string sysop_flag_before;
+  std::string sysop_flag_after;
+};
+
+class PcboardDatTable : public ::testing::TestWithParam<DatCase> {};
+
+TEST_P(PcboardDatTable, ExitToDos) {
+  const auto& c = GetParam();
+  SessionRecord s;
+  s.sysop_flag = c.sysop_flag_before;
+  take_pcboard_dat(s, pcboard_dat_lines(119, c.line78), 55);
+  EXPECT_EQ(s.users_file_path, "C:\\PCB\\MAIN\\USERS");
+  EXPECT_EQ(s.sysop_flag, c.sysop_flag_after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, PcboardDatTable,
+                         ::testing::Values(DatCase{"exit_when_empty", "-1", "", "X"},
+                                           DatCase{"exit_when_blank", " -1 ", " ", "X"},
+                                           DatCase{"next_caller_stays", "-1", "N", "N"},
+                                           DatCase{"zero_no_exit", "0", "", ""},
+                                           DatCase{"minus_one_point_five_no_exit", "-1.5", "", ""}),
+                         [](const ::testing::TestParamInfo<DatCase>& i) { return std::string(i.param.name); });
+
+TEST(PcboardDat, FewerThan119LinesIsInputPastEnd) {
+  SessionRecord s;
+  try {
+    take_pcboard_dat(s, pcboard_dat_lines(118, "0"), 55);
+    FAIL() << "no failure";
+  } catch (const RunTimeFailure& f) {
+    EXPECT_EQ(f.number, 62);
+    EXPECT_EQ(f.location, 55);
+  }
+}
+
+// --- the readers on files: a PCBoard node as a Linux BBS lays it out, in lower case ---
+
+std::string crlf_text(const std::vector<std::string>& lines, const char* end) {
+  std::string text;
+  for (const auto& l : lines) text += l + end;
+  return text;
+}
+
+struct PcboardNode {
+  TempDir dir;
+  FakePlatform os;
+  Kit kit{os};
+
+  PcboardNode() { os.environment["VELMOR_DRIVE_C"] = dir.path.string(); }
+
+  void write_users(int record_number, const std::string& city) {
+    const std::string caller =
+        record(400, ' ', {{u::city, city}, {u::security_level, "\x6E"}, {u::last_date_on, "951221"}});
+    dir.write("pcb/main/users", std::string(static_cast<size_t>(record_number - 1) * 400, 'x') + caller);
+  }
+  void write_pcboard_dat(const char* line_end = "\n") {
+    dir.write("pcb/node1/pcboard.dat", crlf_text(pcboard_dat_lines(119, "0"), line_end));
+  }
+};
+
+template <typename Read>
+RunTimeFailure failure_of(Read read) {
+  try {
+    read();
+  } catch (const RunTimeFailure& f) {
+    return f;
+  }
+  ADD_FAILURE() << "no failure";
+  return {};
+}
+
+TEST(PcboardSysReader, ReadsALowerCaseNodeThroughTheUpperCasePath) {
+  PcboardNode node;
+  node.dir.write("pcb/node1/pcboard.sys",
+                 pcboard_sys({{p::user_name, "JOHN SMITH"}, {p::user_record_number, le16(3)}}));
+  node.write_pcboard_dat("\n");
+  node.write_users(3, "SPRINGFIELD");
+  node.kit.session.drop_file_path = "C:\\PCB\\NODE1\\PCBOARD.SYS";
+  read_pcboard_sys(node.kit);
+  const SessionRecord& s = node.kit.session;
+  EXPECT_EQ(s.drop_file_kind, 1);
+  EXPECT_EQ(s.user_name, "JOHN SMITH");
+  EXPECT_EQ(s.users_file_path, "C:\\PCB\\MAIN\\USERS");
+  EXPECT_EQ(s.city, "SPRINGFIELD");
+  EXPECT_EQ(s.security_level, 110);
+  EXPECT_EQ(s.last_date_on, "12-21-95");
+  EXPECT_EQ(s.pcboard_sys_record.size(), 128u);
+  EXPECT_EQ(s.users_record.size(), 400u);
+}
+
+TEST(PcboardSysReader, LocalInTheSpeedFieldGivesLocal) {
+  PcboardNode node;
+  node.dir.write("pcb/node1/pcboard.sys", pcboard_sys({{p::connect_speed, "Local"}, {p::user_record_number, le16(1)}}));
+  node.write_pcboard_dat("\r\n");
+  node.write_users(1, "ROME");
+  node.kit.session.drop_file_path = "C:\\PCB\\NODE1\\PCBOARD.SYS";
+  read_pcboard_sys(node.kit);
+  EXPECT_EQ(node.kit.session.connect_speed, "LOCAL");
+}
+
+TEST(PcboardSysReader, BlankSpeedEndsAtOnceWithoutAWord) {
+  PcboardNode node;
+  node.dir.write("pcb/node1/pcboard.sys", record(128, ' ', {}));
+  node.kit.session.drop_file_path = "C:\\PCB\\NODE1\\PCBOARD.SYS";
+  try {
+    read_pcboard_sys(node.kit);
+    FAIL() << "the reader returned";
+  } catch (const ProgramExit& e) {
+    EXPECT_EQ(e.code, 0);
+  }
+  EXPECT_EQ(node.os.beeps, 0);
+  EXPECT_EQ(screen_row_text(node.os.screen(), 19), std::string(80, ' '));
+  EXPECT_EQ(node.os.clock_ms, 0);
+}
+
+TEST(PcboardSysReader, MissingFileShowsTheMessageAndFailsWith53) {
+  PcboardNode node;
+  node.kit.session.drop_file_path = "C:\\PCB\\NODE1\\PCBOARD.SYS";
+  const RunTimeFailure f = failure_of([&] { read_pcboard_sys(node.kit); });
+  EXPECT_EQ(f.number, 53);
+  EXPECT_EQ(f.location, 50);
+  EXPECT_EQ(node.os.beeps, 1);
+  EXPECT_EQ(screen_row_text(node.os.screen(), 19).substr(19, 27), "Error reading System File!!");
+  EXPECT_EQ(cell_at(node.os.screen(), 19, 20).attr, 0x0C);
+  EXPECT_EQ(node.os.clock_ms, 2967);  // 3 x 18 ticks of 18.2 a second
+}
+
+TEST(PcboardSysReader, ALocalKeyCutsTheMessageShort) {
+  PcboardNode node;
+  node.os.sysop_presses(1000, " ");
+  const RunTimeFailure f = failure_of([&] { check_drop_file(node.kit, "C:\\NOWHERE\\DOOR.SYS", 30); });
+  EXPECT_EQ(f.location, 30);
+  EXPECT_EQ(node.os.clock_ms, 1000);
+}
+
+TEST(PcboardSysReader, MissingUsersFileIsCreatedAndReadsAsZeros) {
+  PcboardNode node;
+  node.dir.write("pcb/node1/pcboard.sys", pcboard_sys({{p::user_record_number, le16(2)}}));
+  node.write_pcboard_dat();
+  node.dir.write("pcb/main/.keep", "");
+  node.kit.session.drop_file_path = "C:\\PCB\\NODE1\\PCBOARD.SYS";
+  read_pcboard_sys(node.kit);
+  EXPECT_TRUE(node.dir.exists("pcb/main/USERS"));
+  EXPECT_EQ(node.dir.read("pcb/main/USERS"), "");  // reading creates, never extends
+  EXPECT_EQ(node.kit.session.users_record, std::string(400, '\0'));
+  EXPECT_EQ(node.kit.session.security_level, 0);
+}
+
+TEST(PcboardSysReader, FailuresCarryTheirStep) {
+  struct Case {
+    const char* name;
+    int record_number;
+    bool pcboard_dat;
+    int16_t number, location;
+  };
+  for (const Case c : {Case{"no_pcboard_dat", 1, false, 53, 55}, Case{"record_zero", 0, true, 63, 56}}) {
+    PcboardNode node;
+    node.dir.write("pcb/node1/pcboard.sys", pcboard_sys({{p::user_record_number, le16(c.record_number)}}));
+    if (c.pcboard_dat) node.write_pcboard_dat();
+    node.kit.session.drop_file_path = "C:\\PCB\\NODE1\\PCBOARD.SYS";
+    const RunTimeFailure f = failure_of([&] { read_pcboard_sys(node.kit); });
+    EXPECT_EQ(f.number, c.number) << c.name;
+    EXPECT_EQ(f.location, c.location) << c.name;
+  }
+}
+
+TEST(UsersSysReader, Version1500ReadsThe285ByteRecord) {
+  PcboardNode node;
+  node.dir.write("pcb/node1/pcboard.sys", pcboard_sys({{p::user_name, "NOT USED"}, {p::user_record_number, le16(1)}}));
+  node.write_pcboard_dat("\r\n");
+  node.write_users(1, "SPRINGFIELD");
+  node.dir.write("pcb/node1/users.sys",
+                 users_sys(285, {{us::version, v1500}, {us::user_name, "JOHN SMITH"}, {us::alias_name, "ZORRO"}}));
+  node.kit.session.drop_file_path = "C:\\PCB\\NODE1\\USERS.SYS";
+  read_users_sys(node.kit);
+  const SessionRecord& s = node.kit.session;
+  EXPECT_EQ(s.drop_file_kind, 2);
+  EXPECT_EQ(s.user_name, "JOHN SMITH");
+  EXPECT_EQ(s.alias_name, "ZORRO");
+  EXPECT_EQ(s.users_sys_record.size(), 285u);
+  EXPECT_EQ(s.last_date_on, "12-21-95");
+  EXPECT_EQ(s.city, "");  // USERS.SYS gives the city, and it is empty there
+}
+
+TEST(UsersSysReader, OlderVersionReadsThe258ByteRecord) {
+  PcboardNode node;
+  node.dir.write("pcb/node1/pcboard.sys", pcboard_sys({{p::user_record_number, le16(1)}}));
+  node.write_pcboard_dat();
+  node.write_users(1, "SPRINGFIELD");
+  node.dir.write("pcb/node1/users.sys", users_sys(285, {{us::version, le16(1499)}, {us::alias_name, "ZORRO"}}));
+  node.kit.session.drop_file_path = "C:\\PCB\\NODE1\\USERS.SYS";
+  read_users_sys(node.kit);
+  EXPECT_EQ(node.kit.session.users_sys_record.size(), 258u);
+  EXPECT_EQ(node.kit.session.alias_name, "");
+}
+
+TEST(UsersSysReader, ShortPcboardSysEndsAfterItsMessage) {
+  PcboardNode node;
+  node.dir.write("pcb/node1/pcboard.sys", pcboard_sys({}).substr(0, 127));
+  node.kit.session.drop_file_path = "C:\\PCB\\NODE1\\USERS.SYS";
+  try {
+    read_users_sys(node.kit);
+    FAIL() << "the reader returned";
+  } catch (const ProgramExit& e) {
+    EXPECT_EQ(e.code, 0);
+  }
+  EXPECT_EQ(node.os.beeps, 1);
+  EXPECT_EQ(screen_row_text(node.os.screen(), 1).substr(0, 25), "Error reading PCBOARD.SYS");
+  EXPECT_EQ(node.os.clock_ms, 3956);  // 4 x 18 ticks
+  EXPECT_FALSE(node.dir.exists("pcb/node1/USERS.SYS"));
+}
+
+TEST(PcboardDatReader, PcbdatNamesTheFileUnlessEmpty) {
+  for (const bool empty : {true, false}) {
+    PcboardNode node;
+    node.kit.session.drop_file_kind = 1;
+    node.kit.session.drop_file_path = "C:\\PCB\\NODE1\\PCBOARD.SYS";
+    node.write_pcboard_dat();
+    node.dir.write("elsewhere/pcb.dat", crlf_text(pcboard_dat_lines(119, "-1"), "\r\n"));
+    node.os.environment["PCBDAT"] = empty ? "" : "C:\\ELSEWHERE\\PCB.DAT";
+    read_pcboard_dat(node.kit);
+    EXPECT_EQ(node.kit.session.sysop_flag, empty ? "" : "X") << (empty ? "PCBDAT empty" : "PCBDAT set");
+  }
+}
+
+}  // namespace
+}  // namespace velmor
