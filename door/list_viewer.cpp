@@ -34,7 +34,7 @@ void show_list(Kit& kit, const Door& door, int entry) {
   // A damaged record must not open some other file: only a bare file name is taken.
   if (name.empty() || name.find_first_of(std::string("/\\\0", 3)) != std::string::npos)
     throw RunTimeFailure{error_number::bad_file_name, 130};
-  const std::string path = host_path(door.data_path + name, [&](std::string_view n) { return kit.os.env(n); });
+  const std::string path = host_path_of(kit, door.data_path + name);
 
   // Every kept line is shown: a list longer than the screen scrolls, none is dropped.
   std::vector<std::string> kept;

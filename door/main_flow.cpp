@@ -131,7 +131,7 @@ void run_door(Kit& kit, std::string_view command_line) {
   clear_screen(kit, 0);
   title_screen(kit);
   door.index = at_location(at_index_load, [&] {
-    return load_list_index(host_path(list_index_name, [&](std::string_view n) { return kit.os.env(n); }));
+    return load_list_index(host_path_of(kit, list_index_name));
   });
   door.start_entry = 1;
   for (;;) menu_run(kit, door);

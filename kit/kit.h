@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kit/dropfiles/session_record.h"
+#include "platform/dos_path.h"
 #include "platform/platform.h"
 
 namespace velmor {
@@ -72,5 +73,10 @@ struct Kit {
   InputState input;
   WatchState watch;
 };
+
+// A DOS path as the host names it, with the kit's environment (VELMOR_DRIVE_X).
+inline std::string host_path_of(Kit& kit, std::string_view dos_path) {
+  return host_path(dos_path, [&kit](std::string_view name) { return kit.os.env(name); });
+}
 
 }  // namespace velmor

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "kit/screen/attributes.h"
-#include "kit/screen/delay.h"
+#include "platform/tick_delay.h"
 #include "platform/fake_platform.h"
 
 namespace velmor {
@@ -111,9 +111,9 @@ TEST(Video, KeyboardFlushEmptiesTheLocalKeys) {
 TEST(Video, TickDelayCountsEighteenTicksASecond) {
   FakePlatform fake;
   Kit kit{fake};
-  tick_delay(kit, 0);
+  tick_delay(kit.os, 0);
   EXPECT_EQ(fake.clock_ms, 0);
-  tick_delay(kit, 2);
+  tick_delay(kit.os, 2);
   EXPECT_EQ(fake.clock_ms, 36 * 10000 / 182);  // 36 ticks of the 18.2 Hz timer
 }
 

@@ -1,5 +1,5 @@
-// Location numbers of the drop-file code, as the error routine reports them, and the helper that
-// gives a failure its location.
+// Location numbers of the drop-file code, as the error routine reports them (at_location in
+// platform/endings.h gives a failure its location).
 #pragma once
 #include <cstdint>
 
@@ -23,17 +23,5 @@ constexpr int16_t pcboard_dat = 55;
 constexpr int16_t users_file = 56;
 constexpr int16_t users_sys = 60;
 }  // namespace drop_location
-
-// Runs step(); a failure that does not know where it happened yet (location 0, as the file layer
-// raises it) leaves with this location.
-template <typename Step>
-decltype(auto) at_location(int16_t location, Step&& step) {
-  try {
-    return step();
-  } catch (RunTimeFailure& failure) {
-    if (failure.location == 0) failure.location = location;
-    throw;
-  }
-}
 
 }  // namespace velmor

@@ -7,31 +7,13 @@
 #include "platform/dos_path.h"
 #include "platform/endings.h"
 #include "platform/files.h"
+#include "platform/tick_delay.h"
 
 namespace velmor {
 namespace {
 
 constexpr int16_t bad_record_number = 63;
 constexpr uint8_t light_red_on_black = 0x0C;
-
-// A DOS path of the drop-file code as the host names it, with the kit's environment.
-std::string host_of(Kit& kit, const std::string& dos_path) {
-  return host_path(dos_path, [&](std::string_view name) { return kit.os.env(name); });
-}
-
-// Milliseconds of `seconds` units of the kit's delay: 18 ticks of the 18.2 Hz BIOS timer each.
-// (The same unit as the delays of kit/screen/delay.h, which this library cannot link.)
-int64_t delay_ms(int16_t seconds) { return seconds * int64_t{ticks_per_second} * 10000 / 182; }
-
-// Waits the delay, or less when a local key is pressed (the key is taken).
-void wait_or_key(Kit& kit, int16_t seconds) {
-  const int64_t until = kit.os.monotonic_ms() + delay_ms(seconds);
-  while (kit.os.local_read_key().empty()) {
-    const int64_t left = until - kit.os.monotonic_ms();
-    if (left <= 0) return;
-    kit.os.wait_for_input(static_cast<int>(left), false);
-  }
-}
 
 // Record `number` of a random-access file; numbers below 1 name no record.
 std::string record_of(const std::string& host, int64_t number, size_t size) {
@@ -47,18 +29,18 @@ std::string beside_drop_file(const std::string& drop_file_path, size_t name_leng
 void read_users_record(Kit& kit) {
   SessionRecord& s = kit.session;
   at_location(drop_location::users_file, [&] {
-    const std::string host = host_of(kit, trim_blanks(s.users_file_path));  // DOS ignores blanks after a name
+    const std::string host = host_path_of(kit, trim_blanks(s.users_file_path));  // DOS ignores blanks after a name
     take_users_record(s, record_of(host, s.user_record_number, users_field::record_size), s.drop_file_kind);
   });
 }
 
 // The PCBOARD.SYS record of kind 2 (beside USERS.SYS), ending the program when the file is short.
 std::string pcboard_sys_beside_users_sys(Kit& kit) {
-  const std::string host = host_of(kit, beside_drop_file(kit.session.drop_file_path, 9, "PCBOARD.SYS"));
+  const std::string host = host_path_of(kit, beside_drop_file(kit.session.drop_file_path, 9, "PCBOARD.SYS"));
   if (file_length_creating(host) < static_cast<int64_t>(pcboard_sys_field::record_size)) {
     kit.os.local_beep();
     screen_write(kit.os.screen(), "Error reading PCBOARD.SYS\r\n");
-    kit.os.sleep_ms(static_cast<int>(delay_ms(4)));
+    tick_delay(kit.os, 4);
     throw ProgramExit{0};
   }
   return record_of(host, 1, pcboard_sys_field::record_size);
@@ -72,7 +54,7 @@ void take_pcboard_sys_or_end(SessionRecord& s, const std::string& record) {
 
 void read_users_sys_record(Kit& kit) {
   SessionRecord& s = kit.session;
-  const std::string host = host_of(kit, s.drop_file_path);
+  const std::string host = host_path_of(kit, s.drop_file_path);
   std::string record = record_of(host, 1, users_sys_field::short_record_size);
   const size_t size = users_sys_record_size(field_int16(record, users_sys_field::version));
   if (size != record.size()) record = record_of(host, 1, size);
@@ -82,14 +64,14 @@ void read_users_sys_record(Kit& kit) {
 }  // namespace
 
 void check_drop_file(Kit& kit, const std::string& dos_path, int16_t location) {
-  if (file_exists(host_of(kit, dos_path))) return;
+  if (file_exists(host_path_of(kit, dos_path))) return;
   ScreenModel& screen = kit.os.screen();
   screen_write(screen, "\x1b[2J");
   kit.os.local_beep();
   screen.attr = light_red_on_black;
   screen_move_cursor(screen, 19, 20);
   screen_write(screen, "Error reading System File!!");
-  wait_or_key(kit, 3);
+  wait_or_local_key(kit.os, 3);
   throw RunTimeFailure{error_number::file_not_found, location};
 }
 
@@ -98,7 +80,7 @@ void read_pcboard_sys(Kit& kit) {
   s.drop_file_kind = drop_kind::pcboard_sys;
   check_drop_file(kit, s.drop_file_path, drop_location::pcboard_sys);
   const std::string record = at_location(drop_location::pcboard_sys, [&] {
-    return record_of(host_of(kit, s.drop_file_path), 1, pcboard_sys_field::record_size);
+    return record_of(host_path_of(kit, s.drop_file_path), 1, pcboard_sys_field::record_size);
   });
   take_pcboard_sys_or_end(s, record);
   read_pcboard_dat(kit);
@@ -122,7 +104,7 @@ void read_pcboard_dat(Kit& kit) {
     dos_path = s.drop_file_kind == drop_kind::pcboard_sys ? without_last(trim_blanks(s.drop_file_path), 3) + "DAT"
                                                           : beside_drop_file(s.drop_file_path, 9, "PCBOARD.DAT");
   at_location(drop_location::pcboard_dat,
-              [&] { take_pcboard_dat(s, split_lines(read_file(host_of(kit, dos_path))), drop_location::pcboard_dat); });
+              [&] { take_pcboard_dat(s, split_lines(read_file(host_path_of(kit, dos_path))), drop_location::pcboard_dat); });
 }
 
 void read_door_sys(Kit& kit) {
@@ -130,12 +112,12 @@ void read_door_sys(Kit& kit) {
   s.drop_file_kind = drop_kind::door_sys;
   check_drop_file(kit, s.drop_file_path, drop_location::door_sys);
   at_location(drop_location::door_sys,
-              [&] { parse_door_sys(s, split_lines(read_file(host_of(kit, s.drop_file_path))), kit.os.now()); });
+              [&] { parse_door_sys(s, split_lines(read_file(host_path_of(kit, s.drop_file_path))), kit.os.now()); });
 }
 
 void write_door_sys(Kit& kit) {
   at_location(drop_location::door_sys_write,
-              [&] { replace_file(host_of(kit, kit.session.drop_file_path), door_sys_text(kit.session)); });
+              [&] { replace_file(host_path_of(kit, kit.session.drop_file_path), door_sys_text(kit.session)); });
 }
 
 }  // namespace velmor

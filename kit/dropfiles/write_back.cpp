@@ -1,9 +1,12 @@
 #include "kit/dropfiles/write_back.h"
 
+#include "kit/dropfiles/drop_file_readers.h"
+
 namespace velmor {
 
 bool write_back_drop_file(Kit& kit) {
   switch (kit.session.drop_file_kind) {
+    case drop_kind::door_sys: write_door_sys(kit); return true;
     case 5:
     case drop_kind::gtuser_bbs: return true;  // read only: nothing goes back
     default: return false;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "kit/screen/delay.h"
+#include "platform/tick_delay.h"
 #include "kit/screen/output.h"
 #include "kit/screen/prompts.h"
 #include "kit/screen/caller_stream.h"
@@ -75,11 +75,11 @@ bool is_ansi_screen(const std::vector<std::string>& lines) {
 
 void display_text_file(Kit& kit, std::string& file_name, const int16_t& pause, const int16_t& clear_first) {
   trim_in_place(file_name);
-  const std::string path = host_path(file_name, [&](std::string_view n) { return kit.os.env(n); });
+  const std::string path = host_path_of(kit, file_name);
   if (!file_exists(path)) {
     new_line(kit, 1);
     output(kit, "File not found!", 12, 0, 0, 1, 0, 0, 1, 1, 0, 0);
-    tick_delay(kit, 2);
+    tick_delay(kit.os, 2);
     return;
   }
   if (clear_first == 1)

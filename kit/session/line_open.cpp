@@ -1,6 +1,6 @@
 #include "kit/session/line_open.h"
 
-#include "kit/screen/delay.h"
+#include "platform/tick_delay.h"
 #include "kit/screen/output.h"
 
 namespace velmor {
@@ -18,7 +18,7 @@ void open_caller_line(Kit& kit) {
   if (status != fossil_ready) {
     clear_screen(kit, 0);
     output(kit, "Fossil driver not initialized!", 12, 0, 1, 0, 10, 1, 1, 1, 0, 0);
-    tick_delay(kit, 5);
+    tick_delay(kit.os, 5);
   }
 }
 

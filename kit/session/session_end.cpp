@@ -7,7 +7,7 @@
 
 #include "kit/dropfiles/write_back.h"
 #include "kit/screen/big_letters.h"
-#include "kit/screen/delay.h"
+#include "platform/tick_delay.h"
 #include "kit/screen/output.h"
 #include "kit/session/error_table.h"
 #include "platform/dos_path.h"
@@ -77,7 +77,7 @@ void session_end(Kit& kit, std::string_view reason) {
       screen_move_cursor(s, 20, 20);
       s.attr = 0x0F;
       screen_write(s, "Error writing System File!!");
-      tick_delay(kit, 4);
+      tick_delay(kit.os, 4);
     }
   }
   if (kit.session.local_session == 0) kit.os.line_close();
@@ -92,13 +92,13 @@ void error_routine(Kit& kit, int16_t number, int16_t location) {
   screen_write(s, error_text(number));
   s.attr = 0x0F;
   screen_write(s, "  Aborting.......\r\n");
-  wait_or_local_key(kit, 2);
+  wait_or_local_key(kit.os, 2);
 
   const LocalTime now = kit.os.now();
   const std::string entry = "Tamblin: ERROR # " + number_as_printed(number) + " in Line" + number_as_printed(location) +
                             " ON " + date_text(now) + " AT " + clock_text(now) + crlf_string;
   try {
-    append_to_file(host_path("TAMBLN.ERR", [&](std::string_view n) { return kit.os.env(n); }), entry);
+    append_to_file(host_path_of(kit, "TAMBLN.ERR"), entry);
   } catch (const RunTimeFailure&) {
     // Nowhere is left to report a failure to write the error file; the program ends all the same.
   }

@@ -4,7 +4,7 @@
 #include "kit/dropfiles/number_conversion.h"
 #include "kit/dropfiles/session_time.h"
 #include "kit/screen/big_letters.h"
-#include "kit/screen/delay.h"
+#include "platform/tick_delay.h"
 #include "kit/screen/status_lines.h"
 #include "kit/screen/video.h"
 #include "kit/session/line_open.h"
@@ -62,7 +62,7 @@ void refuse_old_dos(Kit& kit) {
   local_line(kit, "");
   local_line(kit, "This program requires the use of DOS 3.x and above!!");
   kit.os.local_beep();
-  tick_delay(kit, 3);
+  tick_delay(kit.os, 3);
   session_end(kit, "N");
 }
 
@@ -71,7 +71,7 @@ void refuse_old_dos(Kit& kit) {
   kit.os.local_beep();
   big_letters(kit, "ERROR!", "#", 8, 20, blinking_white_on_red);
   screen_put_text(kit.os.screen(), 20, 20, "No Configuration file has been specified!", 0x0F);
-  tick_delay(kit, 3);
+  tick_delay(kit.os, 3);
   throw ProgramExit{0};
 }
 
@@ -81,7 +81,7 @@ void refuse_old_dos(Kit& kit) {
   local_line(kit, "Configuration error!  You must specify the path to one of the following:");
   local_line(kit, "USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT,");
   local_line(kit, "DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS, or TRIBBS.SYS.");
-  tick_delay(kit, 3);
+  tick_delay(kit.os, 3);
   throw ProgramExit{0};
 }
 
@@ -104,7 +104,7 @@ void read_command_line(Kit& kit, std::string_view raw) {
 // Opens the configuration file and takes its lines; the kit's first four must be there.
 std::vector<std::string> configuration_lines(Kit& kit, const std::string& name) {
   return at_location(at_configuration, [&] {
-    const std::string path = host_path(name, [&](std::string_view n) { return kit.os.env(n); });
+    const std::string path = host_path_of(kit, name);
     std::vector<std::string> lines = split_lines(read_file(path));
     if (lines.size() < 4) throw RunTimeFailure{error_number::input_past_end, at_configuration};
     return lines;
@@ -158,7 +158,7 @@ void local_setup(Kit& kit) {
 // A local start still takes the door's own lines from the configuration file the BBS uses, when
 // the command line names one that exists: the kit's lines are passed over, no drop file is read.
 void open_configuration_for_local_start(Kit& kit, const std::string& name) {
-  const std::string path = host_path(trimmed(name), [&](std::string_view n) { return kit.os.env(n); });
+  const std::string path = host_path_of(kit, trimmed(name));
   if (trimmed(name).empty() || !file_exists(path)) return;
   std::vector<std::string> lines = configuration_lines(kit, trimmed(name));
   const bool gtuser = ends_with(upper(trimmed(lines[0])), "GTUSER.BBS");

@@ -1,6 +1,6 @@
 #include "kit/session/time_watch.h"
 
-#include "kit/screen/delay.h"
+#include "platform/tick_delay.h"
 #include "kit/screen/output.h"
 #include "kit/session/line_open.h"
 #include "kit/session/session_end.h"
@@ -17,7 +17,7 @@ bool in_reinit_window(int32_t idle) { return (idle >= 50 && idle <= 55) || (idle
 void reinitialise_line(Kit& kit) {
   kit.watch.carrier_notice_on = false;
   kit.os.line_close();
-  tick_delay(kit, 2);
+  tick_delay(kit.os, 2);
   open_caller_line(kit);
   if (kit.os.line_carrier_lost()) carrier_lost_handling(kit);
   kit.watch.carrier_notice_on = true;
@@ -39,7 +39,7 @@ void time_check(Kit& kit, int32_t& last_activity) {
     std::string text = "Keyboard timeout after" + number_with_leading_blank(limit / 60) + "." +
                              std::to_string((limit % 60) * 100 / 60) + " minutes . . .";
     output(kit, text, 12, 0, 0, 1, 0, 0, 1, 1, 0, 0);
-    tick_delay(kit, 3);
+    tick_delay(kit.os, 3);
     session_end(kit, "Y");
   }
   if (kit.session.minutes_left < 2) {
