@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/cp437.h"
@@ -107,8 +108,48 @@ void restore_at_exit() {
   if (live_terminal != nullptr && !isendwin()) endwin();
 }
 
+void append_utf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
+// After the door gives the terminal back, its last screen stays in view (the farewell lines, an
+// error banner), as a DOS screen stayed when the BBS took over again.
+void leave_last_screen(const HostTerminal& t) {
+  static constexpr int ansi_of_pc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  std::string out;
+  int last_attr = -1;
+  for (int row = 0; row < ScreenModel::rows; ++row) {
+    for (int col = 0; col < ScreenModel::cols; ++col) {
+      const Cell cell = t.shown[static_cast<size_t>(row * ScreenModel::cols + col)];
+      if (cell.attr != last_attr) {
+        last_attr = cell.attr;
+        out += "\x1b[0;" + std::string(cell.attr & 0x08 ? "1;" : "") + (cell.attr & 0x80 ? "5;" : "") + "3" +
+               std::to_string(ansi_of_pc[cell.attr & 7]) + ";4" + std::to_string(ansi_of_pc[(cell.attr >> 4) & 7]) + "m";
+      }
+      append_utf8(out, static_cast<char32_t>(cp437_glyph(cell.ch)));
+    }
+    out += "\x1b[0m\r\n";
+    last_attr = -1;
+  }
+  for (size_t done = 0; done < out.size();) {
+    const ssize_t n = ::write(STDOUT_FILENO, out.data() + done, out.size() - done);
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+}
+
 void close_host_terminal(HostTerminal* t) {
   if (!isendwin()) endwin();
+  if (!t->stale) leave_last_screen(*t);
   delscreen(t->screen);
   live_terminal = nullptr;
   delete t;

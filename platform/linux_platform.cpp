@@ -48,7 +48,10 @@ LinuxPlatform::LinuxPlatform(bool headless) {
   if (!headless) terminal_ = open_host_terminal();
 }
 
-LinuxPlatform::~LinuxPlatform() { line_close(); }
+LinuxPlatform::~LinuxPlatform() {
+  draw();  // the last screen, which stays in view after the terminal is given back
+  line_close();
+}
 
 int16_t LinuxPlatform::line_open(const LineSettings& settings) {
   line_close();
