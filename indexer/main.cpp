@@ -1,2 +1,24 @@
-// velidx: the index builder.
-int main() { return 0; }
+// velidx: the index builder. The sysop runs it in the door's directory, with the data path of the
+// list files as its command line, after adding list files.
+#include <iostream>
+#include <string>
+
+#include "door/list_index.h"
+#include "indexer/index_builder.h"
+#include "platform/dos_path.h"
+#include "platform/files.h"
+
+int main(int argc, char** argv) {
+  using namespace velmor;
+  // Erase and home, as the console driver's clear does; only a terminal is cleared.
+  if (standard_output_is_terminal()) std::cout << "\x1b[2J\x1b[H" << std::flush;
+
+  std::string command_line;
+  for (int i = 1; i < argc; ++i) command_line += (i > 1 ? " " : "") + std::string(argv[i]);
+  const std::string data_path = data_path_from_command_line(command_line);
+  if (data_path.empty()) {
+    std::cout << "Missing path to data files\n";
+    return 0;
+  }
+  return exit_status(build_index(host_path(data_path), list_index_name, {std::cout, std::cerr}));
+}

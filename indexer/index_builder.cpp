@@ -1,0 +1,95 @@
+#include "indexer/index_builder.h"
+
+#include <optional>
+#include <vector>
+
+#include "door/list_index.h"
+#include "indexer/index_view.h"
+#include "indexer/list_record.h"
+#include "kit/dropfiles/drop_text.h"
+#include "kit/session/error_table.h"
+#include "platform/endings.h"
+#include "platform/files.h"
+
+namespace velmor {
+namespace {
+
+struct ListLines {
+  std::string first;
+  std::string second;
+};
+
+std::string path_in(const std::string& dir, const std::string& name) {
+  if (dir.empty() || dir.back() == '/') return dir + name;
+  return dir + "/" + name;
+}
+
+// The first two lines of a list file, or nothing when the file gets no record; the reason is reported.
+std::optional<ListLines> read_list_lines(const std::string& dir, const std::string& name, const BuildReports& reports,
+                                         BuildOutcome& outcome) {
+  // The door opens a list by its stored name, which has room for 12 characters only.
+  if (trim_blanks(name).size() > list_index_layout::file_name.width) {
+    reports.notices << "Skipped " << name << ": the name is longer than 12 characters\n";
+    return std::nullopt;
+  }
+  std::vector<std::string> lines;
+  try {
+    lines = split_lines(read_file_start(path_in(dir, name), 2));
+  } catch (const RunTimeFailure& failure) {
+    reports.errors << "velidx: cannot read " << name << ": " << error_text(failure.number) << '\n';
+    ++outcome.unreadable;
+    return std::nullopt;
+  }
+  if (lines.size() < 2) {
+    reports.notices << "Skipped " << name << ": a list file needs a title line and a second line\n";
+    return std::nullopt;
+  }
+  return ListLines{lines[0], trim_blanks(lines[1])};
+}
+
+// Reports a failure of the index; the run stops, as later records could not be written either.
+void report_index_failure(const std::string& what, const std::string& index_path, const RunTimeFailure& failure,
+                          const BuildReports& reports, BuildOutcome& outcome) {
+  reports.errors << "velidx: cannot " << what << ' ' << index_path << ": " << error_text(failure.number) << '\n';
+  outcome.index_failed = true;
+}
+
+}  // namespace
+
+std::string data_path_from_command_line(std::string_view command_line) {
+  std::string path = trim_blanks(upper_case(command_line));
+  if (!path.empty() && path.back() != '\\') path += '\\';
+  return path;
+}
+
+BuildOutcome build_index(const std::string& list_dir, const std::string& index_path, const BuildReports& reports) {
+  BuildOutcome outcome;
+  std::optional<IndexView> index;
+  for (const std::string& name : list_directory(list_dir)) {
+    const std::optional<ListLines> lines = read_list_lines(list_dir, name, reports, outcome);
+    if (!lines) continue;
+    const std::string record = list_record(name, lines->first, lines->second);
+    try {
+      if (!index) index = load_index_view(index_path);
+    } catch (const RunTimeFailure& failure) {
+      report_index_failure("open", index_path, failure, reports, outcome);
+      return outcome;
+    }
+    if (holds_title(*index, record_title(record))) continue;
+    try {
+      append_record(*index, index_path, record);
+    } catch (const RunTimeFailure& failure) {
+      report_index_failure("write to", index_path, failure, reports, outcome);
+      return outcome;
+    }
+    ++outcome.appended;
+  }
+  return outcome;
+}
+
+int exit_status(const BuildOutcome& outcome) {
+  if (outcome.index_failed) return 2;
+  return outcome.unreadable > 0 ? 1 : 0;
+}
+
+}  // namespace velmor

@@ -1,0 +1,371 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "door/list_index.h"
+#include "indexer/index_builder.h"
+#include "indexer/list_record.h"
+#include "platform/files.h"
+
+namespace velmor {
+namespace {
+
+namespace fs = std::filesystem;
+namespace layout = list_index_layout;
+
+std::string padded(std::string value, size_t width) {
+  value.resize(width, ' ');
+  return value;
+}
+
+// A first line of 100 characters.
+const std::string hundred = "The ten best reasons to keep a modem: " + std::string(62, 'x');
+
+// ---- the record of one list file ----
+
+struct RecordCase {
+  const char* label;
+  std::string name, first_line, second_line;
+  std::string file_name, name_tail, ext_head, title, second;  // expected, before padding
+};
+
+class ListRecordLayout : public ::testing::TestWithParam<RecordCase> {};
+
+TEST_P(ListRecordLayout, EveryFieldInPlace) {
+  const RecordCase& c = GetParam();
+  const std::string record = list_record(c.name, c.first_line, c.second_line);
+  ASSERT_EQ(record.size(), layout::record_size);
+  EXPECT_EQ(field_of(record, layout::file_name), padded(c.file_name, 12));
+  EXPECT_EQ(field_of(record, layout::name_tail), padded(c.name_tail, 2));
+  EXPECT_EQ(field_of(record, layout::ext_head), padded(c.ext_head, 2));
+  EXPECT_EQ(field_of(record, layout::title), padded(c.title, 80));
+  EXPECT_EQ(field_of(record, layout::second_line), padded(c.second, 80));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, ListRecordLayout,
+    ::testing::Values(
+        RecordCase{"two_digit_extension", "TT0512.95", "   Top Ten Signs   ", "  by the sysop  ", "TT0512.95", "12", "95",
+                   "TOP TEN SIGNS", "BY THE SYSOP"},
+        RecordCase{"one_character_extension", "LIST01.A", "x", "y", "LIST01.A", "01", "A", "X", "Y"},
+        RecordCase{"lower_case_name_parts_kept_as_they_are", "week01.txt", "a", "b", "WEEK01.TXT", "01", "tx", "A", "B"},
+        RecordCase{"title_of_100_characters_cut_to_80", "LONG.LST", hundred, hundred, "LONG.LST", "NG", "LS",
+                   "THE TEN BEST REASONS TO KEEP A MODEM: " + std::string(42, 'X'),
+                   "THE TEN BEST REASONS TO KEEP A MODEM: " + std::string(42, 'X')},
+        RecordCase{"no_dot_gives_blanks", "TOPTEN", "a", "b", "TOPTEN", "", "", "A", "B"},
+        RecordCase{"dot_at_position_2_gives_blank_name_tail", "A.LST", "a", "b", "A.LST", "", "LS", "A", "B"},
+        RecordCase{"only_blanks_trimmed_only_a_to_z_raised", "X1.Z", "\tcaf\x82 \t", " \x1b[0m ", "X1.Z", "X1", "Z",
+                   "\tCAF\x82 \t", "\x1b[0M"},
+        RecordCase{"empty_lines_give_blank_fields", "AB.CD", "", "   ", "AB.CD", "AB", "CD", "", ""}),
+    [](const ::testing::TestParamInfo<RecordCase>& param_info) { return std::string(param_info.param.label); });
+
+TEST(ListRecordTitle, IsTheTitleFieldWithoutBlanksAtEitherEnd) {
+  EXPECT_EQ(record_title(list_record("A.B", "   Top Ten Signs   ", "")), "TOP TEN SIGNS");
+  EXPECT_EQ(record_title(list_record("A.B", hundred + "   ", "")),
+            "THE TEN BEST REASONS TO KEEP A MODEM: " + std::string(42, 'X'));
+  // A cut that ends in blanks leaves them out of the compared title.
+  EXPECT_EQ(record_title(list_record("A.B", std::string(78, 'a') + "   z", "")), std::string(78, 'A'));
+}
+
+// ---- the command line ----
+
+TEST(IndexerDataPath, IsTheCommandLineTrimmedUpperCasedEndingInBackslash) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"C:\\LISTS", "C:\\LISTS\\"},   {"C:\\LISTS\\", "C:\\LISTS\\"}, {"   c:\\lists\\top  ", "C:\\LISTS\\TOP\\"},
+      {"/srv/bbs/lists", "/SRV/BBS/LISTS\\"}, {".", ".\\"}, {"", ""}, {"    ", ""},
+  };
+  for (const auto& [command_line, data_path] : cases)
+    EXPECT_EQ(data_path_from_command_line(command_line), data_path) << '"' << command_line << '"';
+}
+
+// ---- runs over a directory ----
+
+// A temporary directory for one test: lists/ holds the list files, door/ is where the index lives.
+class IndexBuilderRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "velidx-test-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    root = pattern;
+    fs::create_directory(lists());
+    fs::create_directory(door());
+  }
+  void TearDown() override { fs::remove_all(root); }
+
+  fs::path lists() const { return root / "lists"; }
+  fs::path door() const { return root / "door"; }
+  std::string index_path() const { return (door() / list_index_name).string(); }
+
+  static void write_file(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  void write_list(const std::string& name, const std::string& first, const std::string& second = "Second line") {
+    write_file(lists() / name, first + "\r\n" + second + "\r\n1. The first\r\n");
+  }
+  std::string index_bytes() const { return fs::exists(index_path()) ? read_file(index_path()) : std::string(); }
+  std::string record(int number) const {
+    return index_bytes().substr(static_cast<size_t>(number - 1) * layout::record_size, layout::record_size);
+  }
+
+  BuildOutcome build() { return build_index(lists().string(), index_path(), {notices, errors}); }
+
+  fs::path root;
+  std::ostringstream notices, errors;
+};
+
+TEST_F(IndexBuilderRun, ThreeNewFilesGiveRecordsOneTwoThreeInNameOrder) {
+  write_list("c.lst", "Gamma");
+  write_list("a.lst", "Alpha");
+  write_list("b.lst", "Beta");
+  const BuildOutcome outcome = build();
+  EXPECT_EQ(outcome.appended, 3);
+  EXPECT_EQ(exit_status(outcome), 0);
+  ASSERT_EQ(index_bytes().size(), 3 * layout::record_size);
+  EXPECT_EQ(record(1), list_record("a.lst", "Alpha", "Second line"));
+  EXPECT_EQ(record(2), list_record("b.lst", "Beta", "Second line"));
+  EXPECT_EQ(record(3), list_record("c.lst", "Gamma", "Second line"));
+  EXPECT_EQ(notices.str() + errors.str(), "");
+}
+
+TEST_F(IndexBuilderRun, SecondRunAppendsNothingAndANewFileGetsTheNextNumber) {
+  write_list("a.lst", "Alpha");
+  write_list("b.lst", "Beta");
+  build();
+  const std::string first = index_bytes();
+  EXPECT_EQ(build().appended, 0);
+  EXPECT_EQ(index_bytes(), first);
+
+  write_list("0.lst", "Before all others by name");
+  EXPECT_EQ(build().appended, 1);
+  EXPECT_EQ(index_bytes().substr(0, first.size()), first);
+  EXPECT_EQ(record(3), list_record("0.lst", "Before all others by name", "Second line"));
+}
+
+TEST_F(IndexBuilderRun, TitlesDifferingOnlyInCaseOrSurroundingBlanksGetOneRecord) {
+  write_list("a.lst", "Top Ten Pets");
+  write_list("b.lst", "   TOP TEN PETS   ");
+  write_list("c.lst", "top ten pets");
+  write_list("d.lst", "Top  Ten Pets");  // a blank inside is a different title
+  EXPECT_EQ(build().appended, 2);
+  EXPECT_EQ(field_of(record(1), layout::file_name), padded("A.LST", 12));
+  EXPECT_EQ(field_of(record(2), layout::file_name), padded("D.LST", 12));
+}
+
+TEST_F(IndexBuilderRun, TitleOf100CharactersIsStoredCutAndRecognisedOnTheNextRun) {
+  write_list("long.lst", hundred);
+  EXPECT_EQ(build().appended, 1);
+  EXPECT_EQ(field_of(record(1), layout::title), "THE TEN BEST REASONS TO KEEP A MODEM: " + std::string(42, 'X'));
+  // Only the first 80 characters count, so a title that differs after them is the same list.
+  write_list("other.lst", hundred.substr(0, 80) + " but another ending");
+  EXPECT_EQ(build().appended, 0);
+  EXPECT_EQ(index_bytes().size(), layout::record_size);
+}
+
+TEST_F(IndexBuilderRun, LinesEndingInCrLfLfOrCrAreReadAlike) {
+  write_file(lists() / "crlf.lst", "Alpha\r\nOne\r\nrest\r\n");
+  write_file(lists() / "lf.lst", "Beta\nTwo\nrest\n");
+  write_file(lists() / "cr.lst", "Gamma\rThree\rrest\r");
+  write_file(lists() / "open.lst", "Delta\r\nFour");
+  write_file(lists() / "same.lst", "alpha\nanother second line\n");  // the title of crlf.lst
+  // The CR ends the first block read from the file and the LF begins the next.
+  write_file(lists() / "split.lst", std::string(4095, 's') + "\r\nFive\r\n");
+  EXPECT_EQ(build().appended, 5);
+  EXPECT_EQ(record(1), list_record("cr.lst", "Gamma", "Three"));
+  EXPECT_EQ(record(2), list_record("crlf.lst", "Alpha", "One"));
+  EXPECT_EQ(record(3), list_record("lf.lst", "Beta", "Two"));
+  EXPECT_EQ(record(4), list_record("open.lst", "Delta", "Four"));
+  EXPECT_EQ(record(5), list_record("split.lst", std::string(4095, 's'), "Five"));
+}
+
+TEST_F(IndexBuilderRun, PartialLastRecordIsOverwrittenByTheFirstNewRecord) {
+  const std::string kept = list_record("KEPT.LST", "Kept", "");
+  write_file(index_path(), kept + list_record("CUT.LST", "Cut short", "").substr(0, 100));
+  write_list("a.lst", "Alpha");
+  write_list("b.lst", "Beta");
+  EXPECT_EQ(build().appended, 2);
+  ASSERT_EQ(index_bytes().size(), 3 * layout::record_size);
+  EXPECT_EQ(record(1), kept);
+  EXPECT_EQ(record(2), list_record("a.lst", "Alpha", "Second line"));
+  EXPECT_EQ(record(3), list_record("b.lst", "Beta", "Second line"));
+}
+
+TEST_F(IndexBuilderRun, PartialRecordWhoseTitleIsWholeCountsInTheDuplicateTest) {
+  // 150 bytes hold the whole title; the read of the partial record compares it like any other.
+  write_file(index_path(), list_record("PETS.LST", "Top Ten Pets", "").substr(0, 150));
+  write_list("pets.lst", "Top ten pets");
+  write_list("zoo.lst", "Zoo");
+  EXPECT_EQ(build().appended, 1);
+  ASSERT_EQ(index_bytes().size(), layout::record_size);
+  EXPECT_EQ(record(1), list_record("zoo.lst", "Zoo", "Second line"));
+}
+
+TEST_F(IndexBuilderRun, FilesThatCannotHaveARecordAreSkippedWithANoticeNamingThem) {
+  write_file(lists() / "empty.lst", "");
+  write_file(lists() / "one.lst", "Only a title\r\n");
+  write_list("abcdefghi.lst", "Name of 13 characters");
+  EXPECT_EQ(build().appended, 0);
+  EXPECT_EQ(notices.str(),
+            "Skipped abcdefghi.lst: the name is longer than 12 characters\n"
+            "Skipped empty.lst: a list file needs a title line and a second line\n"
+            "Skipped one.lst: a list file needs a title line and a second line\n");
+  EXPECT_EQ(errors.str(), "");
+  // No file reached the duplicate test, so the index was never opened.
+  EXPECT_FALSE(fs::exists(index_path()));
+}
+
+TEST_F(IndexBuilderRun, NoListFilesLeaveAMissingIndexUncreated) {
+  EXPECT_EQ(build().appended, 0);
+  fs::remove(lists());
+  EXPECT_EQ(exit_status(build()), 0);
+  EXPECT_FALSE(fs::exists(index_path()));
+}
+
+TEST_F(IndexBuilderRun, UnreadableListFileIsReportedAndTheOthersIndexed) {
+  write_list("a.lst", "Alpha");
+  // A file that opens but cannot be read, even for root.
+  fs::create_symlink("/proc/self/mem", lists() / "b.lst");
+  write_list("c.lst", "Gamma");
+  const BuildOutcome outcome = build();
+  EXPECT_EQ(outcome.appended, 2);
+  EXPECT_EQ(outcome.unreadable, 1);
+  EXPECT_EQ(exit_status(outcome), 1);
+  EXPECT_EQ(errors.str(), "velidx: cannot read b.lst: Device I/O Error\n");
+  EXPECT_EQ(record(2), list_record("c.lst", "Gamma", "Second line"));
+}
+
+TEST_F(IndexBuilderRun, IndexThatCannotBeOpenedStopsTheRunWithAFailure) {
+  write_list("a.lst", "Alpha");
+  fs::create_directory(door() / "is-a-directory");
+  for (const fs::path& index : {door() / "is-a-directory", door() / "missing" / list_index_name}) {
+    errors.str("");
+    const BuildOutcome outcome = build_index(lists().string(), index.string(), {notices, errors});
+    EXPECT_TRUE(outcome.index_failed) << index;
+    EXPECT_EQ(exit_status(outcome), 2);
+    EXPECT_NE(errors.str().find("velidx: cannot open " + index.string() + ": "), std::string::npos) << errors.str();
+  }
+}
+
+// The append step exactly as the door's tools always did it: read every record again for each list
+// file, compare the trimmed titles including the read that fails, write at the failed read's number.
+void append_by_rereading(const std::string& index_path, const std::string& record) {
+  int64_t counter = 0;
+  for (bool at_end = false; !at_end;) {
+    const Record r = read_record(index_path, ++counter, layout::record_size);
+    at_end = r.bytes_read < layout::record_size;
+    if (record_title(r.bytes) == record_title(record)) return;
+  }
+  write_record(index_path, counter, record);
+}
+
+TEST_F(IndexBuilderRun, GivesTheSameBytesAsRereadingTheIndexForEveryFile) {
+  const std::string whole = list_record("W1.LST", "Alpha", "") + list_record("W2.LST", "Beta", "");
+  const std::string dup = list_record("P.LST", "Delta", "");
+  const std::vector<std::string> starts = {"",
+                                           whole,
+                                           whole + dup.substr(0, 10),
+                                           whole + dup.substr(0, 100),
+                                           whole + dup.substr(0, 175),
+                                           whole + std::string(100, '\0')};
+  const std::vector<std::pair<std::string, std::string>> lists_in_order = {
+      {"a.lst", "beta"}, {"b.lst", "Delta"}, {"c.lst", "Epsilon"}, {"d.lst", "delta"}, {"e.lst", " ALPHA "}, {"f.lst", ""},
+      {"g.lst", "   "}, {"h.lst", std::string(85, '\0')}, {"i.lst", std::string(80, '\0')}, {"j.lst", "Zeta"}};
+  for (const auto& [name, first] : lists_in_order) write_list(name, first);
+
+  const std::string reference = (root / "reference.idx").string();
+  for (const std::string& start : starts) {
+    write_file(index_path(), start);
+    write_file(reference, start);
+    build();
+    for (const auto& [name, first] : lists_in_order) append_by_rereading(reference, list_record(name, first, "Second line"));
+    EXPECT_EQ(index_bytes(), read_file(reference)) << "starting from " << start.size() << " bytes";
+  }
+}
+
+TEST_F(IndexBuilderRun, DoorLoadsTheBuiltIndexWithTheSameEntriesInTheSameOrder) {
+  write_file(index_path(), list_record("OLD.LST", "Old list", "") + std::string(40, 'z'));
+  write_list("tt0512.95", "Top ten signs");
+  write_list("list01.a", "Top ten modems");
+  write_list("b.lst", "Top ten sysops");
+  build();
+  const ListIndex loaded = load_list_index(index_path());
+  ASSERT_EQ(loaded.entry_count, 4);
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"OLD.LST", "OLD LIST"}, {"B.LST", "TOP TEN SYSOPS"}, {"LIST01.A", "TOP TEN MODEMS"}, {"TT0512.95", "TOP TEN SIGNS"}};
+  for (int k = 1; k <= loaded.entry_count; ++k) {
+    EXPECT_EQ(loaded.names[k], padded(expected[k - 1].first, 12)) << k;
+    EXPECT_EQ(loaded.titles[k], padded(expected[k - 1].second, 80)) << k;
+  }
+}
+
+// ---- the program itself ----
+
+struct ProgramRun {
+  int status = -1;
+  std::string out, err;
+};
+
+class IndexerProgram : public IndexBuilderRun {
+ protected:
+  // Runs velidx in door/ with the given arguments and environment settings.
+  ProgramRun run(const std::vector<std::string>& args, const std::string& env = "") {
+    std::string command = "cd '" + door().string() + "' && " + env + " '" VELMOR_BIN_DIR "/indexer/velidx'";
+    for (const std::string& a : args) command += " '" + a + "'";
+    command += " >'" + (root / "out").string() + "' 2>'" + (root / "err").string() + "'";
+    const int raw = std::system(command.c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_file((root / "out").string()), read_file((root / "err").string())};
+  }
+};
+
+TEST_F(IndexerProgram, EmptyCommandLineSaysSoAndLeavesTheIndexAlone) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"   "}}) {
+    const ProgramRun r = run(args);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "Missing path to data files\n");  // not a terminal: no clearing sequence
+    EXPECT_EQ(r.err, "");
+  }
+  EXPECT_FALSE(fs::exists(index_path()));
+}
+
+TEST_F(IndexerProgram, UpperCasedDosPathFindsTheLowerCaseDirectory) {
+  write_list("tt0512.95", "   top ten signs   ");
+  write_list("list01.a", "Top Ten Modems");
+  const std::string drive = "VELMOR_DRIVE_C='" + root.string() + "'";
+  const ProgramRun first = run({"c:\\lists"}, drive);
+  EXPECT_EQ(first.status, 0);
+  EXPECT_EQ(first.out + first.err, "");
+  EXPECT_EQ(index_bytes(), list_record("list01.a", "Top Ten Modems", "Second line") +
+                               list_record("tt0512.95", "top ten signs", "Second line"));
+  // The same data path with its backslash written out: nothing new.
+  const std::string before = index_bytes();
+  EXPECT_EQ(run({"C:\\LISTS\\"}, drive).status, 0);
+  EXPECT_EQ(index_bytes(), before);
+}
+
+TEST_F(IndexerProgram, DataPathThatIsTheCurrentDirectoryScansTheIndexToo) {
+  write_file(door() / "velmor.cfg", "C:\\BBS\\DOOR.SYS\r\nMy Board\r\n");
+  EXPECT_EQ(run({"."}).status, 0);
+  EXPECT_EQ(index_bytes(), list_record("velmor.cfg", "C:\\BBS\\DOOR.SYS", "My Board"));
+  // Now the index itself is one of the files; it has no line end, so it is no list.
+  const ProgramRun second = run({"."});
+  EXPECT_EQ(second.status, 0);
+  EXPECT_EQ(second.out, "Skipped tentrix.idx: a list file needs a title line and a second line\n");
+  EXPECT_EQ(index_bytes().size(), layout::record_size);
+}
+
+TEST_F(IndexerProgram, IndexThatCannotBeWrittenIsAFailure) {
+  write_list("a.lst", "Alpha");
+  fs::create_directory(door() / list_index_name);
+  const ProgramRun r = run({lists().string()});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "velidx: cannot open tentrix.idx: Path/File access error\n");
+}
+
+}  // namespace
+}  // namespace velmor
