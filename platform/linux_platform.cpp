@@ -42,10 +42,19 @@ void run_command_interpreter() {
 
 }  // namespace
 
-LinuxPlatform::LinuxPlatform(bool headless) {
+LinuxPlatform::LinuxPlatform(bool headless) : headless_(headless) {
   // Before the terminal is taken over, so that a SIGTERM cannot kill the door with it unrestored.
   install_hangup_signals();
-  if (!headless) terminal_ = open_host_terminal();
+}
+
+// The sysop's terminal is taken over when the door first draws or reads a key, so that nothing of
+// the terminal's set-up stands between the door's start and its first byte to the caller.
+HostTerminal* LinuxPlatform::terminal() {
+  if (!headless_ && !terminal_tried_) {
+    terminal_tried_ = true;
+    terminal_ = open_host_terminal();
+  }
+  return terminal_.get();
 }
 
 LinuxPlatform::~LinuxPlatform() {
@@ -82,14 +91,14 @@ void LinuxPlatform::line_send(std::string_view bytes) {
 
 bool LinuxPlatform::line_hangup_seen() { return (line_ && line_->hangup_seen()) || hangup_signal_seen(); }
 
-std::string LinuxPlatform::local_read_key() { return terminal_ ? host_read_key(*terminal_) : ""; }
+std::string LinuxPlatform::local_read_key() { return terminal() ? host_read_key(*terminal_) : ""; }
 
 void LinuxPlatform::local_flush_keys() {
-  if (terminal_) host_flush_keys(*terminal_);
+  if (terminal()) host_flush_keys(*terminal_);
 }
 
 void LinuxPlatform::local_beep() {
-  if (terminal_) host_beep(*terminal_);
+  if (terminal()) host_beep(*terminal_);
 }
 
 LocalTime LinuxPlatform::now() {
@@ -123,7 +132,7 @@ void LinuxPlatform::wait_for_input(int max_ms, bool watch_line) {
   if (watch_line && (line_hangup_seen() || line_data_waiting())) return;
   pollfd fds[3];
   nfds_t count = 0;
-  if (terminal_) fds[count++] = {host_key_fd(*terminal_), POLLIN, 0};
+  if (terminal()) fds[count++] = {host_key_fd(*terminal_), POLLIN, 0};
   if (watch_line) {
     if (line_) fds[count++] = {line_->wait_fd(), POLLIN, 0};
     fds[count++] = {hangup_signal_fd(), POLLIN, 0};
@@ -138,14 +147,14 @@ std::optional<std::string> LinuxPlatform::env(std::string_view name) {
 }
 
 void LinuxPlatform::run_shell() {
-  if (!terminal_) return;
+  if (!terminal()) return;
   host_suspend(*terminal_);
   run_command_interpreter();
   host_resume(*terminal_);
 }
 
 void LinuxPlatform::draw() {
-  if (terminal_) host_draw(*terminal_, model_);
+  if (terminal()) host_draw(*terminal_, model_);
 }
 
 }  // namespace velmor

@@ -34,7 +34,7 @@ class LinuxPlatform final : public Platform {
   void local_beep() override;
 
   ScreenModel& screen() override { return model_; }
-  bool screen_is_shown() override { return terminal_ != nullptr; }
+  bool screen_is_shown() override { return terminal() != nullptr; }
 
   LocalTime now() override;
   int64_t monotonic_ms() override;
@@ -49,6 +49,10 @@ class LinuxPlatform final : public Platform {
   void draw();
 
   ScreenModel model_;
+  HostTerminal* terminal();
+
+  bool headless_ = false;
+  bool terminal_tried_ = false;
   decltype(open_host_terminal()) terminal_{nullptr, nullptr};
   std::unique_ptr<LineDriver> line_;
 };

@@ -1,0 +1,247 @@
+// Measures the door as a BBS runs it, on real pseudo-terminals: the time from exec to the first byte
+// on the caller's line, the processor time a door waiting at the menu uses in 10 seconds, its peak
+// memory, and how much later than a bare pseudo-terminal echo a typed key comes back.
+//
+//   door_measure <velmor binary> <examples folder>
+//
+// The door runs with the caller on one pty (VELMOR_COM1) and the sysop's terminal on another.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double ms_since(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+
+struct Pty {
+  int master = -1;
+  std::string slave;
+};
+
+Pty open_pty() {
+  Pty p;
+  p.master = posix_openpt(O_RDWR | O_NOCTTY);
+  if (p.master < 0 || grantpt(p.master) != 0 || unlockpt(p.master) != 0) {
+    std::perror("pty");
+    std::exit(1);
+  }
+  p.slave = ptsname(p.master);
+  return p;
+}
+
+// Reads what has arrived on the masters; the sysop's terminal is drained so the door never blocks.
+struct Peer {
+  Pty caller;
+  Pty local;
+  std::string from_door;
+
+  // Waits up to timeout_ms for `text` to appear in what the caller received; true when it did.
+  bool wait_for(const std::string& text, int timeout_ms) {
+    const auto start = Clock::now();
+    while (from_door.find(text) == std::string::npos) {
+      if (ms_since(start) > timeout_ms) return false;
+      pump(50);
+    }
+    return true;
+  }
+  // Reads for up to ms; returns whether the caller side got anything.
+  bool pump(int ms) {
+    pollfd fds[2] = {{caller.master, POLLIN, 0}, {local.master, POLLIN, 0}};
+    if (poll(fds, 2, ms) <= 0) return false;
+    if (!(fds[0].revents & POLLIN) && !(fds[1].revents & POLLIN)) {
+      usleep(100);  // a side without a reader yet only hangs up
+      return false;
+    }
+    char buf[4096];
+    bool got = false;
+    if (fds[0].revents & POLLIN) {
+      const ssize_t n = read(caller.master, buf, sizeof buf);
+      if (n > 0) {
+        from_door.append(buf, static_cast<size_t>(n));
+        got = true;
+      }
+    }
+    if (fds[1].revents & POLLIN) (void)!read(local.master, buf, sizeof buf);
+    return got;
+  }
+  void send(const std::string& bytes) { (void)!write(caller.master, bytes.data(), bytes.size()); }
+};
+
+void make_raw(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDWR | O_NOCTTY);
+  termios t{};
+  tcgetattr(fd, &t);
+  cfmakeraw(&t);
+  tcsetattr(fd, TCSANOW, &t);
+  close(fd);
+}
+
+// Processor time of a process in nanoseconds, from the scheduler's account.
+long long cpu_ns(pid_t pid) {
+  std::ifstream f("/proc/" + std::to_string(pid) + "/schedstat");
+  long long on_cpu = 0;
+  f >> on_cpu;
+  return on_cpu;
+}
+
+long peak_kib(pid_t pid) {
+  std::ifstream f("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(f, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  return -1;
+}
+
+// A door run in a scratch copy of the examples, with a DOOR.SYS that puts the caller on COM1.
+std::string prepare(const std::string& examples) {
+  char pattern[] = "/tmp/velmor-measure-XXXXXX";
+  const std::string dir = mkdtemp(pattern);
+  std::filesystem::copy(examples, dir, std::filesystem::copy_options::recursive);
+  const std::string door_sys = dir + "/bbs/node1/door.sys";
+  std::ifstream in(door_sys, std::ios::binary);
+  std::stringstream all;
+  all << in.rdbuf();
+  std::string text = all.str();
+  // Lines 1 and 2: the port and the connect speed of a caller on the line.
+  const size_t second = text.find("\r\n") + 2;
+  const size_t third = text.find("\r\n", second) + 2;
+  text = "COM1:\r\n38400\r\n" + text.substr(third);
+  std::ofstream(door_sys, std::ios::binary) << text;
+  // One record in the index is enough for the menu.
+  std::string record(176, ' ');
+  record.replace(0, 9, "TT0101.95");
+  record.replace(16, 9, "TOP TEN A");
+  std::ofstream(dir + "/tentrix.idx", std::ios::binary) << record;
+  return dir;
+}
+
+pid_t start_door(const std::string& velmor, const std::string& dir, const Peer& peer) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    setsid();
+    const int tty = open(peer.local.slave.c_str(), O_RDWR);
+    dup2(tty, 0);
+    dup2(tty, 1);
+    dup2(tty, 2);
+    if (chdir(dir.c_str()) != 0) _exit(127);
+    setenv("VELMOR_DRIVE_C", dir.c_str(), 1);
+    setenv("VELMOR_COM1", peer.caller.slave.c_str(), 1);
+    setenv("TERM", "xterm", 1);
+    execl(velmor.c_str(), velmor.c_str(), "velmor.cfg", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  return pid;
+}
+
+// The round trip of one byte through a bare pseudo-terminal and a process that echoes it.
+double bare_echo_us(int rounds) {
+  Pty p = open_pty();
+  make_raw(p.slave);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int fd = open(p.slave.c_str(), O_RDWR | O_NOCTTY);
+    char c;
+    while (read(fd, &c, 1) == 1) (void)!write(fd, &c, 1);
+    _exit(0);
+  }
+  usleep(100000);
+  std::vector<double> samples;
+  for (int i = 0; i < rounds; ++i) {
+    const auto t = Clock::now();
+    (void)!write(p.master, "x", 1);
+    char c;
+    pollfd fd{p.master, POLLIN, 0};
+    poll(&fd, 1, 1000);
+    (void)!read(p.master, &c, 1);
+    samples.push_back(ms_since(t) * 1000);
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  close(p.master);
+  std::sort(samples.begin(), samples.end());
+  return samples[samples.size() / 2];
+}
+
+// The round trip of a typed digit and its echo at the menu prompt (erased again with a backspace).
+double door_echo_us(Peer& peer, int rounds) {
+  std::vector<double> samples;
+  for (int i = 0; i < rounds; ++i) {
+    peer.from_door.clear();
+    const auto t = Clock::now();
+    peer.send("5");
+    while (peer.from_door.find('5') == std::string::npos && ms_since(t) < 1000) peer.pump(1000);
+    samples.push_back(ms_since(t) * 1000);
+    peer.send("\b");
+    peer.wait_for("\b \b", 1000);
+  }
+  std::sort(samples.begin(), samples.end());
+  return samples[samples.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: %s <velmor binary> <examples folder>\n", argv[0]);
+    return 2;
+  }
+  Peer peer{open_pty(), open_pty(), {}};
+  make_raw(peer.caller.slave);
+  const std::string dir = prepare(argv[2]);
+
+  const auto started = Clock::now();
+  const pid_t door = start_door(std::filesystem::absolute(argv[1]).string(), dir, peer);
+  while (peer.from_door.empty() && ms_since(started) < 5000) peer.pump(1000);
+  const double first_byte_ms = ms_since(started);
+
+  peer.wait_for("\x1b[6n", 3000);
+  peer.send("\x1b[1;1R");
+  const bool titled = peer.wait_for("Press any key", 10000);
+  peer.send(" ");
+  const bool at_menu = peer.wait_for("Your Choice is", 5000);
+  if (!titled || !at_menu) {
+    std::fprintf(stderr, "the door did not reach its menu; it sent %zu bytes\n", peer.from_door.size());
+    kill(door, SIGKILL);
+    return 1;
+  }
+  peer.pump(500);
+
+  const long long cpu_before = cpu_ns(door);
+  const auto wait_start = Clock::now();
+  while (ms_since(wait_start) < 10000) peer.pump(200);
+  const double idle_cpu_ms = static_cast<double>(cpu_ns(door) - cpu_before) / 1e6;
+
+  const double bare_us = bare_echo_us(200);
+  const double echo_us = door_echo_us(peer, 200);
+  const long peak = peak_kib(door);
+
+  peer.send("Q\r");
+  int status = 0;
+  const auto end_start = Clock::now();
+  while (waitpid(door, &status, WNOHANG) == 0 && ms_since(end_start) < 5000) peer.pump(50);
+  std::filesystem::remove_all(dir);
+
+  std::printf("exec to first byte on the caller's line: %.2f ms\n", first_byte_ms);
+  std::printf("processor time waiting 10 s at the menu: %.3f ms\n", idle_cpu_ms);
+  std::printf("peak memory while waiting: %ld KiB\n", peak);
+  std::printf("echo of a key: %.1f us (bare pty echo %.1f us, difference %.1f us)\n", echo_us, bare_us,
+              echo_us - bare_us);
+  std::printf("exit status after Q: %d\n", WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+  return 0;
+}
