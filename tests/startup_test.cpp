@@ -1,0 +1,365 @@
+#include "kit/session/startup.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "platform/endings.h"
+#include "platform/tick_delay.h"
+#include "support/kit_session.h"
+
+namespace velmor {
+namespace {
+
+using test::KitOnDriveC;
+
+constexpr uint8_t blinking_white_on_red = 207;
+
+// The failure that f raised, or none.
+std::optional<RunTimeFailure> failure_of(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const RunTimeFailure& failure) {
+    return failure;
+  }
+  return std::nullopt;
+}
+
+// True when some cell of the rows holds the banner's fill character in its colours.
+bool banner_drawn(ScreenModel& s, int top, int bottom) {
+  for (int row = top; row <= bottom; ++row)
+    for (int col = 1; col <= ScreenModel::cols; ++col)
+      if (cell_at(s, row, col).ch == '#' && cell_at(s, row, col).attr == blinking_white_on_red) return true;
+  return false;
+}
+
+TEST(Startup, OldDosIsRefusedAndEndsWithoutFarewell) {
+  KitOnDriveC k;
+  k.write_door_sys_setup();
+  k.os.dos_major = 2;
+  EXPECT_FALSE(k.start());
+  EXPECT_TRUE(k.os.showed("This program requires the use of DOS 3.x and above!!"));
+  // Session end "N" with no drop file read yet: no farewell, the write error instead.
+  EXPECT_EQ(k.os.sent, "");
+  EXPECT_TRUE(k.os.showed("Error writing System File!!"));
+  EXPECT_EQ(k.os.beeps, 3);  // two for the DOS message, one for the write error
+  EXPECT_EQ(k.os.clock_ms, delay_ms(3) + delay_ms(4));
+  EXPECT_EQ(k.os.line_opens, 0);
+  EXPECT_EQ(k.kit.session.drop_file_kind, 0);
+}
+
+struct CommandCase {
+  const char* name;
+  std::string raw;
+  std::string irq_variable;  // "" = IRQ unset
+  std::string command_line;
+  int16_t irq_override;
+  int16_t fossil;
+};
+
+class CommandLineTable : public ::testing::TestWithParam<CommandCase> {};
+
+// Every case has LOCAL in it, so nothing but the command line is read.
+TEST_P(CommandLineTable, Reading) {
+  const CommandCase& c = GetParam();
+  KitOnDriveC k;
+  if (!c.irq_variable.empty()) k.os.environment["IRQ"] = c.irq_variable;
+  ASSERT_TRUE(k.start(c.raw));
+  EXPECT_EQ(k.kit.config.command_line, c.command_line);
+  EXPECT_EQ(k.kit.config.irq_override, c.irq_override);
+  EXPECT_EQ(k.kit.config.fossil, c.fossil);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandLineTable,
+    ::testing::Values(
+        CommandCase{"upper_cased_leading_blanks_removed", "  c:\\door.cfg local", "", "C:\\DOOR.CFG LOCAL", 0, 0},
+        CommandCase{"irq_after_slash", "c:\\door.cfg /3 local", "", "C:\\DOOR.CFG /3 LOCAL", 3, 0},
+        CommandCase{"two_digits_at_most", "c:\\door.cfg /123 local", "", "C:\\DOOR.CFG /123 LOCAL", 12, 0},
+        CommandCase{"first_slash_counts", "c:\\door.cfg /3 /fd local", "", "C:\\DOOR.CFG /3 /FD LOCAL", 3, 1},
+        CommandCase{"fd_alone_gives_no_irq", "c:\\door.cfg /fd local", "", "C:\\DOOR.CFG /FD LOCAL", 0, 1},
+        CommandCase{"irq_variable_with_slash", "c:\\door.cfg %irq% /fd local", "7", "C:\\DOOR.CFG %IRQ% /FD LOCAL", 7,
+                    1},
+        CommandCase{"irq_variable_with_star", "c:\\door.cfg *%IRQ% local", "5", "C:\\DOOR.CFG *%IRQ% LOCAL", 5, 0},
+        CommandCase{"irq_variable_needs_a_marker", "c:\\door.cfg %IRQ% local", "5", "C:\\DOOR.CFG %IRQ% LOCAL", 0, 0},
+        CommandCase{"star_alone_reads_the_first_two", "12 local *", "", "12 LOCAL *", 12, 0},
+        CommandCase{"ends_at_cr", "c:\\door.cfg local /4\r/9 /fd", "", "C:\\DOOR.CFG LOCAL /4", 4, 0},
+        CommandCase{"ends_at_nul", std::string("c:\\door.cfg local /5\0/9 /fd", 27), "", "C:\\DOOR.CFG LOCAL /5", 5,
+                    0}),
+    [](const ::testing::TestParamInfo<CommandCase>& i) { return std::string(i.param.name); });
+
+TEST(Startup, LocalAnywhereMakesUpALocalSession) {
+  KitOnDriveC k;
+  ASSERT_TRUE(k.start("C:\\LOCALBBS\\DOOR.CFG"));
+  const SessionRecord& r = k.kit.session;
+  EXPECT_EQ(r.user_name, "SysOp");
+  EXPECT_EQ(r.first_name, "SysOp");
+  EXPECT_EQ(r.minutes_left_at_start, 999);
+  EXPECT_EQ(r.minutes_left, 999);
+  EXPECT_EQ(r.times_on, 1);
+  EXPECT_EQ(k.kit.config.board_name, "Local");
+  EXPECT_EQ(r.com_port, 1);
+  EXPECT_EQ(r.node_number, 1);
+  EXPECT_EQ(r.local_session, 1);
+  EXPECT_EQ(r.local_display, -1);
+  EXPECT_EQ(r.login_time_text, "10:49");
+  EXPECT_EQ(r.login_minute, 649);
+  EXPECT_EQ(r.last_date_on, "122195");
+  EXPECT_EQ(r.connect_speed, "LOCAL");
+  EXPECT_EQ(r.locked_speed, "LOCAL");
+  EXPECT_EQ(r.ansi_flag, -1);
+  EXPECT_EQ(r.colour_flag, -1);
+  EXPECT_EQ(r.drop_file_kind, 0);
+  EXPECT_FALSE(k.kit.config.file.open);
+  EXPECT_EQ(k.os.line_opens, 0);
+  EXPECT_FALSE(k.kit.watch.carrier_notice_on);
+  EXPECT_NE(screen_row_text(k.os.screen(), 24).find("SysOp"), std::string::npos);
+}
+
+// A local start takes the door's own lines from a configuration file that exists, and nothing else.
+TEST(Startup, LocalStartKeepsAnExistingConfigurationOpenForTheDoor) {
+  KitOnDriveC k;
+  k.write_door_sys_setup();
+  ASSERT_TRUE(k.start("C:\\DOOR.CFG LOCAL"));
+  EXPECT_TRUE(k.kit.config.file.open);
+  EXPECT_EQ(k.kit.config.file.next, 4u);
+  EXPECT_EQ(k.kit.config.board_name, "Local");
+  EXPECT_EQ(k.kit.session.user_name, "SysOp");
+  EXPECT_EQ(k.kit.session.drop_file_kind, 0);
+}
+
+class MissingConfigurationName : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(MissingConfigurationName, ShowsTheBannerAndEnds) {
+  KitOnDriveC k;
+  EXPECT_FALSE(k.start(GetParam()));
+  ScreenModel& s = k.os.screen();
+  const std::string line = "No Configuration file has been specified!";
+  EXPECT_EQ(test::row_at(s, 20, 20, line), line);
+  EXPECT_TRUE(banner_drawn(s, 8, 15));
+  EXPECT_EQ(k.os.beeps, 1);
+  EXPECT_EQ(k.os.clock_ms, delay_ms(3));
+  EXPECT_FALSE(k.os.showed("Error writing System File!!"));  // no session end
+  EXPECT_EQ(k.os.line_opens, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MissingConfigurationName, ::testing::Values("", "   ", "\r", std::string("\0x", 2)));
+
+TEST(Startup, ConfigurationFileThatCannotBeReadFailsAtLocationTen) {
+  KitOnDriveC k;
+  auto missing = failure_of([&] { k.start("C:\\NONE.CFG"); });
+  ASSERT_TRUE(missing);
+  EXPECT_EQ(missing->number, 53);
+  EXPECT_EQ(missing->location, 10);
+
+  k.drive.write("SHORT.CFG", "C:\\DOOR.SYS\r\nBoard\r\nMarnie\r\n");
+  auto short_file = failure_of([&] { k.start("C:\\SHORT.CFG"); });
+  ASSERT_TRUE(short_file);
+  EXPECT_EQ(short_file->number, 62);
+  EXPECT_EQ(short_file->location, 10);
+}
+
+struct PathCase {
+  const char* name;
+  std::string first_line;
+  std::map<std::string, std::string> variables;
+  std::string drop_file_path;
+};
+
+class DropFilePathTable : public ::testing::TestWithParam<PathCase> {};
+
+// The path names no known drop file, so start-up stops at the configuration error after building it.
+TEST_P(DropFilePathTable, Building) {
+  const PathCase& c = GetParam();
+  KitOnDriveC k;
+  for (const auto& [name, value] : c.variables) k.os.environment[name] = value;
+  k.drive.write("DOOR.CFG", test::config_text(c.first_line, "  The Late Night Board  "));
+  EXPECT_FALSE(k.start());
+  EXPECT_EQ(k.kit.session.drop_file_path, c.drop_file_path);
+  EXPECT_EQ(k.kit.config.board_name, "The Late Night Board");
+  EXPECT_EQ(k.kit.config.sysop_name, "Marnie Quillfeather");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DropFilePathTable,
+    ::testing::Values(
+        PathCase{"plain_upper_cased", "  c:\\pcb\\exitinfo.bbs  ", {}, "C:\\PCB\\EXITINFO.BBS"},
+        PathCase{"drive_and_directory_keep_their_case",
+                 "%PCBDRIVE%%PCBDIR%\\EXITINFO.BBS",
+                 {{"PCBDRIVE", "c:"}, {"PCBDIR", "\\Pcb"}},
+                 "c:\\Pcb\\EXITINFO.BBS"},
+        PathCase{"markers_in_small_letters",
+                 "%pcbdrive%\\node%pcbnode%\\%wcnodeid%.bbs",
+                 {{"PCBDRIVE", "D:"}, {"PCBNODE", "3"}, {"WCNODEID", "x"}},
+                 "D:\\NODE3\\x.BBS"},
+        PathCase{"first_occurrence_only", "%PCBNODE%\\%PCBNODE%.BBS", {{"PCBNODE", "4"}}, "4\\%PCBNODE%.BBS"},
+        PathCase{"unset_variable_is_empty", "%PCBDIR%\\EXITINFO.BBS", {}, "\\EXITINFO.BBS"},
+        PathCase{"later_marker_in_an_inserted_value",
+                 "%PCBDRIVE%\\X.BBS",
+                 {{"PCBDRIVE", "%PCBDIR%"}, {"PCBDIR", "q"}},
+                 "q\\X.BBS"},
+        PathCase{"earlier_marker_in_an_inserted_value",
+                 "%PCBDIR%\\X.BBS",
+                 {{"PCBDIR", "%PCBDRIVE%"}, {"PCBDRIVE", "q"}},
+                 "%PCBDRIVE%\\X.BBS"}),
+    [](const ::testing::TestParamInfo<PathCase>& i) { return std::string(i.param.name); });
+
+TEST(Startup, UnknownDropFileGivesTheConfigurationErrorScreen) {
+  KitOnDriveC k;
+  k.drive.write("DOOR.CFG", test::config_text("C:\\PCB\\EXITINFO.BBS"));
+  EXPECT_FALSE(k.start());
+  ScreenModel& s = k.os.screen();
+  EXPECT_EQ(screen_row_text(s, 1).find_first_not_of(' '), std::string::npos);  // the empty line
+  const std::string lines[] = {"Configuration error!  You must specify the path to one of the following:",
+                               "USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT,",
+                               "DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS, or TRIBBS.SYS."};
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(test::row_at(s, i + 2, 1, lines[i]), lines[i]);
+  EXPECT_EQ(k.os.beeps, 1);
+  EXPECT_EQ(k.os.clock_ms, delay_ms(3));
+  EXPECT_FALSE(k.os.showed("Error writing System File!!"));  // the program ends without session end
+  EXPECT_EQ(k.os.line_opens, 0);
+}
+
+struct ReaderCase {
+  const char* name;
+  std::string first_line;
+  int16_t kind;
+};
+
+class ReaderChoiceTable : public ::testing::TestWithParam<ReaderCase> {};
+
+// No drop file exists, so each reader stops at once; the kind tells which one ran.
+TEST_P(ReaderChoiceTable, ByTheEndOfThePath) {
+  const ReaderCase& c = GetParam();
+  KitOnDriveC k;
+  k.os.environment["PCBDRIVE"] = "C:";
+  k.os.environment["PCBDIR"] = "\\PCB";
+  k.drive.write("DOOR.CFG", test::config_text(c.first_line));
+  try {
+    k.start();
+  } catch (const RunTimeFailure&) {
+  }
+  EXPECT_EQ(k.kit.session.drop_file_kind, c.kind);
+  EXPECT_EQ(k.os.showed("Configuration error!"), c.kind == 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReaderChoiceTable,
+    ::testing::Values(ReaderCase{"pcboard_sys", "C:\\PCB\\PCBOARD.SYS", 1},
+                      ReaderCase{"pcboard_sys_from_markers", "%PCBDRIVE%%PCBDIR%\\PCBOARD.SYS", 1},
+                      ReaderCase{"users_sys", "C:\\PCB\\USERS.SYS", 2},
+                      ReaderCase{"door_sys", "C:\\WC\\door.sys", 3},
+                      ReaderCase{"no_format", "C:\\PCB\\DOOR.CFG", 0},
+                      ReaderCase{"name_alone_too_short", "SYS", 0}),
+    [](const ::testing::TestParamInfo<ReaderCase>& i) { return std::string(i.param.name); });
+
+TEST(Startup, PcboardSysPathFromMarkersIsThePlainOne) {
+  KitOnDriveC k;
+  k.os.environment["PCBDRIVE"] = "C:";
+  k.os.environment["PCBDIR"] = "\\PCB";
+  k.drive.write("DOOR.CFG", test::config_text("%PCBDRIVE%%PCBDIR%\\PCBOARD.SYS"));
+  auto failure = failure_of([&] { k.start(); });
+  EXPECT_EQ(k.kit.session.drop_file_path, "C:\\PCB\\PCBOARD.SYS");
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(failure->number, 53);  // the reader found no file there
+}
+
+TEST(Startup, RemoteDoorSysCallerGetsTheLineOpenedAndWatched) {
+  KitOnDriveC k;
+  k.write_door_sys_setup({{1, "COM2:"}});
+  k.kit.session.time_adjustment = 7;
+  k.os.advance(30500);  // 10:49:30.5
+  ASSERT_TRUE(k.start("c:\\door.cfg /5"));
+  const SessionRecord& r = k.kit.session;
+  EXPECT_EQ(r.drop_file_kind, 3);
+  EXPECT_EQ(r.time_adjustment, 0);
+  EXPECT_EQ(r.door_start_minute, 649);
+  EXPECT_EQ(k.kit.watch.last_activity, 10 * 3600 + 49 * 60 + 30);
+  EXPECT_EQ(r.first_name, "JOHN");
+  EXPECT_EQ(r.local_session, 0);
+  EXPECT_EQ(r.minutes_left, 60);
+
+  EXPECT_TRUE(k.os.line_is_open);
+  EXPECT_EQ(k.os.line_opens, 1);
+  EXPECT_EQ(k.os.last_open.port, 2);
+  EXPECT_EQ(k.os.last_open.irq_override, 5);
+  EXPECT_FALSE(k.os.last_open.standard_handles);
+  EXPECT_EQ(k.os.last_open.flow_control, 3);
+  EXPECT_EQ(k.os.last_open.speed, 0);
+  EXPECT_TRUE(k.kit.watch.carrier_notice_on);
+
+  // The configuration file stays open after the kit's four lines, for the door's own.
+  ASSERT_TRUE(k.kit.config.file.open);
+  EXPECT_EQ(k.kit.config.file.next, 4u);
+  EXPECT_EQ(k.kit.config.file.lines.at(5), "C:\\LISTS");
+
+  ScreenModel& s = k.os.screen();
+  EXPECT_NE(screen_row_text(s, 24).find("JOHN SMITH"), std::string::npos);
+  EXPECT_EQ(k.kit.screen.cursor_row, s.row);
+  EXPECT_EQ(k.kit.screen.cursor_col, s.col);
+  EXPECT_EQ(k.os.sent, "");  // start-up sends the caller nothing
+}
+
+TEST(Startup, FirstNameComesFromTheUserNameOnlyWhenItHasABlank) {
+  KitOnDriveC k;
+  k.write_door_sys_setup({{10, "JOHN"}});
+  ASSERT_TRUE(k.start());
+  EXPECT_EQ(k.kit.session.first_name, "");
+}
+
+TEST(Startup, DoorSysForTheLocalConsoleOpensNoLine) {
+  KitOnDriveC k;
+  k.write_door_sys_setup({{1, "COM0:"}});
+  ASSERT_TRUE(k.start());
+  EXPECT_EQ(k.kit.session.connect_speed, "LOCAL");
+  EXPECT_EQ(k.kit.session.local_session, 1);
+  EXPECT_EQ(k.os.line_opens, 0);
+  EXPECT_FALSE(k.kit.watch.carrier_notice_on);
+}
+
+// Local session only for exactly "LOCAL": a speed that merely contains it is a caller on a line.
+TEST(Startup, LocalSessionNeedsTheExactSpeedLocal) {
+  KitOnDriveC k;
+  k.write_door_sys_setup({{2, "LOCAL 2"}});
+  ASSERT_TRUE(k.start());
+  EXPECT_EQ(k.kit.session.local_session, 0);
+  EXPECT_EQ(k.os.line_opens, 1);
+}
+
+struct FossilCase {
+  const char* name;
+  int16_t driver_answer;
+  bool message;
+};
+
+class FossilTable : public ::testing::TestWithParam<FossilCase> {};
+
+TEST_P(FossilTable, StandardHandlesOpen) {
+  const FossilCase& c = GetParam();
+  KitOnDriveC k;
+  k.write_door_sys_setup();
+  k.os.open_status = c.driver_answer;
+  ASSERT_TRUE(k.start("C:\\DOOR.CFG /3 /FD"));
+  EXPECT_TRUE(k.os.last_open.standard_handles);
+  EXPECT_EQ(k.os.last_open.irq_override, 0);  // no IRQ with a FOSSIL driver
+  EXPECT_EQ(k.kit.config.fossil_status, c.driver_answer);
+  EXPECT_EQ(k.os.showed("Fossil driver not initialized!"), c.message);
+  EXPECT_EQ(k.os.clock_ms, c.message ? delay_ms(5) : 0);
+  if (c.message) {
+    EXPECT_EQ(test::row_at(k.os.screen(), 10, 25, "Fossil driver not initialized!"), "Fossil driver not initialized!");
+    EXPECT_NE(k.os.sent.find("Fossil driver not initialized!"), std::string::npos);
+  }
+  EXPECT_TRUE(k.kit.watch.carrier_notice_on);  // the door goes on regardless
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FossilTable,
+                         ::testing::Values(FossilCase{"driver_answers", fossil_ready, false},
+                                           FossilCase{"no_driver", 0, true},
+                                           FossilCase{"wrong_answer", 0x1955, true}),
+                         [](const ::testing::TestParamInfo<FossilCase>& i) { return std::string(i.param.name); });
+
+}  // namespace
+}  // namespace velmor

@@ -1,0 +1,122 @@
+#include "kit/session/terminal_detection.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/endings.h"
+#include "platform/tick_delay.h"
+#include "support/kit_session.h"
+
+namespace velmor {
+namespace {
+
+const std::string request = "\x1b[6n";
+
+// A remote DOOR.SYS caller whose drop file says nothing about ANSI.
+struct TerminalDetectionLine : ::testing::Test {
+  void SetUp() override {
+    k.write_door_sys_setup();
+    ASSERT_TRUE(k.start());
+    ASSERT_EQ(k.kit.session.ansi_flag, 0);
+  }
+  // What is left on the line, read the way the input loop reads it.
+  std::string left_on_line() {
+    std::string got;
+    while (k.os.line_data_waiting()) got += static_cast<char>(k.os.line_read_char());
+    return got;
+  }
+  test::KitOnDriveC k;
+};
+
+TEST_F(TerminalDetectionLine, AnsweringTerminalIsAnsiAfterOneTry) {
+  k.os.caller_sends(300, "\x1b[12;40R");
+  terminal_detection(k.kit);
+  EXPECT_EQ(k.kit.session.ansi_flag, -1);
+  EXPECT_EQ(k.os.sent, request);
+  EXPECT_EQ(k.os.clock_ms, delay_ms(2));
+  EXPECT_EQ(left_on_line(), "");  // the rest of the answer is purged
+}
+
+TEST_F(TerminalDetectionLine, SilentTerminalIsAskedTwiceAndKeepsTheDropFileSetting) {
+  terminal_detection(k.kit);
+  EXPECT_EQ(k.kit.session.ansi_flag, 0);
+  EXPECT_EQ(k.os.sent, request + request);
+  EXPECT_EQ(k.os.clock_ms, 2 * delay_ms(2));
+}
+
+TEST_F(TerminalDetectionLine, DropFileAnsiStaysWhenNothingAnswers) {
+  k.kit.session.ansi_flag = -1;
+  terminal_detection(k.kit);
+  EXPECT_EQ(k.kit.session.ansi_flag, -1);
+  EXPECT_EQ(k.os.sent, request + request);
+}
+
+TEST_F(TerminalDetectionLine, AnswerToTheSecondTryCounts) {
+  k.os.caller_sends(delay_ms(2) + 500, "\x1b[1;1R");
+  terminal_detection(k.kit);
+  EXPECT_EQ(k.kit.session.ansi_flag, -1);
+  EXPECT_EQ(k.os.sent, request + request);
+  EXPECT_EQ(k.os.clock_ms, 2 * delay_ms(2));
+}
+
+TEST_F(TerminalDetectionLine, LateAnswerStaysForTheNextInput) {
+  k.os.caller_sends(2 * delay_ms(2) + 100, "\x1b[1;1R");
+  terminal_detection(k.kit);
+  EXPECT_EQ(k.kit.session.ansi_flag, 0);
+  k.os.advance(200);
+  EXPECT_EQ(left_on_line(), "\x1b[1;1R");
+}
+
+// Whatever waited on the line before the request is thrown away, "[" or not.
+TEST_F(TerminalDetectionLine, WhatCameBeforeTheRequestIsPurged) {
+  k.os.caller_sends(0, "[[[");
+  terminal_detection(k.kit);
+  EXPECT_EQ(k.kit.session.ansi_flag, 0);
+}
+
+struct AnswerCase {
+  const char* name;
+  std::string answer;
+  bool ansi;
+};
+
+class TerminalDetectionAnswers : public TerminalDetectionLine, public ::testing::WithParamInterface<AnswerCase> {};
+
+// Each received character is looked at alone: only "[" counts.
+TEST_P(TerminalDetectionAnswers, OnlyTheBracketCounts) {
+  const AnswerCase& c = GetParam();
+  k.os.caller_sends(100, c.answer);
+  terminal_detection(k.kit);
+  EXPECT_EQ(k.kit.session.ansi_flag, c.ansi ? -1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TerminalDetectionAnswers,
+                         ::testing::Values(AnswerCase{"full_answer", "\x1b[24;80R", true},
+                                           AnswerCase{"bracket_alone", "[", true},
+                                           AnswerCase{"bracket_after_noise", "xyz[", true},
+                                           AnswerCase{"no_bracket", "\x1b" "24;80R", false},
+                                           AnswerCase{"other_brackets", "]{}()", false},
+                                           AnswerCase{"typed_letters", "hello", false}),
+                         [](const ::testing::TestParamInfo<AnswerCase>& i) { return std::string(i.param.name); });
+
+TEST_F(TerminalDetectionLine, HangUpDuringTheRequestEndsTheSession) {
+  k.os.caller_hangs_up(0);
+  EXPECT_THROW(terminal_detection(k.kit), ProgramExit);
+  EXPECT_TRUE(k.os.showed("Carrier lost ..."));
+  EXPECT_FALSE(k.os.line_is_open);
+  EXPECT_EQ(k.os.clock_ms, 0);  // no wait for an answer from a dead line
+}
+
+TEST(TerminalDetection, LocalSessionIsAnsiAndSendsNothing) {
+  test::KitOnDriveC k;
+  k.write_door_sys_setup({{1, "COM0:"}});
+  ASSERT_TRUE(k.start());
+  terminal_detection(k.kit);
+  EXPECT_EQ(k.kit.session.ansi_flag, -1);
+  EXPECT_EQ(k.os.sent, "");
+  EXPECT_EQ(k.os.clock_ms, 0);
+}
+
+}  // namespace
+}  // namespace velmor
