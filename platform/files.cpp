@@ -90,6 +90,7 @@ std::string read_file_start(const std::string& path, size_t line_count) {
 }
 
 std::vector<std::string> split_lines(std::string_view text) {
+  text = text.substr(0, text.find('\x1a'));
   std::vector<std::string> lines;
   size_t start = 0;
   for (size_t i = 0; i < text.size(); ++i) {

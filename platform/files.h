@@ -20,7 +20,8 @@ std::string read_file(const std::string& path);
 std::string read_file_start(const std::string& path, size_t line_count);
 
 // The file's lines without their line ends; CR LF, LF and a lone CR all end a line.
-// A last line without a line end counts; an empty text has no lines.
+// A last line without a line end counts; an empty text has no lines. A Ctrl-Z (the DOS end-of-file
+// mark, often followed by a screen's description record) ends the text, as DOS text files end there.
 std::vector<std::string> split_lines(std::string_view text);
 
 // Random access with fixed-size records, numbered from 1. A missing file is created empty.
