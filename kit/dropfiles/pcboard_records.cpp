@@ -4,6 +4,7 @@
 
 #include "kit/dropfiles/drop_text.h"
 #include "kit/dropfiles/number_conversion.h"
+#include "kit/dropfiles/session_time.h"
 #include "platform/endings.h"
 
 namespace velmor {
@@ -132,6 +133,122 @@ void take_users_sys(SessionRecord& s, std::string_view r) {
   s.messages_left = field_int32(r, f::messages_left);
   if (users_sys_record_size(s.users_sys_version) == f::long_record_size)
     s.alias_name = field_text(r, f::alias_switch) == "0" ? "" : field_zero_terminated(r, f::alias_name);
+}
+
+namespace {
+
+// The bytes at a field, which the caller has made exactly the field's width.
+void put_bytes(std::string& record, Field f, std::string_view bytes) { record.replace(f.offset, f.width, bytes); }
+
+// A text left-justified in its field, padded with blanks or cut.
+void put_text(std::string& record, Field f, std::string_view text) {
+  std::string placed(text.substr(0, f.width));
+  placed.resize(f.width, ' ');
+  put_bytes(record, f, placed);
+}
+
+// The low `width` bytes of the value, little-endian.
+void put_number(std::string& record, Field f, int64_t value) {
+  std::string bytes(f.width, '\0');
+  for (size_t i = 0; i < f.width; ++i) bytes[i] = static_cast<char>((static_cast<uint64_t>(value) >> (8 * i)) & 0xFF);
+  put_bytes(record, f, bytes);
+}
+
+void put_flag(std::string& record, Field f, int16_t flag) { put_text(record, f, flag != flag_off ? "-1" : " 0"); }
+
+// A one-byte number field holds 0..255 only; anything else is an overflow, raised before any byte moves.
+void check_one_byte(int32_t value, int16_t location) {
+  if (value < 0 || value > 255) throw RunTimeFailure{error_number::overflow, location};
+}
+
+// The record at its full size: a short one gets zero bytes, as a read past the end of a file gives.
+std::string& sized(std::string& record, size_t size) {
+  record.resize(size, '\0');
+  return record;
+}
+
+// MM-DD-YY back as YYMMDD.
+std::string yymmdd_from_date(std::string_view date) {
+  return text_right(date, 2) + text_mid(date, 1, 2) + text_mid(date, 4, 2);
+}
+
+// Two characters of a date as a number; two characters always fit.
+int date_part(std::string_view yymmdd, size_t start) {
+  return static_cast<int>(round_half_even(leading_number(text_mid(yymmdd, start, 2))));
+}
+
+constexpr int days_before_month[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+
+}  // namespace
+
+void put_users_fields(SessionRecord& s, int16_t location) {
+  namespace f = users_field;
+  check_one_byte(s.security_level, location);
+  check_one_byte(s.page_length, location);
+  std::string& r = sized(s.users_record, f::record_size);
+  put_text(r, f::city, s.city);
+  put_text(r, f::data_phone, s.data_phone);
+  put_text(r, f::home_phone, s.home_phone);
+  put_text(r, f::last_date_on, yymmdd_from_date(s.last_date_on));
+  put_text(r, f::expert_mode, s.expert_mode);
+  put_text(r, f::default_protocol, s.default_protocol);
+  put_text(r, f::last_scan_date, s.last_scan_date);
+  put_number(r, f::security_level, s.security_level);
+  put_number(r, f::times_on, s.times_on);
+  put_number(r, f::page_length, s.page_length);
+  put_number(r, f::uploads, s.uploads);
+  put_number(r, f::downloads, s.downloads);
+  put_text(r, f::user_comment, s.user_comment);
+  put_text(r, f::expiration_date, s.expiration_date);
+}
+
+void put_pcboard_sys_fields(SessionRecord& s, int16_t kind) {
+  namespace f = pcboard_sys_field;
+  std::string& r = sized(s.pcboard_sys_record, f::record_size);
+  put_flag(r, f::local_display, s.local_display);
+  put_flag(r, f::printer_flag, s.printer_flag);
+  put_flag(r, f::page_bell_flag, s.page_bell_flag);
+  put_flag(r, f::caller_alarm_flag, s.caller_alarm_flag);
+  put_text(r, f::sysop_flag, s.sysop_flag);
+  put_text(r, f::graphics, s.graphics_text);
+  put_text(r, f::node_chat_status, s.node_chat_status);
+  put_number(r, f::minutes_used, s.minutes_used);
+  put_number(r, f::download_allowance_k, s.download_allowance_bytes / 1024);
+  if (kind == drop_kind::pcboard_sys) put_text(r, f::language, trim_blanks(s.language));
+  put_number(r, f::minutes_left, s.minutes_left);
+}
+
+void put_users_sys_fields(SessionRecord& s, const LocalTime& now, int16_t location) {
+  namespace f = users_sys_field;
+  check_one_byte(s.page_length, location);
+  check_one_byte(s.delete_flag, location);
+  const size_t size = users_sys_record_size(s.users_sys_version);
+  std::string& r = sized(s.users_sys_record, size);
+  put_number(r, f::written_flag, 1);
+  put_text(r, f::last_time_on, time_of_day_text(now) + " ");
+  put_text(r, f::default_protocol, s.default_protocol);
+  put_number(r, f::security_level, s.security_level);
+  put_number(r, f::page_length, s.page_length);
+  put_number(r, f::uploads, s.uploads);
+  put_number(r, f::downloads, s.downloads);
+  put_number(r, f::daily_download_bytes, s.daily_download_bytes);
+  put_number(r, f::minutes_today, int32_t{s.time_adjustment} + s.previous_minutes_today);
+  put_number(r, f::expiration_day, day_number(s.expiration_date));
+  put_number(r, f::last_conference, s.last_conference);
+  put_number(r, f::total_download_bytes, s.total_download_bytes);
+  put_number(r, f::total_upload_bytes, s.total_upload_bytes);
+  put_number(r, f::delete_flag, s.delete_flag);
+  put_number(r, f::messages_read, s.messages_read);
+  put_number(r, f::messages_left, s.messages_left);
+  if (size == f::long_record_size) put_text(r, f::alias_name, s.alias_name);
+}
+
+uint16_t day_number(std::string_view yymmdd) {
+  const int64_t year = 1900 + date_part(yymmdd, 1);
+  const int month = date_part(yymmdd, 3);
+  const int64_t day = date_part(yymmdd, 5);
+  const int64_t months = month >= 1 && month <= 12 ? days_before_month[month - 1] : 0;
+  return static_cast<uint16_t>((year * 36525 - 69397500) / 100 + day + months);
 }
 
 void take_pcboard_dat(SessionRecord& s, const std::vector<std::string>& lines, int16_t location) {

@@ -1,5 +1,6 @@
 // The binary records of the PCBoard drop files, described once as tables of {offset, width} and
-// decoded field by field (never read as a raw struct). All numbers are little-endian.
+// decoded and encoded field by field (never read or written as a raw struct). All numbers are
+// little-endian.
 //
 //   PCBOARD.SYS  one record of 128 bytes (kinds 1 and 2)
 //   USERS        PCBoard's user file, 400-byte records; record n at (n - 1) * 400
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "kit/dropfiles/session_record.h"
+#include "platform/clock.h"
 
 namespace velmor {
 
@@ -133,6 +135,31 @@ size_t users_sys_record_size(int16_t version);
 // Takes USERS.SYS record 1 (of the size its version asks for): keeps it raw and sets its fields;
 // alias_name only from a 285-byte record.
 void take_users_sys(SessionRecord& s, std::string_view record);
+
+// The write-back's side. Each put_* function puts session fields into a raw record kept at read time,
+// first made its full size (zero bytes added), and leaves every other byte as read. Texts go in
+// left-justified, padded with blanks or cut; int16 fields take the low 16 bits of the value; two-byte
+// flags are "-1" (on) or " 0" (off); a one-byte number must lie in 0..255.
+
+// Puts the USERS fields into users_record. A security_level or page_length outside 0..255 raises
+// RunTimeFailure{6 "Overflow", location} before any byte changes.
+void put_users_fields(SessionRecord& s, int16_t location);
+
+// Puts the PCBOARD.SYS fields into pcboard_sys_record; the language only for kind 1 (kind 2 keeps
+// the bytes as read).
+void put_pcboard_sys_fields(SessionRecord& s, int16_t kind);
+
+// Puts the USERS.SYS fields into users_sys_record (258 or 285 bytes by users_sys_version; the alias
+// only into 285), with the byte 1 at offset 39, the clock's time of day as "HH:MM " and the
+// expiration as its day number. A page_length or delete_flag outside 0..255 raises
+// RunTimeFailure{6 "Overflow", location} before any byte changes.
+void put_users_sys_fields(SessionRecord& s, const LocalTime& now, int16_t location);
+
+// The day number of a YYMMDD date of the 1900s: (Y * 36525 - 69397500) / 100 with the fraction
+// dropped, plus the day, plus the days of the months before (no leap-year correction), as its low
+// 16 bits. Each two-character part is read as a leading number; a month outside 1..12 adds nothing.
+// "000101" (the first day of 1900) gives 1, "950101" gives 34699.
+uint16_t day_number(std::string_view yymmdd);
 
 // Takes PCBOARD.DAT: users_file_path from line 29, and an exit to DOS from line 78 when sysop_flag
 // holds no instruction. Fewer than 119 lines raise RunTimeFailure{62 "Input Past End", location}.
