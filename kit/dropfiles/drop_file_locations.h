@@ -22,6 +22,11 @@ constexpr int16_t door_sys_write = 31;
 constexpr int16_t pcboard_dat = 55;
 constexpr int16_t users_file = 56;
 constexpr int16_t users_sys = 60;
+// The PCBoard write-back, one per file it writes; an overflow of a one-byte field is reported at the
+// record it would have gone into.
+constexpr int16_t pcboard_sys_write = 51;
+constexpr int16_t users_file_write = 57;
+constexpr int16_t users_sys_write = 61;
 }  // namespace drop_location
 
 }  // namespace velmor

@@ -1,11 +1,14 @@
 #include "kit/dropfiles/write_back.h"
 
 #include "kit/dropfiles/drop_file_readers.h"
+#include "kit/dropfiles/pcboard_write_back.h"
 
 namespace velmor {
 
 bool write_back_drop_file(Kit& kit) {
   switch (kit.session.drop_file_kind) {
+    case drop_kind::pcboard_sys: write_pcboard_sys(kit); return true;
+    case drop_kind::users_sys: write_users_sys(kit); return true;
     case drop_kind::door_sys: write_door_sys(kit); return true;
     case 5:
     case drop_kind::gtuser_bbs: return true;  // read only: nothing goes back

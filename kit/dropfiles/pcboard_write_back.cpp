@@ -1,0 +1,45 @@
+#include "kit/dropfiles/pcboard_write_back.h"
+
+#include "kit/dropfiles/drop_file_locations.h"
+#include "kit/dropfiles/drop_text.h"
+#include "kit/dropfiles/pcboard_records.h"
+#include "platform/endings.h"
+#include "platform/files.h"
+
+namespace velmor {
+namespace {
+
+// PCBOARD.SYS with its fields put, as record 1 of the file at the DOS path.
+void write_pcboard_sys_record(Kit& kit, const std::string& dos_path) {
+  SessionRecord& s = kit.session;
+  put_pcboard_sys_fields(s, s.drop_file_kind);
+  at_location(drop_location::pcboard_sys_write,
+              [&] { write_record(host_path_of(kit, dos_path), 1, s.pcboard_sys_record); });
+}
+
+}  // namespace
+
+void write_users_record(Kit& kit) {
+  SessionRecord& s = kit.session;
+  put_users_fields(s, drop_location::users_file_write);
+  at_location(drop_location::users_file_write, [&] {
+    const std::string host = host_path_of(kit, trim_blanks(s.users_file_path));  // as the reader found it
+    write_record(host, s.user_record_number, s.users_record);
+  });
+}
+
+void write_pcboard_sys(Kit& kit) {
+  write_users_record(kit);
+  write_pcboard_sys_record(kit, kit.session.drop_file_path);
+}
+
+void write_users_sys(Kit& kit) {
+  SessionRecord& s = kit.session;
+  put_users_sys_fields(s, kit.os.now(), drop_location::users_sys_write);  // its checks come before any write
+  write_users_record(kit);
+  write_pcboard_sys_record(kit, without_last(s.drop_file_path, 9) + "PCBOARD.SYS");
+  at_location(drop_location::users_sys_write,
+              [&] { write_record(host_path_of(kit, s.drop_file_path), 1, s.users_sys_record); });
+}
+
+}  // namespace velmor
