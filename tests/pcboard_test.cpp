@@ -3,7 +3,6 @@
 #include <functional>
 #include <string>
 #include <type_traits>
-#include <utility>
 #include <vector>
 
 #include "kit/dropfiles/drop_file_readers.h"
@@ -11,30 +10,11 @@
 #include "kit/kit.h"
 #include "platform/endings.h"
 #include "platform/fake_platform.h"
+#include "support/pcboard_bytes.h"
 #include "support/temp_dir.h"
 
 namespace velmor {
 namespace {
-
-using Placed = std::vector<std::pair<Field, std::string>>;
-
-std::string le16(int v) { return {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)}; }
-std::string le32(int64_t v) { return le16(static_cast<int>(v & 0xFFFF)) + le16(static_cast<int>((v >> 16) & 0xFFFF)); }
-
-// A record of `size` bytes of `fill` with the given bytes placed at their fields.
-std::string record(size_t size, char fill, const Placed& fields) {
-  std::string r(size, fill);
-  for (const auto& [field, bytes] : fields) r.replace(field.offset, bytes.size(), bytes);
-  return r;
-}
-
-// A PCBOARD.SYS of blanks with a connect speed, so that the reader goes on, and the given fields.
-std::string pcboard_sys(Placed fields) {
-  fields.insert(fields.begin(), {pcboard_sys_field::connect_speed, "2400 "});
-  return record(pcboard_sys_field::record_size, ' ', fields);
-}
-
-std::string users_sys(size_t size, Placed fields) { return record(size, '\0', fields); }
 
 // A field of the session record rendered as text, so that one table holds every kind of field.
 using Getter = std::function<std::string(const SessionRecord&)>;
@@ -192,14 +172,6 @@ TEST(UsersSys, RecordSizeFollowsTheVersion) {
   EXPECT_EQ(users_sys_record_size(-1), 258u);
 }
 
-// PCBOARD.DAT lines 1 to `count`, with line 29 and line 78 as given.
-std::vector<std::string> pcboard_dat_lines(size_t count, const std::string& line78) {
-  std::vector<std::string> lines(count, "0");
-  if (count >= 29) lines[28] = "C:\\PCB\\MAIN\\USERS";
-  if (count >= 78) lines[77] = line78;
-  return lines;
-}
-
 struct DatCase {
   const char* name;
   std::string line78;
@@ -239,12 +211,6 @@ TEST(PcboardDat, FewerThan119LinesIsInputPastEnd) {
 
 // --- the readers on files: a PCBoard node as a Linux BBS lays it out, in lower case ---
 
-std::string crlf_text(const std::vector<std::string>& lines, const char* end) {
-  std::string text;
-  for (const auto& l : lines) text += l + end;
-  return text;
-}
-
 struct PcboardNode {
   TempDir dir;
   FakePlatform os;
@@ -258,7 +224,7 @@ struct PcboardNode {
     dir.write("pcb/main/users", std::string(static_cast<size_t>(record_number - 1) * 400, 'x') + caller);
   }
   void write_pcboard_dat(const char* line_end = "\n") {
-    dir.write("pcb/node1/pcboard.dat", crlf_text(pcboard_dat_lines(119, "0"), line_end));
+    dir.write("pcb/node1/pcboard.dat", lines_text(pcboard_dat_lines(119, "0"), line_end));
   }
 };
 
@@ -420,7 +386,7 @@ TEST(PcboardDatReader, PcbdatNamesTheFileUnlessEmpty) {
     node.kit.session.drop_file_kind = 1;
     node.kit.session.drop_file_path = "C:\\PCB\\NODE1\\PCBOARD.SYS";
     node.write_pcboard_dat();
-    node.dir.write("elsewhere/pcb.dat", crlf_text(pcboard_dat_lines(119, "-1"), "\r\n"));
+    node.dir.write("elsewhere/pcb.dat", lines_text(pcboard_dat_lines(119, "-1"), "\r\n"));
     node.os.environment["PCBDAT"] = empty ? "" : "C:\\ELSEWHERE\\PCB.DAT";
     read_pcboard_dat(node.kit);
     EXPECT_EQ(node.kit.session.sysop_flag, empty ? "" : "X") << (empty ? "PCBDAT empty" : "PCBDAT set");
