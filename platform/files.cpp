@@ -43,6 +43,18 @@ void write_all(int fd, std::string_view bytes, off_t offset, bool positioned) {
   }
 }
 
+// Random access for reading: created when missing, as the DOS open does; a file the door may read
+// but not write (an index the sysop owns) is still read.
+int open_for_records(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd >= 0) return fd;
+  if (errno == EACCES || errno == EROFS) {
+    const int read_only = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (read_only >= 0) return read_only;
+  }
+  raise_errno(errno);
+}
+
 }  // namespace
 
 bool file_exists(const std::string& path) {
@@ -104,7 +116,7 @@ std::vector<std::string> split_lines(std::string_view text) {
 }
 
 Record read_record(const std::string& path, int64_t number, size_t size) {
-  Fd f(open_or_raise(path, O_RDWR | O_CREAT));
+  Fd f(open_for_records(path));
   Record r;
   r.bytes.assign(size, '\0');
   const off_t offset = static_cast<off_t>((number - 1) * static_cast<int64_t>(size));
@@ -127,7 +139,7 @@ void write_record(const std::string& path, int64_t number, std::string_view byte
 }
 
 int64_t file_length_creating(const std::string& path) {
-  Fd f(open_or_raise(path, O_RDWR | O_CREAT));
+  Fd f(open_for_records(path));
   struct stat st{};
   if (::fstat(f.fd, &st) != 0) raise_errno(errno);
   return st.st_size;

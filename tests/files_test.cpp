@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <map>
 #include <string>
@@ -103,6 +105,26 @@ TEST(Files, RecordsReadPastTheEndAsZeroBytesAndWritesNeverTruncate) {
   const Record partial = read_record(path, 2, 15);
   EXPECT_EQ(partial.bytes_read, 5u);
   EXPECT_EQ(partial.bytes, std::string("56789") + std::string(10, '\0'));
+}
+
+// Run as a user who may read the file but not write it (the tests may run as root, who may write
+// everything: the check then runs in a child that gives root up).
+TEST(Files, ARecordFileThatMayOnlyBeReadIsStillRead) {
+  TempDir dir;
+  dir.write("tentrix.idx", "0123456789");
+  const std::string path = (dir.path / "tentrix.idx").string();
+  ::chmod(dir.path.c_str(), 0755);
+  ::chmod(path.c_str(), 0444);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+    const bool ok = file_length_creating(path) == 10 && read_record(path, 1, 4).bytes == "0123";
+    ::_exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST(Files, MissingFileIsErrorFiftyThree) {
