@@ -16,8 +16,6 @@ namespace {
 
 using test::KitOnDriveC;
 
-constexpr uint8_t blinking_white_on_red = 207;
-
 // The failure that f raised, or none.
 std::optional<RunTimeFailure> failure_of(const std::function<void()>& f) {
   try {
@@ -26,14 +24,6 @@ std::optional<RunTimeFailure> failure_of(const std::function<void()>& f) {
     return failure;
   }
   return std::nullopt;
-}
-
-// True when some cell of the rows holds the banner's fill character in its colours.
-bool banner_drawn(ScreenModel& s, int top, int bottom) {
-  for (int row = top; row <= bottom; ++row)
-    for (int col = 1; col <= ScreenModel::cols; ++col)
-      if (cell_at(s, row, col).ch == '#' && cell_at(s, row, col).attr == blinking_white_on_red) return true;
-  return false;
 }
 
 TEST(Startup, OldDosIsRefusedAndEndsWithoutFarewell) {
@@ -139,7 +129,7 @@ TEST_P(MissingConfigurationName, ShowsTheBannerAndEnds) {
   ScreenModel& s = k.os.screen();
   const std::string line = "No Configuration file has been specified!";
   EXPECT_EQ(test::row_at(s, 20, 20, line), line);
-  EXPECT_TRUE(banner_drawn(s, 8, 15));
+  EXPECT_TRUE(test::banner_drawn(s));
   EXPECT_EQ(k.os.beeps, 1);
   EXPECT_EQ(k.os.clock_ms, delay_ms(3));
   EXPECT_FALSE(k.os.showed("Error writing System File!!"));  // no session end

@@ -54,6 +54,14 @@ std::string row_at(const ScreenModel& s, int row, int col, std::string_view expe
   return screen_row_text(s, row).substr(static_cast<size_t>(col - 1), expected.size());
 }
 
+bool banner_drawn(const ScreenModel& s) {
+  constexpr uint8_t blinking_white_on_red = 207;
+  for (int row = 8; row <= 15; ++row)
+    for (int col = 1; col <= ScreenModel::cols; ++col)
+      if (cell_at(s, row, col) == Cell{'#', blinking_white_on_red}) return true;
+  return false;
+}
+
 std::string door_sys(const std::map<int, std::string>& lines) {
   std::string text;
   for (size_t i = 0; i < usual_door_sys.size(); ++i) {

@@ -40,6 +40,9 @@ std::string screen_text(const ScreenModel& s);
 // The characters of a row from a column on, as many as `expected` has, to compare with it.
 std::string row_at(const ScreenModel& s, int row, int col, std::string_view expected);
 
+// True when the "ERROR!" banner shows: its "#" cells in blinking white on red on rows 8 to 15.
+bool banner_drawn(const ScreenModel& s);
+
 // A DOOR.SYS of 52 lines, CR LF ended: JOHN SMITH on COM1: at 2400 with 60 minutes left, logged on
 // at 10:45, an ANSI (GR) terminal; `lines` replaces lines by number.
 std::string door_sys(const std::map<int, std::string>& lines = {});
