@@ -1,0 +1,402 @@
+#include "kit/session/caller_input.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "kit/kit.h"
+#include "kit/screen/output.h"
+#include "kit/screen/status_lines.h"
+#include "platform/fake_platform.h"
+
+namespace velmor {
+namespace {
+
+// A remote ANSI caller without colour (so the echo is short: position, character, reset), the local
+// display on, plenty of minutes left, and the kit's cursor at row 5, column 10.
+struct CallerInputTest : ::testing::Test {
+  FakePlatform os;
+  Kit kit{os};
+
+  explicit CallerInputTest(LocalTime start = LocalTime{1995, 12, 21, 10, 49, 0, 0}) : os(start) {
+    SessionRecord& s = kit.session;
+    s.ansi_flag = flag_on;
+    s.local_display = flag_on;
+    s.minutes_left_at_start = 999;
+    s.door_start_minute = s.login_minute = minute_of_day(os.now());
+    screen_set_window(os.screen(), 1, 23);
+    os.line_open(LineSettings{});
+    status_refresh(kit);
+    at(5, 10);
+  }
+
+  void at(int16_t row, int16_t col) {
+    kit.screen.cursor_row = row;
+    kit.screen.cursor_col = col;
+  }
+  void expect_cursor(int16_t row, int16_t col) {
+    EXPECT_EQ(kit.screen.cursor_row, row);
+    EXPECT_EQ(kit.screen.cursor_col, col);
+  }
+  // The menu's call: a line of any length, echoed.
+  void read_line() { caller_input(kit, 0, 0, 11, 0, 0, "", 14, 0, 0, 0, 1); }
+  std::string row_text(int row) { return screen_row_text(os.screen(), row); }
+  std::string take_sent() { return std::exchange(os.sent, std::string()); }
+  // What the caller typed that the call left unread.
+  std::string unread() {
+    std::string rest;
+    while (os.line_data_waiting()) rest.push_back(static_cast<char>(os.line_read_char()));
+    return rest;
+  }
+};
+
+std::string echo_at(int row, int col, const std::string& c) {
+  return "\x1b[" + std::to_string(row) + ";" + std::to_string(col) + "f" + c + "\x1b[0m";
+}
+
+TEST_F(CallerInputTest, EchoesEachCharacterAndEndsWithANewLine) {
+  os.caller_sends(100, "ab\r");
+  read_line();
+  EXPECT_EQ(kit.input.last_input, "ab");
+  EXPECT_EQ(os.sent, "\x1b[5;10f\x1b[0m" + echo_at(5, 10, "a") + echo_at(5, 11, "b") + "\r\n");
+  EXPECT_EQ(row_text(5).substr(9, 3), "ab ");
+  expect_cursor(6, 1);
+}
+
+TEST_F(CallerInputTest, PlainCallerGetsTheBareCharacters) {
+  kit.session.ansi_flag = flag_off;
+  os.caller_sends(100, "ab\r");
+  read_line();
+  EXPECT_EQ(os.sent, "ab\r\n");
+  EXPECT_EQ(row_text(5).substr(9, 2), "ab");
+}
+
+TEST_F(CallerInputTest, SuppressedNewLineIsSkippedOnceAndReset) {
+  kit.input.newline_suppressed = 1;
+  os.caller_sends(100, "ab\r");
+  os.caller_sends(200, "c\r");
+  read_line();
+  EXPECT_EQ(kit.input.newline_suppressed, 0);
+  EXPECT_EQ(os.sent.find("\r\n"), std::string::npos);
+  expect_cursor(5, 12);
+  read_line();
+  EXPECT_EQ(kit.input.last_input, "c");
+  expect_cursor(6, 1);
+}
+
+TEST_F(CallerInputTest, PromptIsShownOnceWithMarkupAtItsPlace) {
+  kit.session.colour_flag = flag_on;
+  os.caller_sends(100, "\r");
+  caller_input(kit, 0, 0, 11, 0, 0, "Pick ~one~:", 14, 0, 3, 7, 1);
+  EXPECT_EQ(os.sent, "\x1b[3;7f\x1b[1;33;40mPick \x1b[0m\x1b[1;34;40mone\x1b[0m\x1b[1;33;40m:\x1b[0m\r\n");
+}
+
+struct TakenCase {
+  std::string typed;
+  int16_t fossil;
+  std::string reply;
+};
+
+class TakenCharacters : public CallerInputTest, public ::testing::WithParamInterface<TakenCase> {};
+
+TEST_P(TakenCharacters, Reply) {
+  kit.config.fossil = GetParam().fossil;
+  os.caller_sends(100, GetParam().typed);
+  read_line();
+  EXPECT_EQ(kit.input.last_input, GetParam().reply);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, TakenCharacters,
+                         ::testing::Values(TakenCase{"a\x80\xc9\xff"
+                                                     "b\r",
+                                                     0, "ab"},                // 128..255 dropped
+                                           TakenCase{"a\x7f\r", 0, "a\x7f"},  // 127 taken like a letter
+                                           TakenCase{"a\x01\x1b\t\x0c\x7f\n"
+                                                     "b\r",
+                                                     0,
+                                                     "a\x7f"
+                                                     "b"},                                // control characters ignored
+                                           TakenCase{std::string("a\0b\r", 4), 0, "ab"},  // a NUL is no key
+                                           TakenCase{"a*b\r", 1, "ab"},                   // FOSSIL mode drops "*"
+                                           TakenCase{"a*b\r", 0, "a*b"}));
+
+TEST_F(CallerInputTest, DeleteIsEchoedAndErasesNothing) {
+  os.caller_sends(100, "ab\x7f\r");
+  read_line();
+  EXPECT_EQ(kit.input.last_input, "ab\x7f");
+  EXPECT_NE(os.sent.find(echo_at(5, 12, "\x7f")), std::string::npos);
+  EXPECT_EQ(os.sent.find('\b'), std::string::npos);
+  EXPECT_EQ(row_text(5).substr(9, 3), "ab\x7f");
+}
+
+TEST_F(CallerInputTest, LocalKeysAreTypedIntoTheSameReply) {
+  os.caller_sends(100, "1");
+  os.sysop_presses(200, "2");
+  os.sysop_presses(300, "\xe9");  // above 127: dropped on the local side too
+  os.sysop_presses(400, "\r");
+  read_line();
+  EXPECT_EQ(kit.input.last_input, "12");
+}
+
+TEST_F(CallerInputTest, LocalCharacterInTheSamePassWinsOverTheCallers) {
+  os.caller_sends(100, "x");
+  os.sysop_presses(100, "y");
+  os.caller_sends(200, "\r");
+  read_line();
+  EXPECT_EQ(kit.input.last_input, "y");
+}
+
+TEST_F(CallerInputTest, FunctionKeyInTheSamePassLeavesTheCallersCharacter) {
+  os.caller_sends(100, "x");
+  os.sysop_presses(100, std::string("\0H", 2));  // Up arrow
+  os.caller_sends(200, "\r");
+  read_line();
+  EXPECT_EQ(kit.input.last_input, "x");
+  EXPECT_EQ(kit.session.time_adjustment, -5);
+}
+
+TEST_F(CallerInputTest, CharacterAbove127InThePassTakesNothing) {
+  os.caller_sends(100, "\x90");
+  os.sysop_presses(100, "y");
+  os.caller_sends(200, "\r");
+  read_line();
+  EXPECT_EQ(kit.input.last_input, "");
+}
+
+TEST_F(CallerInputTest, ALineWrapsAtColumn80FromItsLastWord) {
+  at(1, 1);
+  const std::string first = std::string(70, 'a') + " ";
+  os.caller_sends(100, first + "bbbbbbbb" + "cc\r");
+  read_line();
+  EXPECT_EQ(kit.input.last_input, first + "bbbbbbbbcc");
+  EXPECT_EQ(row_text(1), first + std::string(9, ' '));
+  EXPECT_EQ(row_text(2).substr(0, 11), "bbbbbbbbcc ");
+  // The tail is blanked where it began, then written again at the start of the next row.
+  EXPECT_NE(os.sent.find("\x1b[1;72f        \x1b[0m\r\n\x1b[2;1fbbbbbbbb\x1b[0m"), std::string::npos);
+  expect_cursor(3, 1);
+}
+
+TEST_F(CallerInputTest, ReplyJoinsEveryWrappedLineWithTheBlanksAtTheWrapPoints) {
+  at(1, 1);
+  const std::string line1 = std::string(75, 'a') + " ";
+  const std::string line2 = std::string(3, 'b') + " " + std::string(74, 'c') + " ";
+  os.caller_sends(100, line1 + line2 + "dd\r");
+  read_line();
+  EXPECT_EQ(kit.input.last_input, line1 + line2 + "dd");
+  EXPECT_EQ(row_text(2).substr(0, 79), line2.substr(0, 79));
+  EXPECT_EQ(row_text(3).substr(0, 3), "dd ");
+  expect_cursor(4, 1);
+}
+
+TEST_F(CallerInputTest, BackspaceOverTheStartOfAWrappedLineGoesToTheEndOfThePreviousOne) {
+  // The call starts at column 10: the first wrapped line ends at its length plus that column.
+  const std::string first = std::string(60, 'a') + " ";
+  os.caller_sends(100, first + std::string(9, 'b'));
+  os.caller_sends(200, std::string(9, '\b'));
+  os.caller_sends(300, "\bZ\r");
+  read_line();
+  EXPECT_EQ(kit.input.last_input, std::string(60, 'a') + "Z");
+  const std::string sent = os.sent;
+  const size_t back_up = sent.find("\x1b[5;71f\x1b[0m");  // the cursor put after the blank, one row up
+  ASSERT_NE(back_up, std::string::npos);
+  EXPECT_EQ(sent.find("\x1b[6;1fbbbbbbbbb\x1b[0m"), sent.find("\x1b[6;1f"));
+  EXPECT_GT(sent.find(echo_at(5, 70, "Z")), back_up);  // the next backspace erased the blank
+  EXPECT_EQ(row_text(5).substr(9, 62), std::string(60, 'a') + "Z ");
+  EXPECT_EQ(row_text(6).substr(0, 10), std::string(10, ' '));
+}
+
+TEST_F(CallerInputTest, SecondWrappedLineComesBackToItsLengthPlusOne) {
+  at(1, 1);
+  const std::string line1 = std::string(78, 'a') + " ";
+  const std::string line2 = std::string(70, 'b') + " ";
+  os.caller_sends(100, line1 + line2 + std::string(8, 'c'));
+  os.caller_sends(200, std::string(8, '\b'));
+  os.caller_sends(300, "\r");
+  read_line();
+  EXPECT_EQ(kit.input.last_input, line1 + line2);
+  EXPECT_NE(os.sent.find("\x1b[2;72f\x1b[0m"), std::string::npos);
+}
+
+TEST_F(CallerInputTest, ALineWithoutBlanksDoesNotWrap) {
+  at(1, 1);
+  os.caller_sends(100, std::string(85, 'x') + "\r");
+  read_line();
+  EXPECT_EQ(kit.input.last_input, std::string(85, 'x'));
+  EXPECT_EQ(row_text(1), std::string(80, 'x'));
+  EXPECT_EQ(row_text(2), std::string(80, ' '));
+}
+
+TEST_F(CallerInputTest, ATwentyFirstWrapEndsTheReplyAsEnterWould) {
+  at(1, 1);
+  const std::string screen_line = std::string(78, 'w') + " ";
+  std::string typed;
+  for (int i = 0; i < 21; ++i) typed += screen_line;
+  os.caller_sends(100, typed + "more\r");
+  read_line();
+  EXPECT_EQ(kit.input.last_input.size(), 21 * screen_line.size());
+  EXPECT_EQ(kit.input.last_input, typed);
+  EXPECT_EQ(unread(), "more\r");
+  expect_cursor(22, 1);
+}
+
+TEST_F(CallerInputTest, AReplyNeverHoldsMoreThan21Rows) {
+  at(1, 1);
+  os.caller_sends(100, std::string(1700, 'x') + "\r");
+  read_line();
+  EXPECT_EQ(kit.input.last_input, std::string(21 * 80, 'x'));
+  EXPECT_EQ(std::count(os.sent.begin(), os.sent.end(), '\a'), 20);
+}
+
+struct LengthCase {
+  int16_t max_length;
+  int16_t auto_return;
+  std::string typed;
+  std::string reply;
+  long bells;
+  std::string unread;
+};
+
+class MaxLength : public CallerInputTest, public ::testing::WithParamInterface<LengthCase> {};
+
+TEST_P(MaxLength, Reply) {
+  const auto& c = GetParam();
+  os.caller_sends(100, c.typed);
+  caller_input(kit, c.max_length, 0, 0, 0, c.auto_return, "", 0, 0, 0, 0, 1);
+  EXPECT_EQ(kit.input.last_input, c.reply);
+  EXPECT_EQ(std::count(os.sent.begin(), os.sent.end(), '\a'), c.bells);
+  EXPECT_EQ(unread(), c.unread);
+  EXPECT_EQ(os.beeps, 0);  // the bell is the caller's only
+  EXPECT_EQ(row_text(5).substr(9, c.reply.size() + 1), c.reply + " ");
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, MaxLength,
+                         ::testing::Values(LengthCase{3, 0, "abcde\r", "abc", 2, ""},
+                                           LengthCase{3, 0, "ab\bcd\r", "acd", 0, ""},
+                                           LengthCase{1, 1, "xyz", "x", 0, "yz"}, LengthCase{1, 1, "\r", "", 0, ""},
+                                           LengthCase{3, 1, "abcd", "abc", 0, "d"},
+                                           LengthCase{0, 0, "abcdefgh\r", "abcdefgh", 0, ""}));
+
+TEST_F(CallerInputTest, FullReplyBellIsABareBelAfterTheCursorPosition) {
+  os.caller_sends(100, "ab\r");
+  caller_input(kit, 1, 0, 0, 0, 0, "", 0, 0, 0, 0, 1);
+  EXPECT_NE(os.sent.find("\x1b[5;11f\x1b[0m\a"), std::string::npos);
+}
+
+class CallTimeLimit : public CallerInputTest, public ::testing::WithParamInterface<int32_t> {};
+
+TEST_P(CallTimeLimit, GivesUpWithMinusOneAndNoNewLine) {
+  os.caller_sends(2000, "ab");  // keys do not extend the call's own limit
+  caller_input(kit, 0, GetParam(), 0, 0, 0, "", 0, 0, 0, 0, 1);
+  EXPECT_EQ(kit.input.last_input, "-1");
+  EXPECT_EQ(os.clock_ms, 6000);  // more than 5 seconds
+  EXPECT_EQ(os.sent.find("\r\n"), std::string::npos);
+  expect_cursor(5, 12);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seconds, CallTimeLimit, ::testing::Values(5, -5));
+
+TEST_F(CallerInputTest, BackspaceOnAnEmptyReplyDoesNothing) {
+  os.caller_sends(100, "\b\b");
+  os.sysop_presses(200, "\b");
+  os.caller_sends(300, "\r");
+  read_line();
+  EXPECT_EQ(kit.input.last_input, "");
+  EXPECT_EQ(os.sent, "\x1b[5;10f\x1b[0m\r\n");
+  EXPECT_EQ(row_text(5), std::string(80, ' '));
+}
+
+TEST_F(CallerInputTest, BackspaceWithoutEchoStillErasesOnTheScreen) {
+  output(kit, "XYZ", 15, 0, 0, 0, 5, 1, 0, 0, 0, 0);
+  take_sent();
+  kit.input.newline_suppressed = 1;
+  os.caller_sends(100, "ab\b\b\b\r");
+  caller_input(kit, 80, 0, 0, 0, 0, "", 11, 0, 0, 0, 0);
+  EXPECT_EQ(kit.input.last_input, "");
+  EXPECT_EQ(os.sent, "\x1b[5;4f\x1b[0m\b \b\b \b");
+  EXPECT_EQ(row_text(5).substr(0, 3), "X  ");
+  expect_cursor(5, 2);
+}
+
+TEST_F(CallerInputTest, BackspaceWithTheLocalDisplayOffStillMovesTheCursor) {
+  kit.session.local_display = flag_off;
+  os.caller_sends(100, "ab\bc\r");
+  read_line();
+  EXPECT_EQ(kit.input.last_input, "ac");
+  EXPECT_NE(os.sent.find(echo_at(5, 11, "b") + "\b \b" + echo_at(5, 11, "c")), std::string::npos);
+}
+
+TEST_F(CallerInputTest, LocalSessionSendsNothingButEchoesLocally) {
+  kit.session.local_session = 1;
+  os.sysop_presses(100, "h");
+  os.sysop_presses(200, "i");
+  os.sysop_presses(300, "\b");
+  os.sysop_presses(400, "\r");
+  read_line();
+  EXPECT_EQ(kit.input.last_input, "h");
+  EXPECT_EQ(os.sent, "");
+  EXPECT_EQ(row_text(5).substr(9, 2), "h ");
+}
+
+// Starting one second after a refresh second, so that only the call's own pass refreshes.
+struct PassClock : CallerInputTest {
+  PassClock() : CallerInputTest(LocalTime{1995, 12, 21, 10, 49, 1, 0}) {
+    kit.session.door_start_minute = static_cast<int16_t>(kit.session.door_start_minute - 5);
+  }
+};
+
+TEST_F(PassClock, StatusLinesAreRefreshedWhenTheSecondIsAMultipleOf30) {
+  os.caller_sends(28000, "\r");  // 10:49:29
+  read_line();
+  EXPECT_EQ(kit.session.minutes_left, 999);
+  os.caller_sends(30000, "\r");  // 10:49:31: the pass at 10:49:30 ran
+  read_line();
+  EXPECT_EQ(kit.session.minutes_left, 994);
+}
+
+TEST(KeyDecoder, LowByteFirstCharacterHighByteSecond) {
+  FakePlatform os;
+  Kit kit{os};
+  const std::pair<std::string, int16_t> cases[] = {
+      {"A", 65},
+      {std::string("\0D", 2), 17408},  // F10
+      {std::string("\0H", 2), 18432},  // Up arrow
+      {std::string("\0P", 2), 20480},  // Down arrow
+      {"", 0},
+      {"\xe0", 224},
+      {"ab", 'a' + 'b' * 256},
+      {"abc", 'a' + 'b' * 256},
+      {std::string("\0\x85", 2), static_cast<int16_t>(0x8500)},
+  };
+  for (const auto& [key, code] : cases) {
+    decode_key(kit, key);
+    EXPECT_EQ(kit.input.last_key_code, code) << "key of " << key.size() << " characters";
+  }
+}
+
+struct FlushCase {
+  int16_t which;
+  bool line_emptied;
+  bool keys_emptied;
+};
+
+class InputFlush : public ::testing::TestWithParam<FlushCase> {};
+
+TEST_P(InputFlush, EmptiesTheChosenSides) {
+  FakePlatform os;
+  Kit kit{os};
+  os.line_open(LineSettings{});
+  os.caller_sends(0, "abc");
+  os.sysop_presses(0, "x");
+  input_flush(kit, GetParam().which);
+  EXPECT_EQ(os.line_data_waiting(), !GetParam().line_emptied);
+  EXPECT_EQ(os.local_read_key().empty(), GetParam().keys_emptied);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, InputFlush,
+                         ::testing::Values(FlushCase{1, true, false}, FlushCase{2, false, true},
+                                           FlushCase{0, true, true}, FlushCase{3, true, true}));
+
+}  // namespace
+}  // namespace velmor
