@@ -1,0 +1,323 @@
+#include "kit/session/sysop_keys.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+
+#include "kit/kit.h"
+#include "kit/screen/output.h"
+#include "kit/screen/status_lines.h"
+#include "kit/session/caller_input.h"
+#include "platform/endings.h"
+#include "platform/fake_platform.h"
+
+namespace velmor {
+namespace {
+
+std::string scan(int code) { return std::string(1, '\0') + static_cast<char>(code); }
+
+const std::string up = scan(72), down = scan(80), left = scan(75), right = scan(77), home = scan(71);
+const std::string f3 = scan(61), f4 = scan(62), f5 = scan(63), f7 = scan(65), f8 = scan(66), f9 = scan(67),
+                  f10 = scan(68), alt_x = scan(45), alt_n = scan(49);
+
+const std::string legend_row_25 = "  F3=Print[N]  F4=Page[N]  F5=Shell  F7=Alarm[N]  F8=Dump  F9=Display  F10=Chat ";
+
+// A remote ANSI caller without colour with 60 minutes left, at 10:49:01 (one second past a refresh
+// second, so every refresh during a short call comes from a key), waiting at the menu's prompt.
+struct SysopKeysTest : ::testing::Test {
+  FakePlatform os;
+  Kit kit{os};
+
+  explicit SysopKeysTest(LocalTime start = LocalTime{1995, 12, 21, 10, 49, 1, 0}) : os(start) {
+    kit.identity = Identity{"Vellimor's Top Ten", "VELMOR", "3.0 "};
+    SessionRecord& s = kit.session;
+    s.ansi_flag = flag_on;
+    s.local_display = flag_on;
+    s.minutes_left_at_start = 60;
+    s.door_start_minute = s.login_minute = minute_of_day(os.now());
+    s.security_level = 10;
+    s.node_number = 1;
+    s.connect_speed = "2400";
+    s.user_name = "JOHN DOE";
+    s.drop_file_kind = drop_kind::gtuser_bbs;  // nothing to write back at the end
+    kit.config.board_name = "The Board";
+    screen_set_window(os.screen(), 1, 23);
+    os.line_open(LineSettings{});
+    status_refresh(kit);
+    kit.screen.cursor_row = 5;
+    kit.screen.cursor_col = 10;
+  }
+
+  void read_line() { caller_input(kit, 0, 0, 11, 0, 0, "", 14, 0, 0, 0, 1); }
+  // The sysop presses the keys 100 ms apart from now on, then the caller ends the reply.
+  void press_then_enter(std::initializer_list<std::string> keys) {
+    int64_t t = os.clock_ms;
+    for (const auto& k : keys) os.sysop_presses(t += 100, k);
+    os.caller_sends(t + 100, "\r");
+    read_line();
+  }
+  std::string row_text(int row) { return screen_row_text(os.screen(), row); }
+  bool sent_has(const std::string& s) const { return os.sent.find(s) != std::string::npos; }
+};
+
+std::string echo_at(int row, int col, const std::string& c) {
+  return "\x1b[" + std::to_string(row) + ";" + std::to_string(col) + "f" + c + "\x1b[0m";
+}
+
+struct ArrowCase {
+  std::string key;
+  int16_t time_adjustment;
+  int32_t security_level;
+  std::string minutes_left_shown;  // row 25, columns 71 to 73
+  std::string level_shown;         // row 25 from column 15
+};
+
+class ArrowKeys : public SysopKeysTest, public ::testing::WithParamInterface<ArrowCase> {};
+
+TEST_P(ArrowKeys, ChangeTimeOrLevelAndRefreshAtOnce) {
+  const auto& c = GetParam();
+  press_then_enter({c.key});
+  EXPECT_EQ(kit.session.time_adjustment, c.time_adjustment);
+  EXPECT_EQ(kit.session.security_level, c.security_level);
+  EXPECT_EQ(row_text(25).substr(70, 3), c.minutes_left_shown);
+  EXPECT_EQ(row_text(25).substr(14, c.level_shown.size()), c.level_shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ArrowKeys,
+                         ::testing::Values(ArrowCase{up, -5, 10, " 65", "Sec(0)=10 "},
+                                           ArrowCase{down, 5, 10, " 55", "Sec(0)=10 "},
+                                           ArrowCase{left, 0, 9, " 60", "Sec(0)=9 "},
+                                           ArrowCase{right, 0, 11, " 60", "Sec(0)=11 "}));
+
+TEST_F(SysopKeysTest, UpTwiceGivesTenMoreMinutesShownAtOnce) {
+  press_then_enter({up, up});
+  EXPECT_EQ(kit.session.time_adjustment, -10);
+  EXPECT_EQ(kit.session.minutes_left, 70);
+  EXPECT_EQ(row_text(25).substr(70, 3), " 70");
+  EXPECT_LT(os.clock_ms, 29000);  // no periodic refresh came in between
+}
+
+TEST_F(SysopKeysTest, F8ThrowsTheCallerOutWithTheFarewell) {
+  os.caller_sends(100, "12");
+  os.sysop_presses(200, f8);
+  EXPECT_THROW(read_line(), ProgramExit);
+  EXPECT_TRUE(sent_has("Thank you for using "));
+  EXPECT_TRUE(sent_has("reloads."));
+  EXPECT_EQ(os.line_closes, 1);
+}
+
+TEST_F(SysopKeysTest, F9SwitchesTheLocalDisplayOffAndOnAgain) {
+  output(kit, "Hello", 15, 0, 0, 0, 2, 1, 0, 0, 0, 0);
+  kit.screen.cursor_row = 5;
+  kit.screen.cursor_col = 10;
+  ScreenModel& s = os.screen();
+  os.sysop_presses(100, f9);
+  os.caller_sends(200, "hi");
+  os.caller_sends(400, "x\r");
+  bool checked = false;
+  os.sysop_presses(300, f9);
+  // Looks at the local screen while the display is off, when the sysop's second F9 arrives.
+  os.on_send = [&](FakePlatform& p) {
+    if (checked || p.clock_ms < 200 || kit.session.local_display != flag_off) return;
+    checked = true;
+    for (int row = 1; row <= 25; ++row) EXPECT_EQ(screen_row_text(s, row), std::string(80, ' ')) << row;
+    EXPECT_EQ(cell_at(s, 24, 1).attr, 0x07);
+    EXPECT_FALSE(s.cursor_visible);
+  };
+  read_line();
+  EXPECT_TRUE(checked);
+  EXPECT_EQ(kit.input.last_input, "hix");
+  EXPECT_TRUE(sent_has(echo_at(5, 10, "h") + echo_at(5, 11, "i")));
+  EXPECT_EQ(kit.session.local_display, flag_on);
+  // On again: the status lines are back, the text area stays blank until new output comes.
+  EXPECT_EQ(row_text(2), std::string(80, ' '));
+  EXPECT_EQ(row_text(5).substr(9, 3), "  x");
+  EXPECT_EQ(row_text(24).substr(0, 9), "1 (2400) ");
+  EXPECT_EQ(cell_at(s, 25, 80).attr, 0x70);
+  EXPECT_EQ(s.window_top, 1);
+  EXPECT_EQ(s.window_bottom, 23);
+  EXPECT_TRUE(s.cursor_visible);
+}
+
+TEST_F(SysopKeysTest, HomeTogglesTheLegend) {
+  press_then_enter({home});
+  EXPECT_EQ(kit.screen.legend_shown, 1);
+  EXPECT_EQ(row_text(25), legend_row_25);
+  press_then_enter({home});
+  EXPECT_EQ(kit.screen.legend_shown, 0);
+  EXPECT_EQ(row_text(25).substr(0, 2), "G ");
+}
+
+struct ToggleCase {
+  std::string key;
+  int16_t SessionRecord::*flag;
+  int column;  // of the box on row 25
+};
+
+class ToggleKeys : public SysopKeysTest, public ::testing::WithParamInterface<ToggleCase> {};
+
+TEST_P(ToggleKeys, ToggleAndShowTheLegendWithTheNewMark) {
+  const auto& c = GetParam();
+  press_then_enter({c.key});
+  EXPECT_EQ(kit.session.*c.flag, flag_on);
+  EXPECT_EQ(kit.screen.legend_shown, 1);
+  std::string expected = legend_row_25;
+  expected[c.column - 1] = 'Y';
+  EXPECT_EQ(row_text(25), expected);
+  // Pressed again while the legend is up: the legend stays, with N again.
+  press_then_enter({c.key});
+  EXPECT_EQ(kit.session.*c.flag, flag_off);
+  EXPECT_EQ(row_text(25), legend_row_25);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ToggleKeys,
+                         ::testing::Values(ToggleCase{f3, &SessionRecord::printer_flag, 12},
+                                           ToggleCase{f4, &SessionRecord::page_bell_flag, 24},
+                                           ToggleCase{f7, &SessionRecord::caller_alarm_flag, 47}));
+
+TEST_F(SysopKeysTest, ToggleOfAFlagNotMinusOneMakesItMinusOne) {
+  kit.session.printer_flag = 1;
+  press_then_enter({f3});
+  EXPECT_EQ(kit.session.printer_flag, flag_on);
+}
+
+struct InstructionCase {
+  int16_t drop_file_kind;
+  std::string key;
+  std::string after_once;
+  std::string after_twice;
+};
+
+class InstructionKeys : public SysopKeysTest, public ::testing::WithParamInterface<InstructionCase> {};
+
+TEST_P(InstructionKeys, OnlyPcboardDropFilesCarryThem) {
+  const auto& c = GetParam();
+  kit.session.drop_file_kind = c.drop_file_kind;
+  kit.session.sysop_flag = " ";
+  press_then_enter({c.key});
+  EXPECT_EQ(kit.session.sysop_flag, c.after_once);
+  if (c.drop_file_kind == drop_kind::pcboard_sys || c.drop_file_kind == drop_kind::users_sys) {
+    EXPECT_EQ(row_text(24)[73], c.after_once[0]);
+    EXPECT_EQ(cell_at(os.screen(), 24, 74).attr, 0xF0);
+  }
+  press_then_enter({c.key});
+  EXPECT_EQ(kit.session.sysop_flag, c.after_twice);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, InstructionKeys,
+                         ::testing::Values(InstructionCase{drop_kind::pcboard_sys, alt_x, "X", " "},
+                                           InstructionCase{drop_kind::users_sys, alt_n, "N", " "},
+                                           InstructionCase{drop_kind::door_sys, alt_x, " ", " "},
+                                           InstructionCase{drop_kind::none, alt_n, " ", " "}));
+
+TEST_F(SysopKeysTest, AltNReplacesAnX) {
+  kit.session.drop_file_kind = drop_kind::pcboard_sys;
+  kit.session.sysop_flag = "X";
+  press_then_enter({alt_n});
+  EXPECT_EQ(kit.session.sysop_flag, "N");
+}
+
+TEST_F(SysopKeysTest, EscDuringChatReturnsAtOnceWithTheEscString) {
+  kit.input.chat = 1;
+  os.caller_sends(100, "ab");
+  os.sysop_presses(200, "\x1b");
+  read_line();
+  EXPECT_EQ(kit.input.last_input, esc_string);
+  EXPECT_FALSE(sent_has("\r\n"));
+  EXPECT_EQ(os.clock_ms, 200);
+}
+
+TEST_F(SysopKeysTest, EscOutsideChatDoesNothing) {
+  os.caller_sends(100, "ab");
+  os.sysop_presses(200, "\x1b");
+  os.caller_sends(300, "\r");
+  read_line();
+  EXPECT_EQ(kit.input.last_input, "ab");
+}
+
+TEST_F(SysopKeysTest, KeysOutsideTheTableDoNothing) {
+  press_then_enter({scan(59), scan(60), scan(64), scan(73)});  // F1, F2, F6, PgUp
+  EXPECT_EQ(kit.input.last_input, "");
+  EXPECT_EQ(kit.session.time_adjustment, 0);
+  EXPECT_EQ(kit.session.security_level, 10);
+  EXPECT_EQ(kit.screen.legend_shown, 0);
+}
+
+// Chat and shell interrupt a half-typed reply; they start at 10:49:40 so a short chat crosses a minute.
+struct InterruptionTest : SysopKeysTest {
+  InterruptionTest() : SysopKeysTest(LocalTime{1995, 12, 21, 10, 49, 40, 0}) {}
+};
+
+TEST_F(InterruptionTest, ChatGivesItsMinutesBackAndRestoresTheReply) {
+  os.caller_sends(100, "12");
+  os.sysop_presses(1000, f10);
+  os.sysop_presses(2000, "h");
+  os.sysop_presses(2100, "i");
+  os.sysop_presses(2200, "\r");
+  os.caller_sends(3000, "yo\r");
+  os.caller_sends(4000, "\x1b");    // the caller cannot end the chat
+  os.sysop_presses(5000, f10);      // nor does a second F10 start another
+  os.sysop_presses(25000, "\x1b");  // 10:50:05
+  os.caller_sends(26000, "\r");     // the continue prompt after the chat
+  os.caller_sends(27000, "3\r");
+  read_line();
+  EXPECT_EQ(kit.input.last_input, "123");
+  EXPECT_EQ(kit.input.chat, 0);
+  EXPECT_EQ(kit.session.time_adjustment, -1);
+  EXPECT_EQ(kit.session.minutes_left, 60);  // one minute in the door, given back
+  const size_t active = os.sent.find("Sysop CHAT active at 10:49");
+  ASSERT_NE(active, std::string::npos);
+  EXPECT_EQ(os.sent.find("Sysop CHAT active at", active + 1), std::string::npos);
+  EXPECT_TRUE(sent_has(echo_at(3, 1, "h") + echo_at(3, 2, "i")));
+  EXPECT_TRUE(sent_has(echo_at(4, 1, "y") + echo_at(4, 2, "o")));
+  EXPECT_TRUE(sent_has("Sysop CHAT ended at 10:50"));
+  EXPECT_TRUE(sent_has(" Press (ENTER) to Continue "));
+  // The reply goes on where it stopped, on the redrawn screen.
+  EXPECT_TRUE(sent_has(echo_at(5, 12, "3")));
+  EXPECT_EQ(row_text(5).substr(9, 4), "123 ");
+  EXPECT_EQ(row_text(3), std::string(80, ' '));
+}
+
+TEST_F(InterruptionTest, ChatWithTheLocalDisplayOffIsShownLocallyAndLeavesItBlank) {
+  kit.session.local_display = flag_off;
+  os.sysop_presses(1000, f10);
+  bool shown = false;
+  os.sysop_presses(2000, "h");
+  os.sysop_presses(3000, "\x1b");
+  os.on_send = [&](FakePlatform& p) {
+    if (p.clock_ms == 2000 && !shown) shown = screen_row_text(p.screen(), 1).starts_with("Sysop CHAT active at");
+  };
+  os.caller_sends(4000, "\r");
+  os.caller_sends(5000, "\r");
+  read_line();
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(kit.session.local_display, flag_off);
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(row_text(row), std::string(80, ' ')) << row;
+}
+
+TEST_F(InterruptionTest, ShellLeavesTheCallerWaitingAndRestoresTheReply) {
+  os.caller_sends(100, "12");
+  os.sysop_presses(1000, f5);
+  bool local_screen_blank = false;
+  os.on_shell = [&](FakePlatform& p) {
+    local_screen_blank = screen_row_text(p.screen(), 5) == std::string(80, ' ') &&
+                         screen_row_text(p.screen(), 25) == std::string(80, ' ');
+    p.advance(120000);  // two minutes at the DOS prompt
+  };
+  os.caller_sends(125000, "\r");  // the continue prompt after the shell
+  os.caller_sends(126000, "3\r");
+  read_line();
+  EXPECT_EQ(os.shell_runs, 1);
+  EXPECT_TRUE(local_screen_blank);
+  const size_t away = os.sent.find("Sysop has exited to DOS ...");
+  ASSERT_NE(away, std::string::npos);
+  EXPECT_GT(os.sent.find("I'm back. Thanks for waiting!"), away);
+  EXPECT_EQ(kit.input.last_input, "123");
+  EXPECT_EQ(kit.session.time_adjustment, 0);  // the shell's time is the caller's
+  EXPECT_TRUE(sent_has(echo_at(5, 12, "3")));
+  EXPECT_EQ(row_text(5).substr(9, 4), "123 ");
+}
+
+}  // namespace
+}  // namespace velmor
