@@ -137,40 +137,79 @@ std::string door_sys_line(const std::string& text, size_t n) {
   return n <= lines.size() ? lines[n - 1] : "";
 }
 
-TEST(DoorEndToEnd, ALocalCallerReadsAListAndLeaves) {
+// A copy of the examples with the index built over their lists, and the drop file dated an hour
+// back, so that a write-back shows.
+struct ExamplesCopy {
   TempDir dir;
-  fs::copy(examples_dir(), dir.path, fs::copy_options::recursive);
-  dir.write("tentrix.idx", index_of_lists(dir.path / "lists"));
   const std::string drop_file = "bbs/node1/door.sys";
-  const std::string before = dir.read(drop_file);
-  ASSERT_EQ(door_sys_line(before, 19), "60");
-  const auto an_hour_ago = fs::file_time_type::clock::now() - std::chrono::hours(1);
-  fs::last_write_time(dir.path / drop_file, an_hour_ago);
+  const fs::file_time_type an_hour_ago = fs::file_time_type::clock::now() - std::chrono::hours(1);
+
+  ExamplesCopy() {
+    fs::copy(examples_dir(), dir.path, fs::copy_options::recursive);
+    dir.write("tentrix.idx", index_of_lists(dir.path / "lists"));
+    fs::last_write_time(dir.path / drop_file, an_hour_ago);
+  }
+  bool drop_file_rewritten() const { return fs::last_write_time(dir.path / drop_file) > an_hour_ago; }
+};
+
+// Title screen, menu, list 1, the menu again and Q; the output from the Q on.
+std::string visit(DoorOnPty& door) {
+  if (!door.drew("continue", 0)) return "no title screen: " + door.drawn;  // "Press any key to continue"
+  size_t from = door.type(" ");
+  if (!door.drew("MODEM", from)) return "no menu: " + door.drawn.substr(from);  // entry 1's title
+  from = door.type("1\r");
+  if (!door.drew("snoring", from)) return "no list: " + door.drawn.substr(from);  // an item of list 1
+  from = door.type("\r");
+  if (!door.drew("MODEM", from)) return "no menu again: " + door.drawn.substr(from);
+  from = door.type("Q\r");
+  door.exit_code();
+  return door.drawn.substr(from);
+}
+
+TEST(DoorEndToEnd, ALocalCallerReadsAListAndLeaves) {
+  ExamplesCopy examples;
+  TempDir& dir = examples.dir;
+  const std::string& drop_file = examples.drop_file;
+  ASSERT_EQ(door_sys_line(dir.read(drop_file), 19), "60");
 
   DoorOnPty door(dir.path, {"velmor.cfg"});
-  ASSERT_TRUE(door.drew("continue", 0)) << door.drawn;  // "Press any key to continue"
-  size_t from = door.type(" ");
-  ASSERT_TRUE(door.drew("MODEM", from)) << door.drawn.substr(from);  // entry 1 in the menu
-  from = door.type("1\r");
-  ASSERT_TRUE(door.drew("snoring", from)) << door.drawn.substr(from);  // an item of list 1
-  from = door.type("\r");
-  ASSERT_TRUE(door.drew("MODEM", from)) << door.drawn.substr(from);  // the menu, from entry 1 again
-  from = door.type("Q\r");
+  const std::string last = visit(door);
 
-  EXPECT_EQ(door.exit_code(), 0) << door.drawn.substr(from);
-  const std::string last = door.drawn.substr(from);
+  EXPECT_EQ(door.exit_code(), 0) << last;
   EXPECT_NE(last.find("Dedicated"), std::string::npos) << last;  // the exit screen
   EXPECT_NE(last.find("using"), std::string::npos) << last;      // "Thank you for using ..."
   EXPECT_NE(last.find("reloads"), std::string::npos) << last;    // "... The Late Night Board reloads."
 
   // The drop file was written back with the minutes left; nothing went wrong on the way.
   const std::string after = dir.read(drop_file);
-  EXPECT_GT(fs::last_write_time(dir.path / drop_file), an_hour_ago);
+  EXPECT_TRUE(examples.drop_file_rewritten());
   const std::string minutes = door_sys_line(after, 19);
   EXPECT_TRUE(minutes == "60" || minutes == "59") << minutes;
   EXPECT_EQ(door_sys_line(after, 1), "COM0:");
   EXPECT_NE(after.find("\r\n"), std::string::npos);
   EXPECT_FALSE(dir.exists("TAMBLN.ERR")) << dir.read("TAMBLN.ERR");
+}
+
+// The sysop's own start: the door's lines still come from the configuration file, no drop file is
+// read or written, and the door says only that it returns.
+TEST(DoorEndToEnd, TheSysopsLocalStart) {
+  ExamplesCopy examples;
+  DoorOnPty door(examples.dir.path, {"velmor.cfg", "LOCAL"});
+  const std::string last = visit(door);
+  EXPECT_EQ(door.exit_code(), 0) << last;
+  EXPECT_NE(last.find("Dedicated"), std::string::npos) << last;
+  EXPECT_NE(last.find("Returning"), std::string::npos) << last;  // "Returning you to DOS"
+  EXPECT_EQ(last.find("reloads"), std::string::npos) << last;
+  EXPECT_FALSE(examples.drop_file_rewritten());
+  EXPECT_FALSE(examples.dir.exists("TAMBLN.ERR"));
+}
+
+TEST(DoorEndToEnd, ALocalStartWithoutAConfigurationFileEndsThroughTheErrorRoutine) {
+  ExamplesCopy examples;
+  DoorOnPty door(examples.dir.path, {"LOCAL"});
+  EXPECT_EQ(door.exit_code(), 0) << door.drawn;
+  EXPECT_NE(examples.dir.read("TAMBLN.ERR").find("ERROR #  52  in Line 109"), std::string::npos);
+  EXPECT_EQ(door.drawn.find("continue"), std::string::npos);  // no title screen
 }
 
 }  // namespace

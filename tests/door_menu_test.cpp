@@ -171,7 +171,8 @@ TEST_P(DoorReply, ChoosesAnEntryOrActsLikeEnter) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Replies, DoorReply,
-                         ::testing::Values(ReplyCase{"5", 5}, ReplyCase{" 5", 5}, ReplyCase{"5x", 5},
+                         ::testing::Values(ReplyCase{"5", 5}, ReplyCase{" 5", 5}, ReplyCase{"5x", 5}, ReplyCase{"+5", 5},
+                                           ReplyCase{".5e1", 5}, ReplyCase{"5 6", 5},
                                            ReplyCase{"20", 20}, ReplyCase{"1", 1}, ReplyCase{"1e1", 10},
                                            ReplyCase{"2.5", 2}, ReplyCase{"3.5", 4}, ReplyCase{"19.6", 20},
                                            ReplyCase{"20.4", 0}, ReplyCase{"20.5", 0}, ReplyCase{"0.5", 0},
