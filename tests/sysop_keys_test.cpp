@@ -279,6 +279,43 @@ TEST_F(InterruptionTest, ChatGivesItsMinutesBackAndRestoresTheReply) {
   EXPECT_EQ(row_text(3), std::string(80, ' '));
 }
 
+TEST_F(InterruptionTest, ShellDuringAChatComesBackToTheChatScreen) {
+  os.sysop_presses(1000, f10);
+  os.sysop_presses(2000, "h");
+  os.sysop_presses(3000, f5);
+  os.caller_sends(4000, "\r");  // the continue prompt after the shell
+  os.sysop_presses(5000, "i");
+  os.sysop_presses(6000, "\x1b");
+  os.caller_sends(7000, "\r");  // the continue prompt after the chat
+  os.caller_sends(8000, "\r");
+  read_line();
+  EXPECT_EQ(os.shell_runs, 1);
+  const size_t back = os.sent.find("I'm back. Thanks for waiting!");
+  ASSERT_NE(back, std::string::npos);
+  EXPECT_GT(os.sent.find(echo_at(3, 2, "i")), back);
+  EXPECT_TRUE(sent_has("Sysop CHAT ended at"));
+}
+
+// Starts at 23:55 with the door entered then: the chat runs past midnight.
+struct MidnightChat : SysopKeysTest {
+  MidnightChat() : SysopKeysTest(LocalTime{1995, 12, 21, 23, 55, 0, 0}) {}
+};
+
+TEST_F(MidnightChat, TwelveMinutesAreGivenBackAcrossMidnight) {
+  os.sysop_presses(500, f10);
+  // The sysop keeps typing, so neither the inactivity limit nor the line's re-opening comes into it.
+  for (int64_t t = 40000; t < 720000; t += 40000) os.sysop_presses(t, ".");
+  os.sysop_presses(720000, "\x1b");  // 00:07
+  os.caller_sends(721000, "\r");
+  os.caller_sends(722000, "\r");
+  read_line();
+  EXPECT_TRUE(sent_has("Sysop CHAT active at 23:55"));
+  EXPECT_TRUE(sent_has("Sysop CHAT ended at 00:07"));
+  EXPECT_EQ(kit.session.time_adjustment, -12);
+  EXPECT_EQ(kit.session.minutes_left, 60);
+  EXPECT_EQ(row_text(25).substr(70, 3), " 60");
+}
+
 TEST_F(InterruptionTest, ChatWithTheLocalDisplayOffIsShownLocallyAndLeavesItBlank) {
   kit.session.local_display = flag_off;
   os.sysop_presses(1000, f10);
