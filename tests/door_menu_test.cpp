@@ -111,6 +111,21 @@ TEST(DoorMenu, TheTitleScreenCarriesItsLinesAndWaitsForOneKey) {
   EXPECT_EQ(test::page_of(*(title + 1)), "menu prompt@4");
 }
 
+TEST(DoorMenu, AMissingTitleScreenIsReportedAndTheTitleLinesFollow) {
+  DoorSession door;
+  door.configure();
+  std::filesystem::remove(door.dir.path / "velmorg");
+  door.caller_types({" ", "Q\r"});
+  EXPECT_EQ(door.run("velmor.cfg"), 0);
+  const std::vector<std::string> pages = door.pages();
+  const auto menu = std::find(pages.begin(), pages.end(), "menu prompt@4");
+  ASSERT_NE(menu, pages.end());
+  const Screen title = test::caller_screens(door.os.sent)[static_cast<size_t>(menu - pages.begin()) - 1];
+  EXPECT_EQ(test::page_of(title), "File not found!");
+  EXPECT_EQ(title[21], test::centred("Press any key to continue"));
+  EXPECT_FALSE(door.dir.exists("TAMBLN.ERR"));
+}
+
 // Quitting, in either case: the exit screen, the farewell lines, code 0, the line released and the
 // drop file written back.
 class DoorQuit : public ::testing::TestWithParam<std::string> {};
