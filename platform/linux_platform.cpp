@@ -113,16 +113,18 @@ LocalTime LinuxPlatform::now() {
 
 int64_t LinuxPlatform::monotonic_ms() { return clock_ms(CLOCK_MONOTONIC); }
 
-// Sleeps in poll() on the hang-up signal's descriptor, so a SIGHUP or SIGTERM, even one that came
-// just before, cuts the sleep short and the door can end at once.
+// Sleeps in poll() on the hang-up signal's descriptor and on the line, so a SIGHUP or SIGTERM (even
+// one that came just before) or a caller who hangs up cuts the sleep short and the door can end at
+// once. The line is asked for hang-ups only: the caller's keys do not shorten a pause.
 void LinuxPlatform::sleep_ms(int ms) {
   draw();
   const int64_t until = monotonic_ms() + std::max(ms, 0);
   for (;;) {
     const int64_t left = until - monotonic_ms();
     if (left <= 0 || hangup_signal_seen()) return;
-    pollfd wake{hangup_signal_fd(), POLLIN, 0};
-    ::poll(&wake, 1, static_cast<int>(left));
+    pollfd wake[2] = {{hangup_signal_fd(), POLLIN, 0}, {line_ ? line_->wait_fd() : -1, POLLRDHUP, 0}};
+    ::poll(wake, 2, static_cast<int>(left));
+    if (wake[1].revents != 0) return;
   }
 }
 

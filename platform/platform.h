@@ -61,7 +61,7 @@ class Platform {
   virtual LocalTime now() = 0;
   // A monotonic clock in milliseconds.
   virtual int64_t monotonic_ms() = 0;
-  // Blocks for the given time (the screen is drawn first).
+  // Blocks for the given time (the screen is drawn first); a hang-up may end it early.
   virtual void sleep_ms(int ms) = 0;
   // Blocks until the keyboard has input, or (when watch_line) the line has input or hangs up, or
   // max_ms have passed. Never spins: a waiting door costs no processor time.
