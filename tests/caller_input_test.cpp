@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -296,6 +297,12 @@ TEST_P(CallTimeLimit, GivesUpWithMinusOneAndNoNewLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seconds, CallTimeLimit, ::testing::Values(5, -5));
+
+TEST_F(CallerInputTest, TheMostNegativeTimeLimitIsALongOne) {
+  os.caller_sends(10000, "ok\r");
+  caller_input(kit, 0, std::numeric_limits<int32_t>::min(), 0, 0, 0, "", 0, 0, 0, 0, 1);
+  EXPECT_EQ(kit.input.last_input, "ok");
+}
 
 TEST_F(CallerInputTest, BackspaceOnAnEmptyReplyDoesNothing) {
   os.caller_sends(100, "\b\b");

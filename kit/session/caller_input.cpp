@@ -190,7 +190,8 @@ void caller_input(Kit& kit, const int16_t& max_length, const int32_t& time_limit
       if (serve_sysop_key(kit)) return;
     }
 
-    if (time_limit != 0 && seconds_now(kit) - call.start_time > std::abs(time_limit)) {
+    // In 64 bits, so that the most negative limit has an absolute value as well.
+    if (time_limit != 0 && seconds_now(kit) - call.start_time > std::abs(int64_t{time_limit})) {
       line = "-1";
       return;
     }

@@ -9,9 +9,10 @@
 
 namespace velmor {
 
-// Reads a reply into kit.input.last_input. max_length 0 or less: no limit; time_limit seconds, 0 none
-// (the reply is then "-1"); auto_return 1 ends the call when the reply is full; echo 1 shows the
-// typed characters. The prompt is shown once, with markup, at (prompt_row, prompt_col).
+// Reads a reply into kit.input.last_input. max_length 0 or less: no limit; time_limit: after more than
+// its absolute value in seconds the call gives up with the reply "-1" (0: never); auto_return 1 ends
+// the call when the reply is full; echo 1 shows the typed characters. The prompt is shown once, with
+// markup, at (prompt_row, prompt_col).
 void caller_input(Kit& kit, const int16_t& max_length, const int32_t& time_limit, const int16_t& echo_fore,
                   const int16_t& echo_back, const int16_t& auto_return, const std::string& prompt,
                   const int16_t& prompt_fore, const int16_t& prompt_back, const int16_t& prompt_row,
