@@ -1,0 +1,513 @@
+// The built door program with a caller on a line: the test is the caller's terminal at the master
+// side of a pseudo-terminal, whose slave the door opens as COM1 (or takes as its standard handles
+// with /FD). Whole visits with a DOOR.SYS and with PCBoard's files, and hang-ups at chosen moments
+// of a visit, after which the door must end within a second with the drop file written back.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "door/list_index.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "support/pty_pair.h"
+#include "support/temp_dir.h"
+
+extern char** environ;
+
+namespace velmor {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr auto patience = std::chrono::seconds(15);
+constexpr int64_t hang_up_grace_ms = 1000;  // a hung-up door ends within this
+
+const std::string cursor_report_request = "\x1b[6n";
+const std::string last_long_line = "THE VERY LAST LINE OF THE LONG LIST";
+
+std::string le16(int v) { return {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)}; }
+int le16_at(const std::string& bytes, size_t at) {
+  return static_cast<int16_t>(static_cast<uint8_t>(bytes.at(at)) | static_cast<uint8_t>(bytes.at(at + 1)) << 8);
+}
+
+int minute_now() {
+  const time_t t = ::time(nullptr);
+  tm local{};
+  ::localtime_r(&t, &local);
+  return local.tm_hour * 60 + local.tm_min;
+}
+
+// tentrix.idx with one record per list: its file name and title.
+std::string index_of(const std::vector<std::pair<std::string, std::string>>& lists) {
+  std::string bytes;
+  for (const auto& [name, title] : lists) {
+    std::string record(list_index_layout::record_size, ' ');
+    put_field(record, list_index_layout::file_name, name);
+    put_field(record, list_index_layout::title, title);
+    bytes += record;
+  }
+  return bytes;
+}
+
+// The door's working directory, which is also drive C: the configuration, the index, the title
+// screens and two lists, a short one and one far longer than any line can take at once.
+void lay_out_door(const TempDir& dir, const std::string& drop_file_path) {
+  dir.write("velmor.cfg", drop_file_path + "\r\nThe Late Night Board\r\nMarnie\r\nQuillfeather\r\nUnused\r\nC:\\LISTS\r\n");
+  dir.write("velmor", "VELLIMOR'S TOP TEN (plain)\r\n");
+  dir.write("velmorg", "VELLIMOR'S TOP TEN (colour)\r\n");
+  dir.write("LISTS/TT0101.95", "Top ten reasons to stay up late\r\n10. The board is quiet\r\n 1. Snoring modems\r\n");
+  std::string long_list = "Top ten of everything, at length\r\n";
+  for (int i = 0; i < 20000; ++i) long_list += " 1. Line " + std::to_string(i) + " of a list that goes on and on and on\r\n";
+  long_list += " 2. " + last_long_line + "\r\n";
+  dir.write("LISTS/TT0102.95", long_list);
+  dir.write("tentrix.idx", index_of({{"TT0101.95", "TOP TEN REASONS TO STAY UP LATE"},
+                                     {"TT0102.95", "TOP TEN OF EVERYTHING, AT LENGTH"}}));
+}
+
+// A DOOR.SYS for JOHN SMITH on COM1: at 2400 with 60 minutes left, in LF line ends, so that the
+// door's rewrite (CR LF) shows.
+std::string door_sys_lf() {
+  const std::vector<std::string> lines{
+      "COM1:", "2400", "8", "1", "2400", "Y", "N", "Y", "Y", "JOHN SMITH", "SPRINGFIELD, IL", "217-555-0100",
+      "217-555-0199", "SECRET", "110", "42", "12-20-95", "3600", "60", "GR", "23", "N", "1,2,3", "7", "12-31-99",
+      "17", "Z", "5", "12", "100", "9999", "01-02-60", "C:\\PCB\\MAIN\\", "C:\\PCB\\GEN\\", "SYSOP", "JOHNNY",
+      "00:05", "Y", "Y", "N", "7", "3", "12-19-95", "10:30", "09:15", "4", "1", "2048", "4096", "A comment", "0", "3"};
+  std::string text;
+  for (const auto& l : lines) text += l + "\n";
+  return text;
+}
+
+// PCBoard's files for JOHN SMITH on port 1: PCBOARD.SYS (minutes used marked 999, so that the
+// rewrite shows), PCBOARD.DAT naming the USERS file, the USERS file with his record 1, and for
+// kind 2 a USERS.SYS.
+void lay_out_pcboard(const TempDir& dir) {
+  std::string sys(128, ' ');
+  const auto place = [&sys](size_t at, const std::string& bytes) { sys.replace(at, bytes.size(), bytes); };
+  place(0, "-1");                  // local display
+  place(11, "Y");                  // graphics
+  place(18, "2400 ");              // connect speed
+  place(23, le16(1));              // record number in USERS
+  place(25, "JOHN           ");    // first name
+  place(52, le16((minute_now() + 1440 - 5) % 1440));  // logged on five minutes ago
+  place(54, le16(999));            // minutes used, written back
+  place(56, "10:45");
+  place(63, le16(100));            // download allowance in K
+  place(80, ".ENG");
+  place(84, "JOHN SMITH               ");
+  place(109, le16(60));            // minutes left
+  sys[111] = 1;                    // node
+  place(125, "1");                 // port
+  dir.write("PCB/PCBOARD.SYS", sys);
+
+  std::string dat;
+  for (int line = 1; line <= 119; ++line) dat += (line == 29 ? std::string("C:\\PCB\\USERS") : "0") + "\r\n";
+  dir.write("PCB/PCBOARD.DAT", dat);
+
+  std::string user(400, ' ');
+  user.replace(0, 10, "JOHN SMITH");
+  user.replace(25, 11, "SPRINGFIELD");
+  user.replace(87, 6, "951220");
+  user.replace(101, 6, "951219");
+  user[107] = 30;  // security level
+  user.replace(108, 2, le16(42));
+  user[110] = 23;  // page length
+  user.replace(111, 4, le16(5) + le16(12));
+  user.replace(185, 6, "991231");
+  dir.write("PCB/USERS", user);
+
+  std::string users_sys(258, '\0');
+  users_sys.replace(0, 2, le16(1400));
+  users_sys.replace(40, 10, "JOHN SMITH");
+  users_sys.replace(66, 11, "SPRINGFIELD");
+  users_sys.replace(145, 2, le16(30));
+  users_sys[149] = 23;
+  dir.write("PCB/USERS.SYS", users_sys);
+}
+
+// The door program with the test as its caller's terminal.
+struct RemoteDoor {
+  TempDir dir;
+  test::PtyPair pty;
+  pid_t pid = -1;
+  std::optional<int> status;
+  std::string received;   // every byte the door sent to the caller
+  size_t looked_at = 0;   // where the next read_until looks from
+  size_t answered = 0;    // terminal queries answered so far
+  int write_end = -1;     // with pipes: the test's end of the door's standard input
+  int read_end = -1;      // with pipes: the test's end of the door's standard output
+  bool answers = true;    // false: the caller's terminal does not answer the query
+
+  RemoteDoor() { ::fcntl(pty.master, F_SETFD, FD_CLOEXEC); }
+  ~RemoteDoor() {
+    if (pid > 0 && !status) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+    }
+    if (write_end >= 0) ::close(write_end);
+    if (read_end >= 0) ::close(read_end);
+  }
+  RemoteDoor(const RemoteDoor&) = delete;
+  RemoteDoor& operator=(const RemoteDoor&) = delete;
+
+  // Starts the door in the directory with the pty as COM1. Its standard input and output are the
+  // given descriptors (for /FD), else /dev/null and a file; standard error goes to a file as well.
+  void start(const std::vector<std::string>& args, int in_fd = -1, int out_fd = -1) {
+    std::vector<std::string> env_text{"VELMOR_COM1=" + pty.slave_path, "VELMOR_DRIVE_C=" + dir.path.string()};
+    for (char** e = environ; *e != nullptr; ++e) {
+      const std::string v = *e;
+      if (v.rfind("VELMOR_", 0) != 0 && v.rfind("PCB", 0) != 0) env_text.push_back(v);
+    }
+    std::vector<char*> envp;
+    for (std::string& v : env_text) envp.push_back(v.data());
+    envp.push_back(nullptr);
+    std::string program = VELMOR_BIN_DIR "/door/velmor";
+    std::vector<std::string> arg_text = args;
+    std::vector<char*> argv{program.data()};
+    for (std::string& a : arg_text) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const std::string dir_text = dir.path.string();
+    const std::string out_path = (dir.path / "stdout.txt").string();
+    const std::string err_path = (dir.path / "stderr.txt").string();
+
+    pid = ::fork();
+    if (pid == 0) {
+      // Only calls that are safe after fork: no terminal of its own, the handles, then exec.
+      ::setsid();
+      const int in = in_fd >= 0 ? in_fd : ::open("/dev/null", O_RDONLY);
+      const int out = out_fd >= 0 ? out_fd : ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      if (in < 0 || out < 0 || err < 0 || ::chdir(dir_text.c_str()) != 0) ::_exit(127);
+      ::dup2(in, 0);
+      ::dup2(out, 1);
+      ::dup2(err, 2);
+      ::execve(argv[0], argv.data(), envp.data());
+      ::_exit(127);
+    }
+  }
+
+  // The door's standard handles are the pty's slave, in raw mode as a BBS hands it over.
+  void start_on_standard_handles(const std::vector<std::string>& args) {
+    const int slave = ::open(pty.slave_path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(slave, 0);
+    termios raw{};
+    ::tcgetattr(slave, &raw);
+    ::cfmakeraw(&raw);
+    ::tcsetattr(slave, TCSANOW, &raw);
+    // Handles that survive exec: dup2 in the child clears close-on-exec on 0 and 1.
+    start(args, slave, slave);
+    ::close(slave);
+  }
+
+  // The door's standard handles are two pipes whose other ends the test holds.
+  void start_on_pipes(const std::vector<std::string>& args) {
+    int to_door[2], from_door[2];
+    ASSERT_EQ(::pipe2(to_door, O_CLOEXEC), 0);
+    ASSERT_EQ(::pipe2(from_door, O_CLOEXEC), 0);
+    start(args, to_door[0], from_door[1]);
+    ::close(to_door[0]);
+    ::close(from_door[1]);
+    write_end = to_door[1];
+    read_end = from_door[0];
+  }
+
+  int caller_fd() const { return read_end >= 0 ? read_end : pty.master; }
+
+  // Takes what the door sent within a few milliseconds, answers each terminal query at once, and
+  // notes when the door has ended.
+  void take_output() {
+    pollfd p{caller_fd(), POLLIN, 0};
+    if (caller_fd() >= 0 && ::poll(&p, 1, 10) == 1 && (p.revents & POLLIN)) {
+      char buf[4096];
+      const ssize_t n = ::read(caller_fd(), buf, sizeof buf);
+      if (n > 0) received.append(buf, static_cast<size_t>(n));
+    } else if (caller_fd() < 0 || (p.revents & POLLHUP)) {
+      ::poll(nullptr, 0, 10);
+    }
+    for (size_t at; answers && (at = received.find(cursor_report_request, answered)) != std::string::npos;) {
+      answered = at + cursor_report_request.size();
+      type("\x1b[1;1R");
+    }
+    int raw_status = 0;
+    if (!status && ::waitpid(pid, &raw_status, WNOHANG) == pid) status = raw_status;
+  }
+
+  // Reads until the text has come after what earlier calls found; false after some seconds.
+  bool read_until(const std::string& text) {
+    const auto until = Clock::now() + patience;
+    while (received.find(text, looked_at) == std::string::npos && Clock::now() < until && !status) take_output();
+    const size_t at = received.find(text, looked_at);
+    if (at == std::string::npos) return false;
+    looked_at = at + text.size();
+    return true;
+  }
+
+  void type(const std::string& keys) {
+    if (write_end >= 0)
+      (void)!::write(write_end, keys.data(), keys.size());
+    else if (pty.master >= 0)
+      pty.send(keys);
+  }
+
+  // Waits, bounded, for the door to end; its exit code, or none when it did not end in time.
+  std::optional<int> exit_code_within(std::chrono::milliseconds limit) {
+    const auto until = Clock::now() + limit;
+    while (!status && Clock::now() < until) {
+      if (caller_fd() >= 0) {
+        take_output();
+      } else {
+        int raw_status = 0;
+        if (::waitpid(pid, &raw_status, WNOHANG) == pid) status = raw_status;
+        else ::poll(nullptr, 0, 5);
+      }
+    }
+    if (!status || !WIFEXITED(*status)) return std::nullopt;
+    return WEXITSTATUS(*status);
+  }
+
+  // The caller goes away; the door must then end within the grace time. True when it did, with 0.
+  bool ends_after(const std::function<void()>& hang_up) {
+    hang_up();
+    const auto t0 = Clock::now();
+    const std::optional<int> code = exit_code_within(std::chrono::milliseconds(hang_up_grace_ms));
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t0).count();
+    EXPECT_EQ(code, 0) << "ended after " << took << " ms";
+    return code == 0;
+  }
+
+  std::string door_sys_line(size_t n) const {
+    const std::vector<std::string> lines = split_lines(dir.read("DOOR.SYS"));
+    return n <= lines.size() ? lines[n - 1] : "";
+  }
+
+  // Nothing went to standard error, nor to standard output unless that was the caller's line.
+  void expect_quiet_handles(bool stdout_is_the_line = false) const {
+    EXPECT_EQ(dir.read("stderr.txt"), "");
+    if (!stdout_is_the_line) {
+      EXPECT_EQ(dir.read("stdout.txt"), "");
+    }
+    EXPECT_FALSE(dir.exists("TAMBLN.ERR")) << dir.read("TAMBLN.ERR");
+  }
+};
+
+// The caller reaches the menu: the title screen, a key, the first menu page.
+void reach_menu(RemoteDoor& door) {
+  ASSERT_TRUE(door.read_until("Press any key to continue")) << door.received;
+  door.type(" ");
+  ASSERT_TRUE(door.read_until("Your Choice is -> ")) << door.received.substr(door.looked_at);
+}
+
+// Reads list 1, comes back to the menu and quits; the door must end with 0.
+void whole_visit(RemoteDoor& door) {
+  reach_menu(door);
+  door.type("1\r");
+  ASSERT_TRUE(door.read_until("Snoring modems")) << door.received.substr(door.looked_at);
+  ASSERT_TRUE(door.read_until("to Continue")) << door.received.substr(door.looked_at);
+  door.type("\r");
+  ASSERT_TRUE(door.read_until("Your Choice is -> ")) << door.received.substr(door.looked_at);
+  door.type("Q\r");
+  ASSERT_TRUE(door.read_until("Dedicated to the BBS Public")) << door.received.substr(door.looked_at);
+  EXPECT_EQ(door.exit_code_within(patience), 0) << door.received.substr(door.looked_at);
+  EXPECT_NE(door.received.find("Thank you for using ", door.looked_at), std::string::npos);
+  EXPECT_NE(door.received.find("reloads.", door.looked_at), std::string::npos);
+}
+
+// The minutes left that a door started and ended in [start, end] (minutes of the day) may write.
+void expect_minutes_left(int written, int start_minute, int end_minute) {
+  const int passed = (end_minute - start_minute + 1440) % 1440;
+  EXPECT_GE(written, 60 - passed);
+  EXPECT_LE(written, 60);
+}
+
+TEST(DoorRemoteEndToEnd, DoorSysVisitWritesTheMinutesLeftBack) {
+  RemoteDoor door;
+  lay_out_door(door.dir, "C:\\DOOR.SYS");
+  door.dir.write("DOOR.SYS", door_sys_lf());
+  const int start_minute = minute_now();
+  door.start({"velmor.cfg"});
+  ASSERT_TRUE(door.read_until(cursor_report_request));  // terminal detection asks first
+  whole_visit(door);
+  const std::string after = door.dir.read("DOOR.SYS");
+  EXPECT_NE(after.find("\r\n"), std::string::npos) << "not rewritten";
+  expect_minutes_left(std::stoi(door.door_sys_line(19)), start_minute, minute_now());
+  EXPECT_EQ(door.door_sys_line(10), "JOHN SMITH");
+  door.expect_quiet_handles();
+}
+
+class PcboardVisit : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(PcboardVisit, WritesTheMinutesLeftBack) {
+  RemoteDoor door;
+  lay_out_door(door.dir, "C:\\PCB\\" + GetParam());
+  lay_out_pcboard(door.dir);
+  const int start_minute = minute_now();
+  door.start({"velmor.cfg"});
+  whole_visit(door);
+  const std::string sys = door.dir.read("PCB/PCBOARD.SYS");
+  ASSERT_EQ(sys.size(), 128u);
+  expect_minutes_left(le16_at(sys, 109), start_minute, minute_now());
+  EXPECT_NE(le16_at(sys, 54), 999) << "minutes used not written back";
+  EXPECT_EQ(door.dir.read("PCB/USERS").size(), 400u);
+  if (GetParam() == "USERS.SYS") {
+    EXPECT_EQ(door.dir.read("PCB/USERS.SYS").at(39), 1);
+  }
+  door.expect_quiet_handles();
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PcboardVisit, ::testing::Values("PCBOARD.SYS", "USERS.SYS"),
+                         [](const ::testing::TestParamInfo<std::string>& i) {
+                           return i.param.substr(0, i.param.find('.'));
+                         });
+
+// Where in a visit the caller hangs up, and how.
+enum class Moment { terminal_query, title_screen, menu_prompt, continue_prompt, long_output };
+
+struct HangUpCase {
+  const char* name;
+  Moment moment;
+  enum class How { close_line, sighup, sigterm } how;
+};
+
+class DoorRemoteHangUp : public ::testing::TestWithParam<HangUpCase> {};
+
+TEST_P(DoorRemoteHangUp, EndsTheDoorWithinASecondWithTheDropFileWrittenBack) {
+  const HangUpCase& c = GetParam();
+  RemoteDoor door;
+  lay_out_door(door.dir, "C:\\DOOR.SYS");
+  door.dir.write("DOOR.SYS", door_sys_lf());
+  door.start({"velmor.cfg"});
+  switch (c.moment) {
+    case Moment::terminal_query:
+      door.answers = false;
+      ASSERT_TRUE(door.read_until(cursor_report_request));
+      break;
+    case Moment::title_screen:
+      ASSERT_TRUE(door.read_until("Press any key to continue"));
+      break;
+    case Moment::menu_prompt:
+      reach_menu(door);
+      break;
+    case Moment::continue_prompt:
+      reach_menu(door);
+      door.type("1\r");
+      ASSERT_TRUE(door.read_until("to Continue"));
+      break;
+    case Moment::long_output:
+      reach_menu(door);
+      door.type("2\r");
+      ASSERT_TRUE(door.read_until("Line 10 of a list"));
+      ::poll(nullptr, 0, 300);  // the caller reads no more: the door waits for room on the line
+      break;
+  }
+  ASSERT_FALSE(door.status) << "the door ended before the hang-up";
+  door.ends_after([&] {
+    switch (c.how) {
+      case HangUpCase::How::close_line: door.pty.hang_up(); break;
+      case HangUpCase::How::sighup: ::kill(door.pid, SIGHUP); break;
+      case HangUpCase::How::sigterm: ::kill(door.pid, SIGTERM); break;
+    }
+  });
+  if (c.moment == Moment::long_output) {
+    EXPECT_EQ(door.received.find(last_long_line), std::string::npos);  // it stopped in the middle
+  }
+  EXPECT_NE(door.dir.read("DOOR.SYS").find("\r\n"), std::string::npos) << "not rewritten";
+  EXPECT_FALSE(door.door_sys_line(19).empty());
+  EXPECT_EQ(door.received.find("Thank you for using"), std::string::npos);  // no farewell after a hang-up
+  door.expect_quiet_handles();
+}
+
+using How = HangUpCase::How;
+INSTANTIATE_TEST_SUITE_P(
+    Moments, DoorRemoteHangUp,
+    ::testing::Values(HangUpCase{"terminal_query_line_closed", Moment::terminal_query, How::close_line},
+                      HangUpCase{"terminal_query_sigterm", Moment::terminal_query, How::sigterm},
+                      HangUpCase{"title_screen_line_closed", Moment::title_screen, How::close_line},
+                      HangUpCase{"menu_line_closed", Moment::menu_prompt, How::close_line},
+                      HangUpCase{"continue_prompt_line_closed", Moment::continue_prompt, How::close_line},
+                      HangUpCase{"long_output_line_closed", Moment::long_output, How::close_line},
+                      HangUpCase{"title_screen_sigterm", Moment::title_screen, How::sigterm},
+                      HangUpCase{"menu_sighup", Moment::menu_prompt, How::sighup},
+                      HangUpCase{"long_output_sighup", Moment::long_output, How::sighup},
+                      HangUpCase{"long_output_sigterm", Moment::long_output, How::sigterm}),
+    [](const ::testing::TestParamInfo<HangUpCase>& i) { return std::string(i.param.name); });
+
+// With /FD the caller is on the door's standard handles: they carry the caller's bytes alone, from
+// the first clear screen and terminal query to the farewell.
+TEST(DoorRemoteEndToEnd, StandardHandlesCarryOnlyTheCallersBytes) {
+  RemoteDoor door;
+  lay_out_door(door.dir, "C:\\DOOR.SYS");
+  door.dir.write("DOOR.SYS", door_sys_lf());
+  door.start_on_standard_handles({"velmor.cfg", "/FD"});
+  whole_visit(door);
+  EXPECT_EQ(door.received.substr(0, 5), "\f" + cursor_report_request);
+  EXPECT_EQ(door.received.find("Fossil driver not initialized!"), std::string::npos);
+  EXPECT_NE(door.dir.read("DOOR.SYS").find("\r\n"), std::string::npos);
+  door.expect_quiet_handles(true);
+}
+
+// The two hang-ups that only standard handles have: the end of the input (a zero-byte read) and a
+// closed output (EPIPE, with SIGPIPE ignored).
+TEST(DoorRemoteEndToEnd, EndOfStandardInputIsAHangUp) {
+  RemoteDoor door;
+  lay_out_door(door.dir, "C:\\DOOR.SYS");
+  door.dir.write("DOOR.SYS", door_sys_lf());
+  door.start_on_pipes({"velmor.cfg", "/FD"});
+  ASSERT_TRUE(door.read_until("Press any key to continue"));
+  door.ends_after([&] {
+    ::close(door.write_end);
+    door.write_end = -1;
+  });
+  EXPECT_NE(door.dir.read("DOOR.SYS").find("\r\n"), std::string::npos);
+  door.expect_quiet_handles(true);
+}
+
+TEST(DoorRemoteEndToEnd, ClosedStandardOutputIsAHangUp) {
+  RemoteDoor door;
+  lay_out_door(door.dir, "C:\\DOOR.SYS");
+  door.dir.write("DOOR.SYS", door_sys_lf());
+  door.start_on_pipes({"velmor.cfg", "/FD"});
+  ASSERT_TRUE(door.read_until("Press any key to continue"));
+  door.ends_after([&] {
+    ::close(door.read_end);
+    door.read_end = -1;
+    door.type(" ");  // the door's next words find no reader
+  });
+  EXPECT_NE(door.dir.read("DOOR.SYS").find("\r\n"), std::string::npos);
+  door.expect_quiet_handles(true);
+}
+
+TEST(DoorRemoteEndToEnd, StandardInputAtItsEndFromTheStartEndsAtOnce) {
+  RemoteDoor door;
+  lay_out_door(door.dir, "C:\\DOOR.SYS");
+  door.dir.write("DOOR.SYS", door_sys_lf());
+  door.start({"velmor.cfg", "/FD"});  // standard input is /dev/null: its first read gives no byte
+  EXPECT_EQ(door.exit_code_within(std::chrono::milliseconds(hang_up_grace_ms)), 0);
+  EXPECT_NE(door.dir.read("DOOR.SYS").find("\r\n"), std::string::npos);
+  EXPECT_EQ(door.dir.read("stderr.txt"), "");
+}
+
+TEST(DoorRemoteEndToEnd, MissingDropFileIsLoggedAndEndsWithZero) {
+  RemoteDoor door;
+  lay_out_door(door.dir, "C:\\DOOR.SYS");
+  door.start({"velmor.cfg"});
+  EXPECT_EQ(door.exit_code_within(patience), 0);
+  const std::vector<std::string> lines = split_lines(door.dir.read("TAMBLN.ERR"));
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].substr(0, 37), "Tamblin: ERROR #  53  in Line 30  ON ");
+  EXPECT_EQ(lines[0].size(), 37u + 10 + 4 + 8);
+  EXPECT_FALSE(door.dir.exists("DOOR.SYS"));
+  EXPECT_EQ(door.dir.read("stderr.txt"), "");
+}
+
+}  // namespace
+}  // namespace velmor
