@@ -24,9 +24,20 @@ struct Fd {
   }
 };
 
+// A failed open: a file missing from a folder that is missing too is "Path not found".
+[[noreturn]] void raise_open_failure(const std::string& path, int err) {
+  if (err == ENOENT) {
+    const size_t slash = path.find_last_of('/');
+    const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    struct stat st{};
+    if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) throw RunTimeFailure{error_number::path_not_found, 0};
+  }
+  raise_errno(err);
+}
+
 int open_or_raise(const std::string& path, int flags, mode_t mode = 0666) {
   const int fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
-  if (fd < 0) raise_errno(errno);
+  if (fd < 0) raise_open_failure(path, errno);
   return fd;
 }
 
@@ -52,7 +63,7 @@ int open_for_records(const std::string& path) {
     const int read_only = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (read_only >= 0) return read_only;
   }
-  raise_errno(errno);
+  raise_open_failure(path, errno);
 }
 
 }  // namespace

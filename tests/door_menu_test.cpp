@@ -290,11 +290,22 @@ TEST(DoorMenu, AListFileThatIsGoneEndsThroughTheErrorRoutine) {
   DoorSession door;
   door.configure();
   door.index({{"GONE.LST", "A LIST THAT WAS DELETED"}});
+  door.dir.write("LISTS/OTHER.LST", "Top Ten Others\r\n");
   door.caller_types({" ", "1\r", "\r", "Q\r"});
   EXPECT_EQ(door.run("velmor.cfg"), 0);
   const std::string log = door.dir.read("TAMBLN.ERR");
   EXPECT_EQ(log.rfind("Tamblin: ERROR #  53  in Line 130  ON ", 0), 0u) << log;
   EXPECT_EQ(pages_from_title(door).back(), "");  // the list viewer's clear screen, and nothing after it
+}
+
+TEST(DoorMenu, AListFolderThatIsGoneIsPathNotFound) {
+  DoorSession door;
+  door.configure({"Unused", "C:\\NOPE"});
+  door.index({{"TT0101.95", "A LIST IN A FOLDER THAT IS NOT THERE"}});
+  door.caller_types({" ", "1\r", "\r", "Q\r"});
+  EXPECT_EQ(door.run("velmor.cfg"), 0);
+  const std::string log = door.dir.read("TAMBLN.ERR");
+  EXPECT_EQ(log.rfind("Tamblin: ERROR #  76  in Line 130  ON ", 0), 0u) << log;
 }
 
 }  // namespace

@@ -127,13 +127,19 @@ TEST(Files, ARecordFileThatMayOnlyBeReadIsStillRead) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
-TEST(Files, MissingFileIsErrorFiftyThree) {
-  try {
-    read_file("/nonexistent-velmor/file");
-    FAIL();
-  } catch (const RunTimeFailure& f) {
-    EXPECT_EQ(f.number, error_number::file_not_found);
-  }
+TEST(Files, AMissingFileIsFileNotFoundAndAMissingFolderPathNotFound) {
+  TempDir dir;
+  const auto error_of = [](const std::string& path) {
+    try {
+      read_file(path);
+    } catch (const RunTimeFailure& f) {
+      return f.number;
+    }
+    return int16_t{0};
+  };
+  EXPECT_EQ(error_of((dir.path / "missing").string()), error_number::file_not_found);
+  EXPECT_EQ(error_of((dir.path / "no-folder" / "file").string()), error_number::path_not_found);
+  EXPECT_THROW(write_record((dir.path / "no-folder" / "users").string(), 1, "x"), RunTimeFailure);
 }
 
 TEST(Files, DirectoryListsRegularFilesInNameOrder) {
