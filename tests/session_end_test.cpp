@@ -84,8 +84,8 @@ TEST_P(FarewellPadding, ForAPlainTextCaller) {
   k.kit.identity.program_title = c.title;
   k.kit.config.board_name = c.board;
   EXPECT_EQ(end("Y"), 0);
-  const std::string board = c.board.substr(c.board.find_first_not_of(' '), c.board.find_last_not_of(' ') -
-                                                                               c.board.find_first_not_of(' ') + 1);
+  const size_t first = c.board.find_first_not_of(' ');
+  const std::string board = c.board.substr(first, c.board.find_last_not_of(' ') + 1 - first);
   EXPECT_NE(k.os.sent.find("\r\n" + std::string(c.thanks_pad, ' ') + "Thank you for using " + c.title + "\r\n"),
             std::string::npos);
   EXPECT_NE(k.os.sent.find("\r\n" + std::string(c.reload_pad, ' ') + "Please wait while " + board + " reloads. \r\n"),

@@ -140,7 +140,7 @@ TEST_P(TimeLimitAtOnce, EndsAtTheFirstCheck) {
   ASSERT_TRUE(w.start({{19, GetParam()}}));
   EXPECT_FALSE(w.menu_input());
   EXPECT_EQ(w.sent_at(expired_text + "\a"), 0);
-  EXPECT_GT(w.sent_at("Thank you for using"), 0 - 1);
+  EXPECT_GE(w.sent_at("Thank you for using"), 0);
   EXPECT_EQ(w.k.os.sent.find(timeout_text), std::string::npos);
 }
 
@@ -224,17 +224,23 @@ TEST_P(NoReopeningLocally, InASilentLocalSession) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, NoReopeningLocally, ::testing::Values("C:\\DOOR.CFG", "C:\\DOOR.CFG LOCAL"));
 
+// The notice is off while the line is re-opened, so the message it sends cannot set it off.
 TEST(TimeWatch, ReopeningWithoutAFossilAnswerShowsTheMessageAgain) {
   Watched w;
   w.k.os.open_status = 0;
+  std::vector<bool> notice_at_message;
+  const std::string message = "Fossil driver not initialized!";
+  w.k.os.on_send = [&](FakePlatform& os) {
+    if (os.sent.size() >= message.size() && os.sent.compare(os.sent.size() - message.size(), message.size(), message) == 0)
+      notice_at_message.push_back(w.k.kit.watch.carrier_notice_on);
+  };
   ASSERT_TRUE(w.start({}, "C:\\DOOR.CFG /FD"));
   w.k.os.caller_sends(70000, "\r");
   ASSERT_TRUE(w.menu_input());
   ASSERT_GE(w.k.os.line_opens, 2);
   EXPECT_TRUE(w.k.os.last_open.standard_handles);
-  size_t shown = 0;
-  for (size_t at = 0; (at = w.k.os.sent.find("Fossil driver not initialized!", at)) != std::string::npos; ++at) ++shown;
-  EXPECT_EQ(shown, static_cast<size_t>(w.k.os.line_opens));
+  EXPECT_EQ(notice_at_message, std::vector<bool>(static_cast<size_t>(w.k.os.line_opens), false));
+  EXPECT_TRUE(w.k.kit.watch.carrier_notice_on);
 }
 
 TEST(TimeWatch, HangUpDuringTheReopeningEndsTheSession) {
