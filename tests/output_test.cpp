@@ -276,6 +276,17 @@ TEST_F(OutputTest, ClearToEndOfLineClearsBothSidesAndLeavesTheCursorThere) {
   EXPECT_EQ(s.col, 20);
 }
 
+// The erase sequence would reach a plain-text caller's screen as text; only the local side is cleared.
+TEST_F(OutputTest, ClearToEndOfLineSendsAPlainTextCallerNothing) {
+  kit.session.ansi_flag = flag_off;
+  kit.session.local_display = flag_on;
+  screen_put_text(os.screen(), 7, 1, std::string(80, 'x'), 0x07);
+  clear_to_end_of_line(kit, 7, 20, 0);
+  EXPECT_EQ(os.sent, "");
+  EXPECT_EQ(screen_row_text(os.screen(), 7), std::string(19, 'x') + std::string(61, ' '));
+  expect_cursor(7, 20);
+}
+
 TEST_F(OutputTest, ClearToEndOfLineOnTheBottomRowDoesNotScrollTheLocalScreen) {
   kit.session.local_display = flag_on;
   screen_put_text(os.screen(), 22, 1, "above", 0x07);

@@ -138,12 +138,12 @@ TEST_F(PromptsTest, ContinueOrExitEnterGivesAnEmptyAnswer) {
   EXPECT_EQ(kit.input.newline_suppressed, 0);
 }
 
+// Clearing row 23 sends a plain-text caller no escape sequence.
 TEST_F(PromptsTest, PlainContinueOrExitPromptIsIndentedBy20AfterClearingRow23) {
   use_plain_caller();
   os.caller_sends(100, "E");
   continue_or_exit_prompt(kit);
-  EXPECT_EQ(os.sent,
-            "\x1b[1;37;40m\x1b[0K" + std::string(20, ' ') + "Press (ENTER) to Continue or (E) to Exit\r\n\r\n");
+  EXPECT_EQ(os.sent, std::string(20, ' ') + "Press (ENTER) to Continue or (E) to Exit\r\n\r\n");
   EXPECT_EQ(kit.input.last_input, "E");
 }
 

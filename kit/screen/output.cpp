@@ -132,7 +132,8 @@ void clear_to_end_of_line(Kit& kit, const int16_t& row, const int16_t& col, cons
   }
   if (kit.session.local_session != 1) {
     output(kit, "", 0, 0, 0, 0, row, col, 0, 0, 0, 0);
-    send_to_caller(kit, erase);
+    // A plain-text caller's terminal would show the sequences as text: nothing is erased there.
+    if (kit.session.ansi_flag == flag_on) send_to_caller(kit, erase);
   }
   output(kit, "", 0, 0, 0, 0, kit.screen.cursor_row, kit.screen.cursor_col, 0, 0, 0, 0);
   screen_move_cursor(kit.os.screen(), kit.screen.cursor_row, kit.screen.cursor_col);
