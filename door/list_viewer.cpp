@@ -1,6 +1,7 @@
 #include <vector>
 
 #include "door/door.h"
+#include "kit/dropfiles/drop_text.h"
 #include "kit/screen/output.h"
 #include "kit/screen/prompts.h"
 #include "platform/dos_path.h"
@@ -10,18 +11,12 @@
 namespace velmor {
 namespace {
 
-std::string trimmed(const std::string& s) {
-  const size_t a = s.find_first_not_of(' ');
-  if (a == std::string::npos) return "";
-  return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
-
 bool dot_at(const std::string& s, size_t position) { return s.size() >= position && s[position - 1] == '.'; }
 
 }  // namespace
 
 std::string tidy_list_line(std::string line) {
-  if (!line.empty() && !dot_at(line, 2) && !dot_at(line, 3)) line = "     " + trimmed(line);
+  if (!line.empty() && !dot_at(line, 2) && !dot_at(line, 3)) line = "     " + trim_blanks(line);
   if (dot_at(line, 2)) line.insert(0, " ");  // a single-digit number under the two-digit ones
   if (line.find("Copyright") != std::string::npos) line.clear();
   return line;

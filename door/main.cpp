@@ -3,6 +3,7 @@
 #include <string>
 
 #include "door/door.h"
+#include "kit/dropfiles/drop_text.h"
 #include "kit/session/session_end.h"
 #include "platform/line_driver.h"
 #include "platform/linux_platform.h"
@@ -10,13 +11,10 @@
 int main(int argc, char** argv) {
   std::string command_line;
   for (int i = 1; i < argc; ++i) command_line += (i > 1 ? " " : "") + std::string(argv[i]);
-  std::string upper = command_line;
-  for (char& c : upper)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
 
   velmor::install_hangup_signals();
   // With /FD the standard handles are the caller's line: the door draws nothing on them.
-  velmor::LinuxPlatform os(upper.find("/FD") != std::string::npos);
+  velmor::LinuxPlatform os(velmor::upper_case(command_line).find("/FD") != std::string::npos);
   velmor::Kit kit(os);
   return velmor::run_with_endings(kit, [&] { velmor::run_door(kit, command_line); });
 }

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "door/door.h"
+#include "kit/dropfiles/drop_text.h"
 #include "kit/dropfiles/number_conversion.h"
 #include "kit/screen/file_display.h"
 #include "kit/screen/output.h"
@@ -22,18 +23,6 @@ constexpr int16_t at_index_load = 113;
 
 enum class Choice { more, list_shown };
 
-std::string trimmed(const std::string& s) {
-  const size_t a = s.find_first_not_of(' ');
-  if (a == std::string::npos) return "";
-  return s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
-
-std::string upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return s;
-}
-
 // The next line the door reads from the configuration file; empty once the file is at its end.
 std::string door_config_line(Kit& kit) {
   ConfigFile& f = kit.config.file;
@@ -43,7 +32,7 @@ std::string door_config_line(Kit& kit) {
 
 void read_door_configuration(Kit& kit, Door& door) {
   door_config_line(kit);  // a line the door reads and does not use
-  door.data_path = trimmed(door_config_line(kit));
+  door.data_path = trim_blanks(door_config_line(kit));
   kit.config.file = ConfigFile{};
   if (door.data_path.empty()) throw RunTimeFailure{5, at_data_path};  // an empty path has no last character
   if (door.data_path.back() != '\\') door.data_path += '\\';
@@ -84,7 +73,7 @@ Choice choice_prompt(Kit& kit, Door& door) {
   output(kit, "Enter Number, Q to Quit or Press ENTER for More - Your Choice is -> ", 10, 0, 0, 0, 0, 0, 0, 1, 0, 0);
   caller_input(kit, 0, 0, 11, 0, 0, "", 14, 0, 0, 0, 1);
   const std::string reply = kit.input.last_input;
-  if (upper(reply) == "Q") exit_screen(kit);
+  if (upper_case(reply) == "Q") exit_screen(kit);
   const double choice = leading_number_with_exponent(reply);
   if (reply.empty() || choice < 1 || choice > door.index.entry_count) {
     page_top(kit);

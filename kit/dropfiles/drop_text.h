@@ -1,5 +1,5 @@
-// Text handling as the drop-file readers and writers do it: blanks (code 32) are the only characters
-// trimmed, only a to z change case, and character positions count from 1.
+// Text handling as the whole door does it: blanks (code 32) are the only characters trimmed, only
+// a to z change case, and character positions count from 1.
 #pragma once
 #include <cstdint>
 #include <string>

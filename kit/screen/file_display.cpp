@@ -6,6 +6,7 @@
 #include "platform/tick_delay.h"
 #include "kit/screen/output.h"
 #include "kit/screen/prompts.h"
+#include "kit/dropfiles/drop_text.h"
 #include "kit/screen/caller_stream.h"
 #include "platform/dos_path.h"
 #include "platform/files.h"
@@ -14,21 +15,6 @@ namespace velmor {
 namespace {
 
 const std::string nul(1, '\0');
-
-std::string upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return s;
-}
-
-void trim_in_place(std::string& s) {
-  const size_t a = s.find_first_not_of(' ');
-  if (a == std::string::npos) {
-    s.clear();
-    return;
-  }
-  s = s.substr(a, s.find_last_not_of(' ') - a + 1);
-}
 
 bool shown_locally(const Kit& kit) { return kit.session.local_display == flag_on; }
 
@@ -56,7 +42,7 @@ void show_pages(Kit& kit, const std::vector<std::string>& lines) {
     kit.screen.cursor_col = 1;
     if (++page_line == 22) {
       continue_or_exit_prompt(kit);
-      if (upper(kit.input.last_input) == "E") return;
+      if (upper_case(kit.input.last_input) == "E") return;
       page_line = 1;
       clear_screen(kit, 0);
     }
@@ -68,13 +54,13 @@ void show_pages(Kit& kit, const std::vector<std::string>& lines) {
 bool is_ansi_screen(const std::vector<std::string>& lines) {
   static const std::string marks[] = {"\x1b[A", "\x1b[B", "\x1b[C", "\x1b[D", "\x1b[S"};
   return std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
-    const std::string u = upper(l);
+    const std::string u = upper_case(l);
     return std::any_of(std::begin(marks), std::end(marks), [&](const std::string& m) { return u.find(m) != std::string::npos; });
   });
 }
 
 void display_text_file(Kit& kit, std::string& file_name, const int16_t& pause, const int16_t& clear_first) {
-  trim_in_place(file_name);
+  file_name = trim_blanks(file_name);
   const std::string path = host_path_of(kit, file_name);
   if (!file_exists(path)) {
     new_line(kit, 1);
