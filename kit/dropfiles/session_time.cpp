@@ -1,5 +1,8 @@
 #include "kit/dropfiles/session_time.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "kit/dropfiles/drop_text.h"
 #include "kit/dropfiles/number_conversion.h"
 
@@ -21,7 +24,9 @@ void update_session_minutes(SessionRecord& s, const LocalTime& now) {
   if (used < 0) used += 1440;
   s.minutes_used = static_cast<int16_t>(used);
   const int left = s.minutes_left_at_start - s.time_adjustment - minutes_in_door;
-  s.minutes_left = static_cast<int16_t>(left < 1 ? 0 : left);
+  // Time given by the sysop's Up arrow can take the sum past the field; it stays at its largest value
+  // instead of turning negative and ending the caller's visit.
+  s.minutes_left = static_cast<int16_t>(std::clamp(left, 0, int{INT16_MAX}));
 }
 
 }  // namespace velmor

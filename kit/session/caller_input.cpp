@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "kit/screen/caller_stream.h"
 #include "kit/screen/output.h"
 #include "kit/screen/status_lines.h"
 #include "kit/screen/video.h"
@@ -50,7 +51,7 @@ void backspace(Kit& kit, InputCall& call) {
       local_backspace(kit, kit.screen.cursor_row, kit.screen.cursor_col);
     else
       step_cursor_back(kit);  // the caller's echo is positioned from this cursor too
-    if (kit.session.local_session == 0) kit.os.line_send("\x08 \x08");
+    send_to_caller(kit, "\x08 \x08");
     line.pop_back();
     screen_move_cursor(kit.os.screen(), kit.screen.cursor_row, kit.screen.cursor_col);
   }

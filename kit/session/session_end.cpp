@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 
+#include "kit/dropfiles/drop_text.h"
 #include "kit/dropfiles/write_back.h"
 #include "kit/screen/big_letters.h"
 #include "platform/tick_delay.h"
@@ -25,12 +26,6 @@ std::string centring_pad(size_t length) {
   return std::string(static_cast<size_t>(std::nearbyint((80 - m) / 2)), ' ');
 }
 
-std::string trimmed(std::string_view s) {
-  const size_t a = s.find_first_not_of(' ');
-  if (a == std::string_view::npos) return "";
-  return std::string(s.substr(a, s.find_last_not_of(' ') - a + 1));
-}
-
 void farewell(Kit& kit) {
   const bool ansi = kit.session.ansi_flag == flag_on;
   const std::string& title = kit.identity.program_title;
@@ -39,7 +34,7 @@ void farewell(Kit& kit) {
   const std::string pad1 = ansi ? "" : centring_pad((thanks + title).size());
   output(kit, pad1 + thanks + "^" + title + "^", 14, 0, 0, 0, 0, 0, 1, ansi ? 1 : 0, 0, 1);
   new_line(kit, 1);
-  const std::string board = trimmed(kit.config.board_name);
+  const std::string board = trim_blanks(kit.config.board_name);
   const std::string wait = "Please wait while ";
   const std::string pad2 = ansi ? "" : centring_pad((wait + board + " RELOADS.").size());
   output(kit, pad2 + wait + "|" + board + "| reloads.", 11, 0, 0, 0, 0, 0, 0, ansi ? 1 : 0, 0, 1);

@@ -1,6 +1,7 @@
 #include "kit/session/startup.h"
 
 #include "kit/dropfiles/drop_file_readers.h"
+#include "kit/dropfiles/drop_text.h"
 #include "kit/dropfiles/number_conversion.h"
 #include "kit/dropfiles/session_time.h"
 #include "kit/screen/big_letters.h"
@@ -19,18 +20,6 @@ namespace {
 constexpr int16_t at_configuration = 10;
 constexpr uint8_t blinking_white_on_red = 207;
 
-std::string trimmed(std::string_view s) {
-  const size_t a = s.find_first_not_of(' ');
-  if (a == std::string_view::npos) return "";
-  return std::string(s.substr(a, s.find_last_not_of(' ') - a + 1));
-}
-
-std::string upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return s;
-}
-
 bool ends_with(const std::string& s, std::string_view tail) {
   return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
@@ -41,7 +30,7 @@ bool contains(const std::string& s, std::string_view part) { return s.find(part)
 std::string command_tail(std::string_view raw) {
   std::string line(raw.substr(0, raw.find_first_of(std::string_view("\r\0", 2))));
   line.erase(0, line.find_first_not_of(' ') == std::string::npos ? line.size() : line.find_first_not_of(' '));
-  return upper(line);
+  return upper_case(line);
 }
 
 void clear_local_screen(Kit& kit) {
@@ -113,10 +102,10 @@ std::vector<std::string> configuration_lines(Kit& kit, const std::string& name) 
 
 void take_kit_lines(Kit& kit, const std::vector<std::string>& lines) {
   KitConfig& c = kit.config;
-  kit.session.drop_file_path = replace_environment_markers(kit, upper(trimmed(lines[0])));
-  c.board_name = trimmed(lines[1]);
-  c.sysop_first_name = trimmed(lines[2]);
-  c.sysop_last_name = trimmed(lines[3]);
+  kit.session.drop_file_path = replace_environment_markers(kit, upper_case(trim_blanks(lines[0])));
+  c.board_name = trim_blanks(lines[1]);
+  c.sysop_first_name = trim_blanks(lines[2]);
+  c.sysop_last_name = trim_blanks(lines[3]);
   c.sysop_name = c.sysop_first_name + " " + c.sysop_last_name;
 }
 
@@ -158,10 +147,10 @@ void local_setup(Kit& kit) {
 // A local start still takes the door's own lines from the configuration file the BBS uses, when
 // the command line names one that exists: the kit's lines are passed over, no drop file is read.
 void open_configuration_for_local_start(Kit& kit, const std::string& name) {
-  const std::string path = host_path_of(kit, trimmed(name));
-  if (trimmed(name).empty() || !file_exists(path)) return;
-  std::vector<std::string> lines = configuration_lines(kit, trimmed(name));
-  const bool gtuser = ends_with(upper(trimmed(lines[0])), "GTUSER.BBS");
+  const std::string path = host_path_of(kit, trim_blanks(name));
+  if (trim_blanks(name).empty() || !file_exists(path)) return;
+  std::vector<std::string> lines = configuration_lines(kit, trim_blanks(name));
+  const bool gtuser = ends_with(upper_case(trim_blanks(lines[0])), "GTUSER.BBS");
   kit.config.file = ConfigFile{true, std::move(lines), gtuser ? 6u : 4u};
 }
 
@@ -193,8 +182,8 @@ void kit_startup(Kit& kit, std::string_view raw_command_line) {
     local_setup(kit);
     open_configuration_for_local_start(kit, config_name);
   } else {
-    if (trimmed(config_name).empty()) missing_configuration(kit);
-    std::vector<std::string> lines = configuration_lines(kit, trimmed(config_name));
+    if (trim_blanks(config_name).empty()) missing_configuration(kit);
+    std::vector<std::string> lines = configuration_lines(kit, trim_blanks(config_name));
     take_kit_lines(kit, lines);
     read_drop_file(kit);
     kit.config.file = ConfigFile{true, std::move(lines), 4};
