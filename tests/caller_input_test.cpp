@@ -11,40 +11,18 @@
 #include "kit/screen/output.h"
 #include "kit/screen/status_lines.h"
 #include "platform/fake_platform.h"
+#include "support/kit_test.h"
 
 namespace velmor {
 namespace {
 
 // A remote ANSI caller without colour (so the echo is short: position, character, reset), the local
 // display on, plenty of minutes left, and the kit's cursor at row 5, column 10.
-struct CallerInputTest : ::testing::Test {
-  FakePlatform os;
-  Kit kit{os};
+struct CallerInputTest : test::RemoteCallerTest {
+  explicit CallerInputTest(LocalTime start = LocalTime{1995, 12, 21, 10, 49, 0, 0}) : RemoteCallerTest(start) {}
 
-  explicit CallerInputTest(LocalTime start = LocalTime{1995, 12, 21, 10, 49, 0, 0}) : os(start) {
-    SessionRecord& s = kit.session;
-    s.ansi_flag = flag_on;
-    s.local_display = flag_on;
-    s.minutes_left_at_start = 999;
-    s.door_start_minute = s.login_minute = minute_of_day(os.now());
-    screen_set_window(os.screen(), 1, 23);
-    os.line_open(LineSettings{});
-    status_refresh(kit);
-    at(5, 10);
-  }
-
-  void at(int16_t row, int16_t col) {
-    kit.screen.cursor_row = row;
-    kit.screen.cursor_col = col;
-  }
-  void expect_cursor(int16_t row, int16_t col) {
-    EXPECT_EQ(kit.screen.cursor_row, row);
-    EXPECT_EQ(kit.screen.cursor_col, col);
-  }
   // The menu's call: a line of any length, echoed.
   void read_line() { caller_input(kit, 0, 0, 11, 0, 0, "", 14, 0, 0, 0, 1); }
-  std::string row_text(int row) { return screen_row_text(os.screen(), row); }
-  std::string take_sent() { return std::exchange(os.sent, std::string()); }
   // What the caller typed that the call left unread.
   std::string unread() {
     std::string rest;

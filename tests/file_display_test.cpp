@@ -8,6 +8,7 @@
 #include "kit/screen/status_lines.h"
 #include "platform/fake_platform.h"
 #include "support/temp_dir.h"
+#include "support/kit_test.h"
 
 namespace velmor {
 namespace {
@@ -36,29 +37,14 @@ size_t count(const std::string& haystack, const std::string& needle) {
 }
 
 // A remote ANSI caller without colour, the local display on, files in a directory of their own.
-struct FileDisplayTest : ::testing::Test {
-  FakePlatform os;
-  Kit kit{os};
+struct FileDisplayTest : test::RemoteCallerTest {
   TempDir dir;
 
-  FileDisplayTest() {
-    SessionRecord& s = kit.session;
-    s.ansi_flag = flag_on;
-    s.local_display = flag_on;
-    s.minutes_left_at_start = 999;
-    s.door_start_minute = s.login_minute = minute_of_day(os.now());
-    screen_set_window(os.screen(), 1, 23);
-    os.line_open(LineSettings{});
-    status_refresh(kit);
-    kit.screen.cursor_row = 5;
-    kit.screen.cursor_col = 10;
-  }
   std::string file(const std::string& name, const std::string& contents) {
     dir.write(name, contents);
     return (dir.path / name).string();
   }
   void show(std::string name, int16_t pause = 0) { display_text_file(kit, name, pause, 1); }
-  std::string row_text(int row) { return screen_row_text(os.screen(), row); }
 };
 
 TEST_F(FileDisplayTest, MissingFileSaysSoWithABellAndWaitsTwoSeconds) {

@@ -7,31 +7,14 @@
 
 #include "kit/kit.h"
 #include "platform/fake_platform.h"
+#include "support/kit_test.h"
 
 namespace velmor {
 namespace {
 
 // A kit as start-up leaves it for a remote ANSI colour caller: text window rows 1 to 23.
-struct OutputTest : ::testing::Test {
-  FakePlatform os;
-  Kit kit{os};
-
-  OutputTest() {
-    kit.session.ansi_flag = flag_on;
-    kit.session.colour_flag = flag_on;
-    screen_set_window(os.screen(), 1, 23);
-  }
-
-  void at(int16_t row, int16_t col) {
-    kit.screen.cursor_row = row;
-    kit.screen.cursor_col = col;
-  }
-  void expect_cursor(int16_t row, int16_t col) {
-    EXPECT_EQ(kit.screen.cursor_row, row);
-    EXPECT_EQ(kit.screen.cursor_col, col);
-  }
-  // Every byte sent so far, and forget them.
-  std::string take_sent() { return std::exchange(os.sent, std::string()); }
+struct OutputTest : test::KitTest {
+  OutputTest() { kit.session.colour_flag = flag_on; }
 };
 
 TEST_F(OutputTest, WorkedExampleAnsiCaller) {

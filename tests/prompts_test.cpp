@@ -7,6 +7,7 @@
 #include "kit/kit.h"
 #include "kit/screen/status_lines.h"
 #include "platform/fake_platform.h"
+#include "support/kit_test.h"
 
 namespace velmor {
 namespace {
@@ -20,29 +21,10 @@ const std::string ansi_continue_or_exit =
 const std::string clear_row_23 = "\x1b[23;1f\x1b[0;30;40m\x1b[0m\x1b[1;37;40m\x1b[0K\x1b[23;1f\x1b[0;30;40m\x1b[0m";
 
 // A remote ANSI colour caller, the local display on, the kit's cursor at row 10, column 5.
-struct PromptsTest : ::testing::Test {
-  FakePlatform os;
-  Kit kit{os};
-
+struct PromptsTest : test::RemoteCallerTest {
   PromptsTest() {
-    SessionRecord& s = kit.session;
-    s.ansi_flag = flag_on;
-    s.colour_flag = flag_on;
-    s.local_display = flag_on;
-    s.minutes_left_at_start = 999;
-    s.door_start_minute = s.login_minute = minute_of_day(os.now());
-    screen_set_window(os.screen(), 1, 23);
-    os.line_open(LineSettings{});
-    status_refresh(kit);
+    kit.session.colour_flag = flag_on;
     at(10, 5);
-  }
-  void at(int16_t row, int16_t col) {
-    kit.screen.cursor_row = row;
-    kit.screen.cursor_col = col;
-  }
-  void expect_cursor(int16_t row, int16_t col) {
-    EXPECT_EQ(kit.screen.cursor_row, row);
-    EXPECT_EQ(kit.screen.cursor_col, col);
   }
   void use_plain_caller() {
     kit.session.ansi_flag = flag_off;

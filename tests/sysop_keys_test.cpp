@@ -11,6 +11,7 @@
 #include "kit/session/caller_input.h"
 #include "platform/endings.h"
 #include "platform/fake_platform.h"
+#include "support/kit_test.h"
 
 namespace velmor {
 namespace {
@@ -25,28 +26,17 @@ const std::string legend_row_25 = "  F3=Print[N]  F4=Page[N]  F5=Shell  F7=Alarm
 
 // A remote ANSI caller without colour with 60 minutes left, at 10:49:01 (one second past a refresh
 // second, so every refresh during a short call comes from a key), waiting at the menu's prompt.
-struct SysopKeysTest : ::testing::Test {
-  FakePlatform os;
-  Kit kit{os};
-
-  explicit SysopKeysTest(LocalTime start = LocalTime{1995, 12, 21, 10, 49, 1, 0}) : os(start) {
+struct SysopKeysTest : test::RemoteCallerTest {
+  explicit SysopKeysTest(LocalTime start = LocalTime{1995, 12, 21, 10, 49, 1, 0}) : RemoteCallerTest(start, 60) {
     kit.identity = Identity{"Vellimor's Top Ten", "VELMOR", "3.0 "};
     SessionRecord& s = kit.session;
-    s.ansi_flag = flag_on;
-    s.local_display = flag_on;
-    s.minutes_left_at_start = 60;
-    s.door_start_minute = s.login_minute = minute_of_day(os.now());
     s.security_level = 10;
     s.node_number = 1;
     s.connect_speed = "2400";
     s.user_name = "JOHN DOE";
     s.drop_file_kind = drop_kind::gtuser_bbs;  // nothing to write back at the end
     kit.config.board_name = "The Board";
-    screen_set_window(os.screen(), 1, 23);
-    os.line_open(LineSettings{});
     status_refresh(kit);
-    kit.screen.cursor_row = 5;
-    kit.screen.cursor_col = 10;
   }
 
   void read_line() { caller_input(kit, 0, 0, 11, 0, 0, "", 14, 0, 0, 0, 1); }
@@ -57,7 +47,6 @@ struct SysopKeysTest : ::testing::Test {
     os.caller_sends(t + 100, "\r");
     read_line();
   }
-  std::string row_text(int row) { return screen_row_text(os.screen(), row); }
   bool sent_has(const std::string& s) const { return os.sent.find(s) != std::string::npos; }
 };
 
