@@ -66,6 +66,18 @@ int open_for_records(const std::string& path) {
   raise_open_failure(path, errno);
 }
 
+// Appends what one read brings; false at the end of the file.
+bool read_more(int fd, std::string& out, size_t chunk) {
+  const size_t had = out.size();
+  out.resize(had + chunk);
+  ssize_t n;
+  while ((n = ::read(fd, out.data() + had, chunk)) < 0 && errno == EINTR) {
+  }
+  out.resize(had + static_cast<size_t>(std::max<ssize_t>(n, 0)));
+  if (n < 0) raise_errno(errno);
+  return n > 0;
+}
+
 }  // namespace
 
 bool file_exists(const std::string& path) {
@@ -76,15 +88,7 @@ bool file_exists(const std::string& path) {
 std::string read_file(const std::string& path) {
   Fd f(open_or_raise(path, O_RDONLY));
   std::string out;
-  char buf[65536];
-  for (;;) {
-    const ssize_t n = ::read(f.fd, buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      raise_errno(errno);
-    }
-    if (n == 0) break;
-    out.append(buf, static_cast<size_t>(n));
+  while (read_more(f.fd, out, 65536)) {
   }
   return out;
 }
@@ -94,20 +98,12 @@ std::string read_file_start(const std::string& path, size_t line_count) {
   std::string out;
   size_t ends = 0;
   size_t scanned = 0;
-  char buf[4096];
   for (;;) {
     for (; scanned < out.size() && ends < line_count; ++scanned) {
       const bool second_half_of_crlf = out[scanned] == '\n' && scanned > 0 && out[scanned - 1] == '\r';
       if ((out[scanned] == '\r' || out[scanned] == '\n') && !second_half_of_crlf) ++ends;
     }
-    if (ends >= line_count) break;
-    const ssize_t n = ::read(f.fd, buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      raise_errno(errno);
-    }
-    if (n == 0) break;
-    out.append(buf, static_cast<size_t>(n));
+    if (ends >= line_count || !read_more(f.fd, out, 4096)) break;
   }
   return out;
 }
