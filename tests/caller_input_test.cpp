@@ -157,6 +157,17 @@ TEST_F(CallerInputTest, ALineWrapsAtColumn80FromItsLastWord) {
   expect_cursor(3, 1);
 }
 
+// Without positioning, the word that moves is taken back with backspaces before it is blanked.
+TEST_F(CallerInputTest, APlainTextCallerSeesTheMovedWordOnceOnly) {
+  kit.session.ansi_flag = flag_off;
+  at(1, 1);
+  const std::string first = std::string(70, 'a') + " ";
+  os.caller_sends(100, first + "bbbbbbbb" + "cc\r");
+  read_line();
+  EXPECT_EQ(kit.input.last_input, first + "bbbbbbbbcc");
+  EXPECT_EQ(os.sent, first + "bbbbbbbb" + std::string(8, '\b') + std::string(8, ' ') + "\r\nbbbbbbbbcc\r\n");
+}
+
 TEST_F(CallerInputTest, ReplyJoinsEveryWrappedLineWithTheBlanksAtTheWrapPoints) {
   at(1, 1);
   const std::string line1 = std::string(75, 'a') + " ";

@@ -75,6 +75,8 @@ void word_wrap(Kit& kit, InputCall& call, int16_t echo_fore, int16_t echo_back) 
   const size_t p = blank + 1;  // 1-based position of the blank
   const std::string tail = line.substr(p);
   const auto tail_col = static_cast<int16_t>(kit.screen.cursor_col + static_cast<int>(p) - static_cast<int>(line.size()));
+  // A plain-text caller's terminal is not positioned: it steps back over the word before the blanks.
+  if (kit.session.ansi_flag != flag_on) send_to_caller(kit, std::string(tail.size(), '\b'));
   kit.screen.markup_suppressed = 1;
   output(kit, std::string(tail.size(), ' '), echo_fore, echo_back, 0, 0, 0, tail_col, 1, 0, 0, 0);
   kit.screen.markup_suppressed = 1;
