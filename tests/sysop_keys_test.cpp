@@ -268,6 +268,23 @@ TEST_F(InterruptionTest, ChatGivesItsMinutesBackAndRestoresTheReply) {
   EXPECT_EQ(row_text(3), std::string(80, ' '));
 }
 
+// A chat started at a continue prompt: the chat's lines end with their new lines, and the prompt's
+// Enter afterwards still adds none.
+TEST_F(InterruptionTest, AChatKeepsTheInterruptedPromptsNewLineRule) {
+  os.sysop_presses(1000, f10);
+  os.sysop_presses(2000, "h");
+  os.sysop_presses(2100, "\r");
+  os.sysop_presses(3000, "\x1b");
+  os.caller_sends(4000, "\r");  // the continue prompt after the chat
+  os.caller_sends(5000, "\r");  // the interrupted prompt
+  kit.input.newline_suppressed = 1;
+  caller_input(kit, 80, 0, 0, 0, 0, "", 11, 0, 0, 0, 0);
+  EXPECT_TRUE(sent_has(echo_at(3, 1, "h") + "\r\n"));
+  EXPECT_EQ(kit.input.newline_suppressed, 0);
+  EXPECT_NE(os.sent.substr(os.sent.size() - 2), "\r\n");
+  expect_cursor(5, 10);
+}
+
 TEST_F(InterruptionTest, ShellDuringAChatComesBackToTheChatScreen) {
   os.sysop_presses(1000, f10);
   os.sysop_presses(2000, "h");

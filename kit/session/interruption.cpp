@@ -1,5 +1,7 @@
 #include "kit/session/interruption.h"
 
+#include <utility>
+
 #include "kit/screen/output.h"
 
 namespace velmor {
@@ -10,6 +12,7 @@ Interruption begin_interruption(Kit& kit) {
   saved.row = kit.screen.cursor_row;
   saved.col = kit.screen.cursor_col;
   saved.reply = kit.input.last_input;
+  saved.newline_suppressed = std::exchange(kit.input.newline_suppressed, int16_t{0});
   return saved;
 }
 
@@ -19,6 +22,7 @@ void end_interruption(Kit& kit, const Interruption& saved) {
   kit.screen.cursor_col = saved.col;
   output(kit, "", 15, 0, 0, 0, kit.screen.cursor_row, kit.screen.cursor_col, 0, 0, 0, 0);
   kit.input.last_input = saved.reply;
+  kit.input.newline_suppressed = saved.newline_suppressed;
 }
 
 }  // namespace velmor

@@ -12,11 +12,12 @@ struct Interruption {
   int16_t row = 1;
   int16_t col = 1;
   std::string reply;
+  int16_t newline_suppressed = 0;  // the interrupted prompt's, which the chat's own lines must not use
 };
 
-// Saves the local screen, the cursor and the half-typed reply.
+// Saves the local screen, the cursor, the half-typed reply and the interrupted call's new-line rule.
 Interruption begin_interruption(Kit& kit);
-// Redraws the saved screen on both sides, puts the cursor back and restores the reply.
+// Redraws the saved screen on both sides, puts the cursor back and restores the reply and the rule.
 void end_interruption(Kit& kit, const Interruption& saved);
 
 }  // namespace velmor
