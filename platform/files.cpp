@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 
 #include "platform/endings.h"
 
@@ -152,7 +153,17 @@ int64_t file_length_creating(const std::string& path) {
   return st.st_size;
 }
 
-void replace_file(const std::string& path, std::string_view contents) {
+void replace_file(const std::string& link_or_path, std::string_view contents) {
+  // A drop file that is a link is replaced where it points, and the link stays.
+  std::string path = link_or_path;
+  struct stat link{};
+  if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+    char* target = ::realpath(path.c_str(), nullptr);
+    if (target) {
+      path = target;
+      std::free(target);
+    }
+  }
   const std::string temp = path + ".new";
   {
     Fd f(open_or_raise(temp, O_WRONLY | O_CREAT | O_TRUNC));

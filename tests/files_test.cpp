@@ -92,6 +92,18 @@ TEST(Files, ReplaceKeepsTheOldFileWholeWhenTheNewOneCannotBeWritten) {
   EXPECT_EQ(read_file(path), "new contents\r\n");
 }
 
+TEST(Files, ReplacingALinkedFileReplacesItsTargetAndKeepsTheLink) {
+  TempDir dir;
+  dir.write("node1/door.sys", "old\r\n");
+  const std::string link = (dir.path / "door.sys").string();
+  ASSERT_EQ(::symlink((dir.path / "node1" / "door.sys").c_str(), link.c_str()), 0);
+  replace_file(link, "new\r\n");
+  struct stat st{};
+  ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(dir.read("node1/door.sys"), "new\r\n");
+}
+
 TEST(Files, RecordsReadPastTheEndAsZeroBytesAndWritesNeverTruncate) {
   TempDir dir;
   const std::string path = (dir.path / "users").string();
