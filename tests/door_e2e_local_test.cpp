@@ -33,7 +33,7 @@ namespace fs = std::filesystem;
 constexpr auto patience = std::chrono::seconds(15);
 
 // The examples folder of the source tree (the fixtures live beside it, in tests/).
-fs::path examples_dir() { return fs::path(VELMOR_FIXTURES).parent_path().parent_path() / "examples"; }
+fs::path examples_dir() { return fs::path(VELMOR_EXAMPLES); }
 
 // tentrix.idx for the lists of a folder, in name order, as the index builder would write it.
 std::string index_of_lists(const fs::path& lists) {
