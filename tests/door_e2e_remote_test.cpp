@@ -457,34 +457,34 @@ TEST(DoorRemoteEndToEnd, StandardHandlesCarryOnlyTheCallersBytes) {
 
 // The two hang-ups that only standard handles have: the end of the input (a zero-byte read) and a
 // closed output (EPIPE, with SIGPIPE ignored).
-TEST(DoorRemoteEndToEnd, EndOfStandardInputIsAHangUp) {
+enum class ClosedEnd { input, output };
+
+class StandardHandleHangUp : public ::testing::TestWithParam<ClosedEnd> {};
+
+TEST_P(StandardHandleHangUp, EndsTheDoor) {
   RemoteDoor door;
   lay_out_door(door.dir, "C:\\DOOR.SYS");
   door.dir.write("DOOR.SYS", door_sys_lf());
   door.start_on_pipes({"velmor.cfg", "/FD"});
   ASSERT_TRUE(door.read_until("Press any key to continue"));
   door.ends_after([&] {
-    ::close(door.write_end);
-    door.write_end = -1;
+    if (GetParam() == ClosedEnd::input) {
+      ::close(door.write_end);
+      door.write_end = -1;
+    } else {
+      ::close(door.read_end);
+      door.read_end = -1;
+      door.type(" ");  // the door's next words find no reader
+    }
   });
   EXPECT_NE(door.dir.read("DOOR.SYS").find("\r\n"), std::string::npos);
   door.expect_quiet_handles(true);
 }
 
-TEST(DoorRemoteEndToEnd, ClosedStandardOutputIsAHangUp) {
-  RemoteDoor door;
-  lay_out_door(door.dir, "C:\\DOOR.SYS");
-  door.dir.write("DOOR.SYS", door_sys_lf());
-  door.start_on_pipes({"velmor.cfg", "/FD"});
-  ASSERT_TRUE(door.read_until("Press any key to continue"));
-  door.ends_after([&] {
-    ::close(door.read_end);
-    door.read_end = -1;
-    door.type(" ");  // the door's next words find no reader
-  });
-  EXPECT_NE(door.dir.read("DOOR.SYS").find("\r\n"), std::string::npos);
-  door.expect_quiet_handles(true);
-}
+INSTANTIATE_TEST_SUITE_P(Ends, StandardHandleHangUp, ::testing::Values(ClosedEnd::input, ClosedEnd::output),
+                         [](const ::testing::TestParamInfo<ClosedEnd>& i) {
+                           return i.param == ClosedEnd::input ? std::string("end_of_input") : std::string("closed_output");
+                         });
 
 TEST(DoorRemoteEndToEnd, StandardInputAtItsEndFromTheStartEndsAtOnce) {
   RemoteDoor door;
