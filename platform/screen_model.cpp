@@ -177,6 +177,13 @@ void screen_move_cursor(ScreenModel& s, int row, int col) {
   ++s.changes;
 }
 
+void screen_clear(ScreenModel& s) {
+  screen_set_window(s, 1, ScreenModel::rows);
+  s.attr = 0x07;
+  screen_fill_rows(s, 1, ScreenModel::rows, s.attr);
+  screen_move_cursor(s, 1, 1);
+}
+
 void screen_fill_rows(ScreenModel& s, int top, int bottom, uint8_t attr) {
   for (int r = std::max(top, 1); r <= std::min(bottom, ScreenModel::rows); ++r)
     for (int c = 1; c <= ScreenModel::cols; ++c) cell_at(s, r, c) = Cell{' ', attr};

@@ -54,6 +54,8 @@ void screen_put_text(ScreenModel& s, int row, int col, std::string_view text, ui
 
 void screen_set_window(ScreenModel& s, int top, int bottom);
 void screen_move_cursor(ScreenModel& s, int row, int col);
+// Clears the whole screen as the PC's own clear does: no text window, grey on black, cursor home.
+void screen_clear(ScreenModel& s);
 // Fills rows top..bottom with blanks in attr.
 void screen_fill_rows(ScreenModel& s, int top, int bottom, uint8_t attr);
 // Ends the line: column 1 of the next row, scrolling the text window at its bottom.

@@ -66,7 +66,7 @@ void read_users_sys_record(Kit& kit) {
 void check_drop_file(Kit& kit, const std::string& dos_path, int16_t location) {
   if (file_exists(host_path_of(kit, dos_path))) return;
   ScreenModel& screen = kit.os.screen();
-  screen_write(screen, "\x1b[2J");
+  screen_clear(screen);
   kit.os.local_beep();
   screen.attr = light_red_on_black;
   screen_move_cursor(screen, 19, 20);

@@ -41,24 +41,15 @@ void farewell(Kit& kit) {
   output(kit, " ", 15, 0, 0, 0, 0, 0, 1, 0, 0, 0);
 }
 
-void clear_local_screen(Kit& kit) {
-  ScreenModel& s = kit.os.screen();
-  screen_set_window(s, 1, ScreenModel::rows);
-  s.attr = 0x07;
-  screen_fill_rows(s, 1, ScreenModel::rows, 0x07);
-  screen_move_cursor(s, 1, 1);
-}
-
-// The "ERROR!" banner with a message on row 20, on the local screen only.
-void error_banner(Kit& kit) {
-  clear_local_screen(kit);
-  kit.os.local_beep();
-  big_letters(kit, "ERROR!", "#", 8, 20, blinking_white_on_red);
-}
-
 std::string number_as_printed(int n) { return (n < 0 ? "" : " ") + std::to_string(n) + " "; }
 
 }  // namespace
+
+void error_banner(Kit& kit) {
+  screen_clear(kit.os.screen());
+  kit.os.local_beep();
+  big_letters(kit, "ERROR!", "#", 8, 20, blinking_white_on_red);
+}
 
 void session_end(Kit& kit, std::string_view reason) {
   kit.config.file = ConfigFile{};

@@ -16,6 +16,10 @@ namespace velmor {
 // exit code 0; nothing is written back.
 [[noreturn]] void error_routine(Kit& kit, int16_t number, int16_t location);
 
+// The "ERROR!" banner in big letters on a cleared local screen, with a beep; the caller writes the
+// message on row 20 under it.
+void error_banner(Kit& kit);
+
 // Runs the program's body and turns how it ended into the exit code: ProgramExit gives its code, a
 // RunTimeFailure (or any other failure) goes to the error routine first.
 int run_with_endings(Kit& kit, const std::function<void()>& body);

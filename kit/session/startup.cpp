@@ -4,7 +4,6 @@
 #include "kit/dropfiles/drop_text.h"
 #include "kit/dropfiles/number_conversion.h"
 #include "kit/dropfiles/session_time.h"
-#include "kit/screen/big_letters.h"
 #include "platform/tick_delay.h"
 #include "kit/screen/status_lines.h"
 #include "kit/screen/video.h"
@@ -18,7 +17,6 @@ namespace velmor {
 namespace {
 
 constexpr int16_t at_configuration = 10;
-constexpr uint8_t blinking_white_on_red = 207;
 
 bool ends_with(const std::string& s, std::string_view tail) {
   return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
@@ -33,13 +31,6 @@ std::string command_tail(std::string_view raw) {
   return upper_case(line);
 }
 
-void clear_local_screen(Kit& kit) {
-  ScreenModel& s = kit.os.screen();
-  s.attr = 0x07;
-  screen_fill_rows(s, 1, ScreenModel::rows, 0x07);
-  screen_move_cursor(s, 1, 1);
-}
-
 void local_line(Kit& kit, std::string_view text) { screen_write(kit.os.screen(), std::string(text) + crlf_string); }
 
 void refuse_old_dos(Kit& kit) {
@@ -47,7 +38,7 @@ void refuse_old_dos(Kit& kit) {
   dos_version(kit, major, minor);
   if (major >= 3) return;
   kit.os.local_beep();
-  clear_local_screen(kit);
+  screen_clear(kit.os.screen());
   local_line(kit, "");
   local_line(kit, "This program requires the use of DOS 3.x and above!!");
   kit.os.local_beep();
@@ -56,9 +47,7 @@ void refuse_old_dos(Kit& kit) {
 }
 
 [[noreturn]] void missing_configuration(Kit& kit) {
-  clear_local_screen(kit);
-  kit.os.local_beep();
-  big_letters(kit, "ERROR!", "#", 8, 20, blinking_white_on_red);
+  error_banner(kit);
   screen_put_text(kit.os.screen(), 20, 20, "No Configuration file has been specified!", 0x0F);
   tick_delay(kit.os, 3);
   throw ProgramExit{0};
@@ -135,7 +124,7 @@ void local_setup(Kit& kit) {
   r.node_number = 1;
   r.local_display = flag_on;
   r.login_time_text = time_of_day_text(now);
-  r.login_minute = static_cast<int16_t>(now.hour * 60 + now.minute);
+  r.login_minute = minute_of_day(now);
   const std::string date = date_text(now);  // MM-DD-YYYY
   r.last_date_on = date.substr(0, 2) + date.substr(3, 2) + date.substr(8, 2);
   r.connect_speed = "LOCAL";

@@ -39,13 +39,7 @@ void sysop_chat(Kit& kit) {
 
   kit.input.chat = 0;
   kit.session.local_display = saved_display;
-  if (kit.session.local_display == 0) {
-    ScreenModel& s = kit.os.screen();
-    s.attr = 0x07;
-    screen_set_window(s, 1, ScreenModel::rows);
-    screen_fill_rows(s, 1, ScreenModel::rows, 0x07);
-    screen_move_cursor(s, 1, 1);
-  }
+  if (kit.session.local_display == 0) screen_clear(kit.os.screen());
   continue_prompt(kit);
   end_interruption(kit, saved);
 }

@@ -43,9 +43,7 @@ void toggle_local_display(Kit& kit) {
     status_refresh(kit);
   } else {
     kit.session.local_display = 0;
-    s.attr = grey_on_black;
-    screen_fill_rows(s, 1, ScreenModel::rows, grey_on_black);
-    screen_move_cursor(s, 1, 1);
+    screen_clear(s);
     s.cursor_visible = false;
   }
 }

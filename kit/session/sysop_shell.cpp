@@ -12,11 +12,9 @@ void sysop_shell(Kit& kit) {
   output(kit, "Sysop has exited to DOS ...", 12, 0, 0, 0, 0, 0, 1, 0, 0, 0);
   new_line(kit, 1);
 
-  ScreenModel& s = kit.os.screen();
-  screen_set_window(s, 1, ScreenModel::rows);
-  screen_fill_rows(s, 1, ScreenModel::rows, 0x07);
+  screen_clear(kit.os.screen());
   kit.os.run_shell();
-  screen_fill_rows(s, 1, ScreenModel::rows, 0x07);
+  screen_clear(kit.os.screen());
   kit.watch.last_activity = seconds_since_midnight(kit.os.now());
 
   clear_screen(kit, 0);
