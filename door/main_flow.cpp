@@ -34,7 +34,7 @@ void read_door_configuration(Kit& kit, Door& door) {
   door_config_line(kit);  // a line the door reads and does not use
   door.data_path = trim_blanks(door_config_line(kit));
   kit.config.file = ConfigFile{};
-  if (door.data_path.empty()) throw RunTimeFailure{5, at_data_path};  // an empty path has no last character
+  if (door.data_path.empty()) throw RunTimeFailure{error_number::illegal_function_call, at_data_path};  // an empty path has no last character
   if (door.data_path.back() != '\\') door.data_path += '\\';
 }
 

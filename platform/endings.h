@@ -20,12 +20,15 @@ struct RunTimeFailure {
 
 // Error numbers of the kit's table that the code raises by name.
 namespace error_number {
+constexpr int16_t illegal_function_call = 5;
 constexpr int16_t overflow = 6;
+constexpr int16_t out_of_memory = 7;
 constexpr int16_t bad_file_number = 52;
 constexpr int16_t file_not_found = 53;
 constexpr int16_t device_io = 57;
 constexpr int16_t disk_full = 61;
 constexpr int16_t input_past_end = 62;
+constexpr int16_t bad_record_number = 63;
 constexpr int16_t bad_file_name = 64;
 constexpr int16_t permission_denied = 70;
 constexpr int16_t path_file_access = 75;

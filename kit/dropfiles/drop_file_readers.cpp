@@ -12,18 +12,12 @@
 namespace velmor {
 namespace {
 
-constexpr int16_t bad_record_number = 63;
 constexpr uint8_t light_red_on_black = 0x0C;
 
 // Record `number` of a random-access file; numbers below 1 name no record.
 std::string record_of(const std::string& host, int64_t number, size_t size) {
-  if (number < 1) throw RunTimeFailure{bad_record_number, 0};
+  if (number < 1) throw RunTimeFailure{error_number::bad_record_number, 0};
   return read_record(host, number, size).bytes;
-}
-
-// The PCBOARD.SYS, PCBOARD.DAT or other file of the drop file's directory.
-std::string beside_drop_file(const std::string& drop_file_path, size_t name_length, const std::string& name) {
-  return without_last(drop_file_path, name_length) + name;
 }
 
 void read_users_record(Kit& kit) {
@@ -35,8 +29,8 @@ void read_users_record(Kit& kit) {
 }
 
 // The PCBOARD.SYS record of kind 2 (beside USERS.SYS), ending the program when the file is short.
-std::string pcboard_sys_beside_users_sys(Kit& kit) {
-  const std::string host = host_path_of(kit, beside_drop_file(kit.session.drop_file_path, 9, "PCBOARD.SYS"));
+std::string pcboard_sys_record_beside_users_sys(Kit& kit) {
+  const std::string host = host_path_of(kit, pcboard_sys_beside_users_sys(kit.session.drop_file_path));
   if (file_length_creating(host) < static_cast<int64_t>(pcboard_sys_field::record_size)) {
     kit.os.local_beep();
     screen_write(kit.os.screen(), "Error reading PCBOARD.SYS\r\n");
@@ -90,7 +84,7 @@ void read_pcboard_sys(Kit& kit) {
 void read_users_sys(Kit& kit) {
   SessionRecord& s = kit.session;
   s.drop_file_kind = drop_kind::users_sys;
-  const std::string record = at_location(drop_location::users_sys, [&] { return pcboard_sys_beside_users_sys(kit); });
+  const std::string record = at_location(drop_location::users_sys, [&] { return pcboard_sys_record_beside_users_sys(kit); });
   take_pcboard_sys_or_end(s, record);
   read_pcboard_dat(kit);
   read_users_record(kit);
@@ -102,7 +96,7 @@ void read_pcboard_dat(Kit& kit) {
   std::string dos_path = kit.os.env("PCBDAT").value_or("");
   if (dos_path.empty())
     dos_path = s.drop_file_kind == drop_kind::pcboard_sys ? without_last(trim_blanks(s.drop_file_path), 3) + "DAT"
-                                                          : beside_drop_file(s.drop_file_path, 9, "PCBOARD.DAT");
+                                                          : without_last(s.drop_file_path, 9) + "PCBOARD.DAT";
   at_location(drop_location::pcboard_dat,
               [&] { take_pcboard_dat(s, split_lines(read_file(host_path_of(kit, dos_path))), drop_location::pcboard_dat); });
 }

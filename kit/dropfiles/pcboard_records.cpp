@@ -102,6 +102,10 @@ void take_users_record(SessionRecord& s, std::string_view r, int16_t kind) {
   s.user_comment = field_text(r, f::user_comment);
 }
 
+std::string pcboard_sys_beside_users_sys(const std::string& users_sys_path) {
+  return without_last(users_sys_path, 9) + "PCBOARD.SYS";
+}
+
 size_t users_sys_record_size(int16_t version) {
   return version >= users_sys_field::long_record_version ? users_sys_field::long_record_size
                                                          : users_sys_field::short_record_size;

@@ -129,6 +129,8 @@ void take_pcboard_sys(SessionRecord& s, std::string_view record, int16_t kind);
 // Takes the caller's USERS record: keeps it raw and sets the fields marked for the kind (1 or 2).
 void take_users_record(SessionRecord& s, std::string_view record, int16_t kind);
 
+// The PCBOARD.SYS of the directory that holds this USERS.SYS (its last 9 characters replaced).
+std::string pcboard_sys_beside_users_sys(const std::string& users_sys_path);
 // The size of USERS.SYS record 1 for the version in its first two bytes.
 size_t users_sys_record_size(int16_t version);
 

@@ -37,7 +37,7 @@ void write_users_sys(Kit& kit) {
   SessionRecord& s = kit.session;
   put_users_sys_fields(s, kit.os.now(), drop_location::users_sys_write);  // its checks come before any write
   write_users_record(kit);
-  write_pcboard_sys_record(kit, without_last(s.drop_file_path, 9) + "PCBOARD.SYS");
+  write_pcboard_sys_record(kit, pcboard_sys_beside_users_sys(s.drop_file_path));
   at_location(drop_location::users_sys_write,
               [&] { write_record(host_path_of(kit, s.drop_file_path), 1, s.users_sys_record); });
 }

@@ -93,8 +93,6 @@ void error_routine(Kit& kit, int16_t number, int16_t location) {
 }
 
 int run_with_endings(Kit& kit, const std::function<void()>& body) {
-  constexpr int16_t out_of_memory = 7;
-  constexpr int16_t illegal_function_call = 5;
   try {
     try {
       body();
@@ -102,9 +100,9 @@ int run_with_endings(Kit& kit, const std::function<void()>& body) {
     } catch (const RunTimeFailure& failure) {
       error_routine(kit, failure.number, failure.location);
     } catch (const std::bad_alloc&) {
-      error_routine(kit, out_of_memory, 0);
+      error_routine(kit, error_number::out_of_memory, 0);
     } catch (const std::exception&) {
-      error_routine(kit, illegal_function_call, 0);
+      error_routine(kit, error_number::illegal_function_call, 0);
     }
   } catch (const ProgramExit& end) {
     return end.code;
