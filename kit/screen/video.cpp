@@ -4,16 +4,20 @@
 
 namespace velmor {
 
+void step_back(int16_t& row, int16_t& col) {
+  if (col > 1) {
+    --col;
+  } else if (row > 1) {
+    --row;
+    col = ScreenModel::cols;
+  }
+}
+
 void local_backspace(Kit& kit, int16_t& row, int16_t& col) {
   ScreenModel& s = kit.os.screen();
-  int r = s.row;
-  int c = s.col;
-  if (c > 1) {
-    --c;
-  } else if (r > 1) {
-    --r;
-    c = ScreenModel::cols;
-  }
+  auto r = static_cast<int16_t>(s.row);
+  auto c = static_cast<int16_t>(s.col);
+  step_back(r, c);
   // A teletype space keeps the cell's attribute and moves the cursor on, wrapping after column 80;
   // the erased cell is never on the last row's last column, so nothing scrolls.
   screen_put(s, r, c, ' ', cell_at(s, r, c).attr);
@@ -21,8 +25,8 @@ void local_backspace(Kit& kit, int16_t& row, int16_t& col) {
     screen_move_cursor(s, r + 1, 1);
   else
     screen_move_cursor(s, r, c + 1);
-  row = static_cast<int16_t>(r);
-  col = static_cast<int16_t>(c);
+  row = r;
+  col = c;
 }
 
 // DOS gives the major version in one byte and has no minor version to report on Linux.

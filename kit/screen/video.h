@@ -7,6 +7,10 @@
 
 namespace velmor {
 
+// One place back from (row, col): the last column of the row above from column 1; the top-left
+// corner stays.
+void step_back(int16_t& row, int16_t& col);
+
 // Erases the character before the local screen's cursor (the last column of the row above when the
 // cursor is in column 1; nothing moves at the top-left corner) and gives the erased cell, 1-based.
 void local_backspace(Kit& kit, int16_t& row, int16_t& col);

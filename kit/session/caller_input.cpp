@@ -33,24 +33,13 @@ struct InputCall {
 
 int32_t seconds_now(Kit& kit) { return seconds_since_midnight(kit.os.now()); }
 
-// Moves the kit's cursor one place back, as the local backspace does on the local screen.
-void step_cursor_back(Kit& kit) {
-  ScreenState& scr = kit.screen;
-  if (scr.cursor_col > 1) {
-    --scr.cursor_col;
-  } else if (scr.cursor_row > 1) {
-    --scr.cursor_row;
-    scr.cursor_col = 80;
-  }
-}
-
 void backspace(Kit& kit, InputCall& call) {
   std::string& line = kit.input.last_input;
   if (!line.empty()) {
     if (kit.session.local_display == flag_on)
       local_backspace(kit, kit.screen.cursor_row, kit.screen.cursor_col);
     else
-      step_cursor_back(kit);  // the caller's echo is positioned from this cursor too
+      step_back(kit.screen.cursor_row, kit.screen.cursor_col);  // the caller's echo is positioned from it too
     send_to_caller(kit, "\x08 \x08");
     line.pop_back();
     screen_move_cursor(kit.os.screen(), kit.screen.cursor_row, kit.screen.cursor_col);
