@@ -41,27 +41,30 @@ void read_door_configuration(Kit& kit, Door& door) {
 void title_screen(Kit& kit) {
   std::string file = kit.session.ansi_flag == 0 ? "velmor" : "velmorg";
   at_location(at_title_screen, [&] { display_text_file(kit, file, 0, 1); });
-  output(kit, "A door for the Top Ten lists of your board", 10, 0, 0, 0, 16, 1, 0, 1, 0, 0);
-  output(kit, "Lists gathered and told by @Vellimor@ and friends", 14, 0, 0, 0, 17, 1, 0, 1, 0, 1);
-  output(kit, "Free for every sysop to run", 11, 0, 0, 0, 18, 1, 0, 1, 0, 0);
-  output(kit, "Version " + kit.identity.version, 14, 0, 0, 0, 19, 1, 0, 1, 0, 1);
-  output(kit, "Press any key to continue", 13, 0, 0, 0, 22, 1, 0, 1, 0, 0);
+  output(kit, "A door for the Top Ten lists of your board", {.fore = light_green, .row = 16, .col = 1, .centre = true});
+  output(kit, "Lists gathered and told by @Vellimor@ and friends",
+         {.fore = yellow, .row = 17, .col = 1, .centre = true, .markup = true});
+  output(kit, "Free for every sysop to run", {.fore = light_cyan, .row = 18, .col = 1, .centre = true});
+  output(kit, "Version " + kit.identity.version, {.fore = yellow, .row = 19, .col = 1, .centre = true, .markup = true});
+  output(kit, "Press any key to continue", {.fore = light_magenta, .row = 22, .col = 1, .centre = true});
   caller_input(kit, 1, 0, 0, 0, 1, "", 0, 0, 0, 0, 1);
 }
 
 void page_top(Kit& kit) {
-  clear_screen(kit, 0);
-  output(kit, std::string(header_line), 15, 0, 0, 0, 1, 1, 1, 1, 0, 1);
+  clear_screen(kit);
+  output(kit, header_line, {.row = 1, .col = 1, .newline = true, .centre = true, .markup = true});
   new_line(kit, 1);
 }
 
 [[noreturn]] void exit_screen(Kit& kit) {
-  clear_screen(kit, 0);
-  output(kit, "Vellimor's Top Ten - Version " + kit.identity.version, 11, 0, 0, 0, 3, 1, 0, 1, 0, 1);
-  output(kit, "Thank you for reading along tonight", 15, 0, 0, 0, 5, 1, 0, 1, 0, 0);
-  output(kit, "New lists arrive whenever the sysop finds them", 10, 0, 0, 0, 7, 1, 0, 1, 0, 0);
+  clear_screen(kit);
+  output(kit, "Vellimor's Top Ten - Version " + kit.identity.version,
+         {.fore = light_cyan, .row = 3, .col = 1, .centre = true, .markup = true});
+  output(kit, "Thank you for reading along tonight", {.row = 5, .col = 1, .centre = true});
+  output(kit, "New lists arrive whenever the sysop finds them",
+         {.fore = light_green, .row = 7, .col = 1, .centre = true});
   new_line(kit, 1);
-  output(kit, "This Version Dedicated to the BBS Public", 11, 0, 0, 0, 9, 1, 0, 1, 0, 0);
+  output(kit, "This Version Dedicated to the BBS Public", {.fore = light_cyan, .row = 9, .col = 1, .centre = true});
   new_line(kit, 1);
   input_flush(kit, 0);
   session_end(kit, "Y");
@@ -70,7 +73,8 @@ void page_top(Kit& kit) {
 Choice choice_prompt(Kit& kit, Door& door) {
   door.page_lines = 0;
   new_line(kit, 1);
-  output(kit, "Enter Number, Q to Quit or Press ENTER for More - Your Choice is -> ", 10, 0, 0, 0, 0, 0, 0, 1, 0, 0);
+  output(kit, "Enter Number, Q to Quit or Press ENTER for More - Your Choice is -> ",
+         {.fore = light_green, .centre = true});
   caller_input(kit, 0, 0, 11, 0, 0, "", 14, 0, 0, 0, 1);
   const std::string reply = kit.input.last_input;
   if (upper_case(reply) == "Q") exit_screen(kit);
@@ -91,7 +95,7 @@ void menu_run(Kit& kit, Door& door) {
   if (door.start_entry == 0) door.start_entry = 1;
   door.page_lines = 0;
   for (int k = door.start_entry; k <= door.index.entry_count; ++k) {
-    output(kit, menu_entry_line(k, door.index.titles[k]), 15, 0, 0, 0, 0, 0, 1, 1, 0, 1);
+    output(kit, menu_entry_line(k, door.index.titles[k]), {.newline = true, .centre = true, .markup = true});
     if (++door.page_lines > 17 && choice_prompt(kit, door) == Choice::list_shown) return;
   }
   door.start_entry = 1;
@@ -109,7 +113,7 @@ void run_door(Kit& kit, std::string_view command_line) {
   kit.identity = Identity{program_title, program_identifier, program_version};
   kit_startup(kit, command_line);
   Door door;
-  clear_screen(kit, 0);
+  clear_screen(kit);
   const bool force_ansi = kit.config.command_line.find("/NA") != std::string::npos;
   terminal_detection(kit);
   if (force_ansi) {
@@ -117,7 +121,7 @@ void run_door(Kit& kit, std::string_view command_line) {
     screen_write(kit.os.screen(), "ANSI forced on!\r\n");
   }
   read_door_configuration(kit, door);
-  clear_screen(kit, 0);
+  clear_screen(kit);
   title_screen(kit);
   door.index = at_location(at_index_load, [&] {
     return load_list_index(host_path_of(kit, list_index_name));

@@ -304,7 +304,7 @@ TEST_F(CallerInputTest, BackspaceOnAnEmptyReplyDoesNothing) {
 }
 
 TEST_F(CallerInputTest, BackspaceWithoutEchoStillErasesOnTheScreen) {
-  output(kit, "XYZ", 15, 0, 0, 0, 5, 1, 0, 0, 0, 0);
+  output(kit, "XYZ", {.row = 5, .col = 1});
   take_sent();
   kit.input.newline_suppressed = 1;
   os.caller_sends(100, "ab\b\b\b\r");

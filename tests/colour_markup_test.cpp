@@ -27,7 +27,13 @@ std::string sent_for(std::string text, int16_t fore, int16_t back, int16_t blink
   kit.session.ansi_flag = ansi_flag;
   kit.session.colour_flag = colour_flag;
   kit.screen.markup_suppressed = suppressed;
-  output(kit, text, fore, back, blink, 0, 1, 1, 0, 0, 0, 1);
+  output(kit, text,
+         {.fore = static_cast<PcColour>(fore),
+          .back = static_cast<PcColour>(back),
+          .blink = blink != 0,
+          .row = 1,
+          .col = 1,
+          .markup = true});
   return os.sent;
 }
 

@@ -53,9 +53,17 @@ TEST(Robustness, TheOutputRoutineTakesAnyTextAndColour) {
     kit.session.ansi_flag = round % 2 ? flag_on : flag_off;
     kit.session.colour_flag = round % 3 ? flag_on : flag_off;
     std::string text = noise(rng, 200);
-    output(kit, text, static_cast<int16_t>(number(rng)), static_cast<int16_t>(number(rng)), round % 5 == 0, 0,
-           static_cast<int16_t>(number(rng)), static_cast<int16_t>(number(rng)), round % 7 == 0, round % 4 == 0, 0,
-           1);
+    const auto fore = static_cast<PcColour>(number(rng)), back = static_cast<PcColour>(number(rng));
+    const auto row = static_cast<int16_t>(number(rng)), col = static_cast<int16_t>(number(rng));
+    output(kit, text,
+           {.fore = fore,
+            .back = back,
+            .blink = round % 5 == 0,
+            .row = row,
+            .col = col,
+            .newline = round % 7 == 0,
+            .centre = round % 4 == 0,
+            .markup = true});
     ASSERT_GE(kit.screen.cursor_row, 1);
     ASSERT_LE(kit.screen.cursor_row, 23);
     ASSERT_GE(kit.screen.cursor_col, 1);

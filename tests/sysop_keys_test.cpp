@@ -97,7 +97,7 @@ TEST_F(SysopKeysTest, F8ThrowsTheCallerOutWithTheFarewell) {
 }
 
 TEST_F(SysopKeysTest, F9SwitchesTheLocalDisplayOffAndOnAgain) {
-  output(kit, "Hello", 15, 0, 0, 0, 2, 1, 0, 0, 0, 0);
+  output(kit, "Hello", {.row = 2, .col = 1});
   kit.screen.cursor_row = 5;
   kit.screen.cursor_col = 10;
   ScreenModel& s = os.screen();

@@ -299,7 +299,7 @@ TEST_P(MinutesLeft, Computation) {
   ASSERT_TRUE(w.start({{44, c.login_time}}));
   w.k.os.advance(c.later_ms);
   w.k.kit.session.time_adjustment = c.adjustment;
-  clear_screen(w.k.kit, 0);  // runs the status refresh
+  clear_screen(w.k.kit);  // runs the status refresh
   EXPECT_EQ(w.k.kit.session.minutes_used, c.used);
   EXPECT_EQ(w.k.kit.session.minutes_left, c.left);
 }
@@ -350,7 +350,7 @@ TEST(TimeWatch, HangUpInALongTextEndsTheSessionAtOnce) {
   };
   int lines = 0;
   try {
-    for (; lines < 1000; ++lines) output(w.k.kit, "A line of a long list", 15, 0, 0, 0, 0, 0, 1, 0, 0, 0);
+    for (; lines < 1000; ++lines) output(w.k.kit, "A line of a long list", {.newline = true});
   } catch (const ProgramExit&) {
   }
   EXPECT_EQ(lines, 4);  // the fifth line's line end met the dead line

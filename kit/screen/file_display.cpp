@@ -44,7 +44,7 @@ void show_pages(Kit& kit, const std::vector<std::string>& lines) {
       continue_or_exit_prompt(kit);
       if (upper_case(kit.input.last_input) == "E") return;
       page_line = 1;
-      clear_screen(kit, 0);
+      clear_screen(kit);
     }
   }
 }
@@ -64,14 +64,14 @@ void display_text_file(Kit& kit, std::string& file_name, const int16_t& pause, c
   const std::string path = host_path_of(kit, file_name);
   if (!file_exists(path)) {
     new_line(kit, 1);
-    output(kit, "File not found!", 12, 0, 0, 1, 0, 0, 1, 1, 0, 0);
+    output(kit, "File not found!", {.fore = light_red, .beep = true, .newline = true, .centre = true});
     tick_delay(kit.os, 2);
     return;
   }
   if (clear_first == 1)
-    clear_screen(kit, 0);
+    clear_screen(kit);
   else
-    output(kit, "", 15, 0, 0, 0, 1, 1, 0, 0, 0, 0);
+    output(kit, "", {.row = 1, .col = 1});
 
   const std::vector<std::string> lines = split_lines(read_file(path));
   if (is_ansi_screen(lines))

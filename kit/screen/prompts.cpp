@@ -14,7 +14,7 @@ struct SavedCursor {
 };
 
 void restore_after_prompt(Kit& kit, SavedCursor saved) {
-  clear_to_end_of_line(kit, 23, 1, 0);
+  clear_to_end_of_line(kit, {.row = 23, .col = 1});
   kit.screen.cursor_row = saved.row;
   kit.screen.cursor_col = saved.col;
 }
@@ -25,11 +25,12 @@ void continue_prompt(Kit& kit) {
   if (kit.screen.cursor_row == 23) new_line(kit, 1);
   const SavedCursor saved{kit.screen.cursor_row, kit.screen.cursor_col};
   if (ansi_caller(kit)) {
-    clear_to_end_of_line(kit, 23, 1, 0);
-    output(kit, " Press (%}ENTER}) to Continue ", 12, 0, 0, 0, 23, 1, 0, 1, 0, 1);
+    clear_to_end_of_line(kit, {.row = 23, .col = 1});
+    output(kit, " Press (%}ENTER}) to Continue ",
+           {.fore = light_red, .row = 23, .col = 1, .centre = true, .markup = true});
   } else {
     if (kit.screen.cursor_row < 23) new_line(kit, 1);
-    output(kit, std::string(27, ' ') + " Press (ENTER) to Continue ", 15, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    output(kit, std::string(27, ' ') + " Press (ENTER) to Continue ");
   }
   kit.input.newline_suppressed = 1;
   caller_input(kit, 80, 0, 0, 0, 0, "", 11, 0, 0, 0, 0);
@@ -40,13 +41,14 @@ void continue_or_exit_prompt(Kit& kit) {
   if (kit.screen.cursor_row == 23)
     new_line(kit, 1);
   else
-    clear_to_end_of_line(kit, 23, 1, 0);
+    clear_to_end_of_line(kit, {.row = 23, .col = 1});
   const SavedCursor saved{kit.screen.cursor_row, kit.screen.cursor_col};
   if (ansi_caller(kit)) {
-    output(kit, " Press (%}ENTER}) to Continue or (%}E}) to Exit ", 12, 0, 0, 0, 23, 1, 0, 1, 0, 1);
+    output(kit, " Press (%}ENTER}) to Continue or (%}E}) to Exit ",
+           {.fore = light_red, .row = 23, .col = 1, .centre = true, .markup = true});
   } else {
     if (kit.screen.cursor_row < 23) new_line(kit, 1);
-    output(kit, std::string(20, ' ') + "Press (ENTER) to Continue or (E) to Exit", 15, 0, 0, 0, 0, 0, 1, 0, 0, 0);
+    output(kit, std::string(20, ' ') + "Press (ENTER) to Continue or (E) to Exit", {.newline = true});
   }
   kit.input.newline_suppressed = 1;
   caller_input(kit, 1, 0, 10, 0, 1, "", 11, 0, 0, 0, 0);

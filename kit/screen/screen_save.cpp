@@ -38,8 +38,12 @@ CellColour first_comparison(uint16_t cell) {
 }
 
 // Sends text in a colour at the kit's cursor.
-void send(Kit& kit, std::string& text, const CellColour& c, int16_t newline) {
-  output(kit, text, c.fore, c.back, c.blink, 0, 0, 0, newline, 0, 0, 0);
+void send(Kit& kit, const std::string& text, const CellColour& c, bool newline) {
+  output(kit, text,
+         {.fore = static_cast<PcColour>(c.fore),
+          .back = static_cast<PcColour>(c.back),
+          .blink = c.blink != 0,
+          .newline = newline});
 }
 
 }  // namespace
@@ -51,7 +55,7 @@ void save_screen(Kit& kit, SavedScreen& saved) {
 }
 
 void redraw_screen(Kit& kit, const SavedScreen& saved) {
-  clear_screen(kit, 0);
+  clear_screen(kit);
   std::string run;
   CellColour compare = first_comparison(saved[0]);
   for (int n = 1; n <= text_rows * row_cells; ++n) {
@@ -60,14 +64,13 @@ void redraw_screen(Kit& kit, const SavedScreen& saved) {
     if (own == compare) {
       run.push_back(static_cast<char>(cell & 0xFF));
     } else {
-      send(kit, run, compare, 0);
-      std::string single(1, static_cast<char>(cell & 0xFF));
-      send(kit, single, own, 0);
+      send(kit, run, compare, false);
+      send(kit, std::string(1, static_cast<char>(cell & 0xFF)), own, false);
       run.clear();
     }
     compare = own;
     if (n % row_cells == 0) {
-      send(kit, run, own, n / row_cells < text_rows ? 1 : 0);
+      send(kit, run, own, n / row_cells < text_rows);
       run.clear();
     }
   }

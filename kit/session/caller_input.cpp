@@ -49,7 +49,7 @@ void backspace(Kit& kit, InputCall& call) {
     const bool first = call.wrapped.size() == 1;
     kit.screen.cursor_col = static_cast<int16_t>(line.size() + (first ? call.start_col : 1));
     --kit.screen.cursor_row;
-    output(kit, "", 15, 0, 0, 0, kit.screen.cursor_row, kit.screen.cursor_col, 0, 0, 0, 0);
+    output(kit, "", {.row = kit.screen.cursor_row, .col = kit.screen.cursor_col});
     call.wrapped.pop_back();
     call.wrapped_length = 0;
     for (const auto& w : call.wrapped) call.wrapped_length += w.size();
@@ -67,9 +67,9 @@ void word_wrap(Kit& kit, InputCall& call, int16_t echo_fore, int16_t echo_back) 
   // A plain-text caller's terminal is not positioned: it steps back over the word before the blanks.
   if (kit.session.ansi_flag != flag_on) send_to_caller(kit, std::string(tail.size(), '\b'));
   kit.screen.markup_suppressed = 1;
-  output(kit, std::string(tail.size(), ' '), echo_fore, echo_back, 0, 0, 0, tail_col, 1, 0, 0, 0);
+  output(kit, std::string(tail.size(), ' '), {.fore = static_cast<PcColour>(echo_fore), .back = static_cast<PcColour>(echo_back), .col = tail_col, .newline = true});
   kit.screen.markup_suppressed = 1;
-  output(kit, std::string(tail), echo_fore, echo_back, 0, 0, 0, 0, 0, 0, 0, 0);
+  output(kit, tail, {.fore = static_cast<PcColour>(echo_fore), .back = static_cast<PcColour>(echo_back)});
   call.wrapped.push_back(line.substr(0, p));
   call.wrapped_length += p;
   line = tail;
@@ -112,7 +112,7 @@ void caller_input(Kit& kit, const int16_t& max_length, const int32_t& time_limit
   kit.watch.last_activity = call.start_time;
   call.start_col = kit.screen.cursor_col;
   std::string shown_prompt = prompt;
-  output(kit, shown_prompt, prompt_fore, prompt_back, 0, 0, prompt_row, prompt_col, 0, 0, 0, 1);
+  output(kit, shown_prompt, {.fore = static_cast<PcColour>(prompt_fore), .back = static_cast<PcColour>(prompt_back), .row = prompt_row, .col = prompt_col, .markup = true});
 
   for (;;) {
     time_check(kit, kit.watch.last_activity);
@@ -150,14 +150,14 @@ void caller_input(Kit& kit, const int16_t& max_length, const int32_t& time_limit
       const bool full = (max_length > 0 && length == static_cast<size_t>(max_length) && auto_return == 0) ||
                         length >= max_reply_length;
       if (full) {
-        output(kit, "", 15, 0, 0, 1, 0, 0, 0, 0, 0, 0);
+        output(kit, "", {.beep = true});
       } else {
         // A function key pressed in the same pass is no character: the caller's character is taken.
         const std::string& taken = local_key > code_31 ? local_key : caller_key;
         if (echo == 1) {
           kit.screen.markup_suppressed = 1;
           std::string shown = taken;
-          output(kit, shown, echo_fore, echo_back, 0, 0, 0, 0, 0, 0, 0, 0);
+          output(kit, shown, {.fore = static_cast<PcColour>(echo_fore), .back = static_cast<PcColour>(echo_back)});
           kit.screen.markup_suppressed = 0;
         }
         line += taken;

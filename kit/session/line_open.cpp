@@ -16,8 +16,9 @@ void open_caller_line(Kit& kit) {
   if (!settings.standard_handles) return;
   kit.config.fossil_status = status;
   if (status != fossil_ready) {
-    clear_screen(kit, 0);
-    output(kit, "Fossil driver not initialized!", 12, 0, 1, 0, 10, 1, 1, 1, 0, 0);
+    clear_screen(kit);
+    output(kit, "Fossil driver not initialized!",
+           {.fore = light_red, .blink = true, .row = 10, .col = 1, .newline = true, .centre = true});
     tick_delay(kit.os, 5);
   }
 }

@@ -32,13 +32,13 @@ void farewell(Kit& kit) {
   new_line(kit, 1);
   const std::string thanks = "Thank you for using ";
   const std::string pad1 = ansi ? "" : centring_pad((thanks + title).size());
-  output(kit, pad1 + thanks + "^" + title + "^", 14, 0, 0, 0, 0, 0, 1, ansi ? 1 : 0, 0, 1);
+  output(kit, pad1 + thanks + "^" + title + "^", {.fore = yellow, .newline = true, .centre = ansi, .markup = true});
   new_line(kit, 1);
   const std::string board = trim_blanks(kit.config.board_name);
   const std::string wait = "Please wait while ";
   const std::string pad2 = ansi ? "" : centring_pad((wait + board + " RELOADS.").size());
-  output(kit, pad2 + wait + "|" + board + "| reloads.", 11, 0, 0, 0, 0, 0, 0, ansi ? 1 : 0, 0, 1);
-  output(kit, " ", 15, 0, 0, 0, 0, 0, 1, 0, 0, 0);
+  output(kit, pad2 + wait + "|" + board + "| reloads.", {.fore = light_cyan, .centre = ansi, .markup = true});
+  output(kit, " ", {.newline = true});
 }
 
 std::string number_as_printed(int n) { return (n < 0 ? "" : " ") + std::to_string(n) + " "; }

@@ -12,11 +12,11 @@ void sysop_chat(Kit& kit) {
   const int16_t saved_display = kit.session.local_display;
   kit.session.local_display = flag_on;
   const Interruption saved = begin_interruption(kit);
-  clear_screen(kit, 0);
+  clear_screen(kit);
 
   LocalTime t = kit.os.now();
-  output(kit, "Sysop CHAT active at " + time_of_day_text(t), 15, 0, 0, 0, kit.screen.cursor_row,
-         kit.screen.cursor_col, 1, 0, 0, 0);
+  output(kit, "Sysop CHAT active at " + time_of_day_text(t),
+         {.row = kit.screen.cursor_row, .col = kit.screen.cursor_col, .newline = true});
   const int start_minute = minute_of_day(t);
   kit.input.chat = 1;
   kit.screen.cursor_row = 3;
@@ -30,8 +30,8 @@ void sysop_chat(Kit& kit) {
   kit.input.last_input.clear();
   new_line(kit, 2);
   t = kit.os.now();
-  output(kit, "Sysop CHAT ended at " + time_of_day_text(t), 15, 0, 0, 0, kit.screen.cursor_row,
-         kit.screen.cursor_col, 1, 0, 0, 0);
+  output(kit, "Sysop CHAT ended at " + time_of_day_text(t),
+         {.row = kit.screen.cursor_row, .col = kit.screen.cursor_col, .newline = true});
   int chat_minutes = minute_of_day(t) - start_minute;
   if (chat_minutes < 0) chat_minutes += 1440;  // the chat ran past midnight
   kit.session.time_adjustment = static_cast<int16_t>(kit.session.time_adjustment - chat_minutes);

@@ -38,13 +38,14 @@ void time_check(Kit& kit, int32_t& last_activity) {
     new_line(kit, 2);
     std::string text = "Keyboard timeout after" + number_with_leading_blank(limit / 60) + "." +
                              std::to_string((limit % 60) * 100 / 60) + " minutes . . .";
-    output(kit, text, 12, 0, 0, 1, 0, 0, 1, 1, 0, 0);
+    output(kit, text, {.fore = light_red, .beep = true, .newline = true, .centre = true});
     tick_delay(kit.os, 3);
     session_end(kit, "Y");
   }
   if (kit.session.minutes_left < 2) {
     new_line(kit, 1);
-    output(kit, "Sorry, but your time has expired!", 12, 0, 0, 1, 0, 0, 1, 1, 0, 0);
+    output(kit, "Sorry, but your time has expired!",
+           {.fore = light_red, .beep = true, .newline = true, .centre = true});
     session_end(kit, "Y");
   }
   screen_move_cursor(kit.os.screen(), kit.screen.cursor_row, kit.screen.cursor_col);
@@ -57,7 +58,7 @@ void carrier_lost_handling(Kit& kit) {
   kit.watch.handling_carrier_loss = true;
   kit.watch.carrier_notice_on = false;
   if (kit.session.local_display == flag_on) {
-    clear_screen(kit, 0);
+    clear_screen(kit);
     ScreenModel& s = kit.os.screen();
     s.attr = 0x0C;
     screen_move_cursor(s, 10, 20);
