@@ -47,7 +47,7 @@ void title_screen(Kit& kit) {
   output(kit, "Free for every sysop to run", {.fore = light_cyan, .row = 18, .col = 1, .centre = true});
   output(kit, "Version " + kit.identity.version, {.fore = yellow, .row = 19, .col = 1, .centre = true, .markup = true});
   output(kit, "Press any key to continue", {.fore = light_magenta, .row = 22, .col = 1, .centre = true});
-  caller_input(kit, 1, 0, 0, 0, 1, "", 0, 0, 0, 0, 1);
+  caller_input(kit, {.max_length = 1, .auto_return = true});
 }
 
 void page_top(Kit& kit) {
@@ -66,7 +66,7 @@ void page_top(Kit& kit) {
   new_line(kit, 1);
   output(kit, "This Version Dedicated to the BBS Public", {.fore = light_cyan, .row = 9, .col = 1, .centre = true});
   new_line(kit, 1);
-  input_flush(kit, 0);
+  input_flush(kit, InputSide::both);
   session_end(kit, "Y");
 }
 
@@ -75,7 +75,7 @@ Choice choice_prompt(Kit& kit, Door& door) {
   new_line(kit, 1);
   output(kit, "Enter Number, Q to Quit or Press ENTER for More - Your Choice is -> ",
          {.fore = light_green, .centre = true});
-  caller_input(kit, 0, 0, 11, 0, 0, "", 14, 0, 0, 0, 1);
+  caller_input(kit, {.echo_fore = light_cyan, .prompt_fore = yellow});
   const std::string reply = kit.input.last_input;
   if (upper_case(reply) == "Q") exit_screen(kit);
   const double choice = leading_number_with_exponent(reply);

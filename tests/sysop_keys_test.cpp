@@ -39,7 +39,7 @@ struct SysopKeysTest : test::RemoteCallerTest {
     status_refresh(kit);
   }
 
-  void read_line() { caller_input(kit, 0, 0, 11, 0, 0, "", 14, 0, 0, 0, 1); }
+  void read_line() { caller_input(kit, {.echo_fore = light_cyan, .prompt_fore = yellow}); }
   // The sysop presses the keys 100 ms apart from now on, then the caller ends the reply.
   void press_then_enter(std::initializer_list<std::string> keys) {
     int64_t t = os.clock_ms;
@@ -278,7 +278,7 @@ TEST_F(InterruptionTest, AChatKeepsTheInterruptedPromptsNewLineRule) {
   os.caller_sends(4000, "\r");  // the continue prompt after the chat
   os.caller_sends(5000, "\r");  // the interrupted prompt
   kit.input.newline_suppressed = 1;
-  caller_input(kit, 80, 0, 0, 0, 0, "", 11, 0, 0, 0, 0);
+  caller_input(kit, {.max_length = 80, .prompt_fore = light_cyan, .echo = false});
   EXPECT_TRUE(sent_has(echo_at(3, 1, "h") + "\r\n"));
   EXPECT_EQ(kit.input.newline_suppressed, 0);
   EXPECT_NE(os.sent.substr(os.sent.size() - 2), "\r\n");

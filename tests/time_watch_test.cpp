@@ -37,7 +37,7 @@ struct Watched {
   // The menu's input call; false when the session ended inside it.
   bool menu_input() {
     try {
-      caller_input(k.kit, 0, 0, 11, 0, 0, "", 14, 0, 0, 0, 1);
+      caller_input(k.kit, {.echo_fore = light_cyan, .prompt_fore = yellow});
       return true;
     } catch (const ProgramExit& end) {
       EXPECT_EQ(end.code, 0);

@@ -33,7 +33,7 @@ void continue_prompt(Kit& kit) {
     output(kit, std::string(27, ' ') + " Press (ENTER) to Continue ");
   }
   kit.input.newline_suppressed = 1;
-  caller_input(kit, 80, 0, 0, 0, 0, "", 11, 0, 0, 0, 0);
+  caller_input(kit, {.max_length = 80, .prompt_fore = light_cyan, .echo = false});
   if (ansi_caller(kit)) restore_after_prompt(kit, saved);
 }
 
@@ -51,7 +51,8 @@ void continue_or_exit_prompt(Kit& kit) {
     output(kit, std::string(20, ' ') + "Press (ENTER) to Continue or (E) to Exit", {.newline = true});
   }
   kit.input.newline_suppressed = 1;
-  caller_input(kit, 1, 0, 10, 0, 1, "", 11, 0, 0, 0, 0);
+  caller_input(kit, {.max_length = 1, .echo_fore = light_green, .auto_return = true, .prompt_fore = light_cyan,
+                     .echo = false});
   if (ansi_caller(kit)) restore_after_prompt(kit, saved);
 }
 

@@ -57,7 +57,7 @@ void backspace(Kit& kit, InputCall& call) {
 }
 
 // Moves the last word to the next screen line once the cursor reaches column 80.
-void word_wrap(Kit& kit, InputCall& call, int16_t echo_fore, int16_t echo_back) {
+void word_wrap(Kit& kit, InputCall& call, const InputOptions& options) {
   std::string& line = kit.input.last_input;
   const size_t blank = line.rfind(' ');
   if (blank == std::string::npos) return;
@@ -67,9 +67,10 @@ void word_wrap(Kit& kit, InputCall& call, int16_t echo_fore, int16_t echo_back) 
   // A plain-text caller's terminal is not positioned: it steps back over the word before the blanks.
   if (kit.session.ansi_flag != flag_on) send_to_caller(kit, std::string(tail.size(), '\b'));
   kit.screen.markup_suppressed = 1;
-  output(kit, std::string(tail.size(), ' '), {.fore = static_cast<PcColour>(echo_fore), .back = static_cast<PcColour>(echo_back), .col = tail_col, .newline = true});
+  output(kit, std::string(tail.size(), ' '),
+         {.fore = options.echo_fore, .back = options.echo_back, .col = tail_col, .newline = true});
   kit.screen.markup_suppressed = 1;
-  output(kit, tail, {.fore = static_cast<PcColour>(echo_fore), .back = static_cast<PcColour>(echo_back)});
+  output(kit, tail, {.fore = options.echo_fore, .back = options.echo_back});
   call.wrapped.push_back(line.substr(0, p));
   call.wrapped_length += p;
   line = tail;
@@ -95,15 +96,12 @@ void decode_key(Kit& kit, const std::string& key) {
   kit.input.last_key_code = static_cast<int16_t>(static_cast<uint16_t>(low | (high << 8)));
 }
 
-void input_flush(Kit& kit, const int16_t& which) {
-  if (which != 2) kit.os.line_purge_input();
-  if (which != 1) kit.os.local_flush_keys();
+void input_flush(Kit& kit, InputSide side) {
+  if (side != InputSide::local_keyboard) kit.os.line_purge_input();
+  if (side != InputSide::caller_line) kit.os.local_flush_keys();
 }
 
-void caller_input(Kit& kit, const int16_t& max_length, const int32_t& time_limit, const int16_t& echo_fore,
-                  const int16_t& echo_back, const int16_t& auto_return, const std::string& prompt,
-                  const int16_t& prompt_fore, const int16_t& prompt_back, const int16_t& prompt_row,
-                  const int16_t& prompt_col, const int16_t& echo) {
+void caller_input(Kit& kit, const InputOptions& options) {
   InputCall call;
   std::string& line = kit.input.last_input;
   kit.os.screen().cursor_visible = true;
@@ -111,8 +109,14 @@ void caller_input(Kit& kit, const int16_t& max_length, const int32_t& time_limit
   call.start_time = seconds_now(kit);
   kit.watch.last_activity = call.start_time;
   call.start_col = kit.screen.cursor_col;
-  std::string shown_prompt = prompt;
-  output(kit, shown_prompt, {.fore = static_cast<PcColour>(prompt_fore), .back = static_cast<PcColour>(prompt_back), .row = prompt_row, .col = prompt_col, .markup = true});
+  const bool limited = options.max_length > 0;
+  const size_t max_length = limited ? static_cast<size_t>(options.max_length) : 0;
+  output(kit, options.prompt,
+         {.fore = options.prompt_fore,
+          .back = options.prompt_back,
+          .row = options.prompt_row,
+          .col = options.prompt_col,
+          .markup = true});
 
   for (;;) {
     time_check(kit, kit.watch.last_activity);
@@ -147,17 +151,15 @@ void caller_input(Kit& kit, const int16_t& max_length, const int32_t& time_limit
     } else if ((caller_key > code_31 || local_key > code_31) && !(caller_key > code_127 || local_key > code_127)) {
       kit.watch.last_activity = seconds_now(kit);
       const size_t length = line.size() + call.wrapped_length;
-      const bool full = (max_length > 0 && length == static_cast<size_t>(max_length) && auto_return == 0) ||
-                        length >= max_reply_length;
+      const bool full = (limited && length == max_length && !options.auto_return) || length >= max_reply_length;
       if (full) {
         output(kit, "", {.beep = true});
       } else {
         // A function key pressed in the same pass is no character: the caller's character is taken.
         const std::string& taken = local_key > code_31 ? local_key : caller_key;
-        if (echo == 1) {
+        if (options.echo) {
           kit.screen.markup_suppressed = 1;
-          std::string shown = taken;
-          output(kit, shown, {.fore = static_cast<PcColour>(echo_fore), .back = static_cast<PcColour>(echo_back)});
+          output(kit, taken, {.fore = options.echo_fore, .back = options.echo_back});
           kit.screen.markup_suppressed = 0;
         }
         line += taken;
@@ -167,9 +169,9 @@ void caller_input(Kit& kit, const int16_t& max_length, const int32_t& time_limit
             normal_end(kit, call);
             return;
           }
-          word_wrap(kit, call, echo_fore, echo_back);
+          word_wrap(kit, call, options);
         }
-        if (max_length > 0 && auto_return == 1 && line.size() + call.wrapped_length >= static_cast<size_t>(max_length)) {
+        if (limited && options.auto_return && line.size() + call.wrapped_length >= max_length) {
           normal_end(kit, call);
           return;
         }
@@ -183,7 +185,7 @@ void caller_input(Kit& kit, const int16_t& max_length, const int32_t& time_limit
     }
 
     // In 64 bits, so that the most negative limit has an absolute value as well.
-    if (time_limit != 0 && seconds_now(kit) - call.start_time > std::abs(int64_t{time_limit})) {
+    if (options.time_limit != 0 && seconds_now(kit) - call.start_time > std::abs(int64_t{options.time_limit})) {
       line = "-1";
       return;
     }

@@ -24,7 +24,7 @@ void sysop_chat(Kit& kit) {
   for (;;) {
     screen_move_cursor(kit.os.screen(), kit.screen.cursor_row, kit.screen.cursor_col);
     if (kit.input.last_input == esc_string) break;
-    caller_input(kit, 0, 0, 10, 0, 1, "", 11, 0, 0, 0, 1);
+    caller_input(kit, {.echo_fore = light_green, .auto_return = true, .prompt_fore = light_cyan});
   }
 
   kit.input.last_input.clear();
