@@ -39,8 +39,8 @@ void read_door_configuration(Kit& kit, Door& door) {
 }
 
 void title_screen(Kit& kit) {
-  std::string file = kit.session.ansi_flag == 0 ? "velmor" : "velmorg";
-  at_location(at_title_screen, [&] { display_text_file(kit, file, 0, 1); });
+  const std::string file = kit.session.ansi_flag == 0 ? "velmor" : "velmorg";
+  at_location(at_title_screen, [&] { display_text_file(kit, file); });
   output(kit, "A door for the Top Ten lists of your board", {.fore = light_green, .row = 16, .col = 1, .centre = true});
   output(kit, "Lists gathered and told by @Vellimor@ and friends",
          {.fore = yellow, .row = 17, .col = 1, .centre = true, .markup = true});

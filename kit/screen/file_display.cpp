@@ -59,16 +59,16 @@ bool is_ansi_screen(const std::vector<std::string>& lines) {
   });
 }
 
-void display_text_file(Kit& kit, std::string& file_name, const int16_t& pause, const int16_t& clear_first) {
-  file_name = trim_blanks(file_name);
+std::string display_text_file(Kit& kit, std::string_view file_name_as_given, const FileDisplayOptions& options) {
+  const std::string file_name = trim_blanks(file_name_as_given);
   const std::string path = host_path_of(kit, file_name);
   if (!file_exists(path)) {
     new_line(kit, 1);
     output(kit, "File not found!", {.fore = light_red, .beep = true, .newline = true, .centre = true});
     tick_delay(kit.os, 2);
-    return;
+    return file_name;
   }
-  if (clear_first == 1)
+  if (options.clear_first)
     clear_screen(kit);
   else
     output(kit, "", {.row = 1, .col = 1});
@@ -78,7 +78,8 @@ void display_text_file(Kit& kit, std::string& file_name, const int16_t& pause, c
     show_ansi_screen(kit, lines);
   else
     show_pages(kit, lines);
-  if (pause == 1) continue_prompt(kit);
+  if (options.pause) continue_prompt(kit);
+  return file_name;
 }
 
 }  // namespace velmor

@@ -12,38 +12,32 @@ constexpr int text_rows = 23;
 constexpr int row_cells = ScreenModel::cols;
 
 struct CellColour {
-  int16_t fore = 0;
-  int16_t back = 0;
-  int16_t blink = 0;
+  PcColour fore = black;
+  PcColour back = black;
+  bool blink = false;
   bool operator==(const CellColour&) const = default;
 };
-
-// A cell's own colour: a blinking foreground loses its 16 and sets blink instead.
-CellColour colour_of(uint16_t cell) {
-  CellColour c;
-  pair_from_attribute(static_cast<int16_t>(cell >> 8), c.fore, c.back);
-  if (c.fore >= 16) {
-    c.fore = static_cast<int16_t>(c.fore - 16);
-    c.blink = 1;
-  }
-  return c;
-}
 
 // The first cell's pair as it comes, blink off: a blinking first cell keeps its foreground of 16 or
 // more here, so it differs from its own colour and an empty run goes first.
 CellColour first_comparison(uint16_t cell) {
-  CellColour c;
-  pair_from_attribute(static_cast<int16_t>(cell >> 8), c.fore, c.back);
+  const ColourPair pair = pair_from_attribute(static_cast<int16_t>(cell >> 8));
+  return {.fore = static_cast<PcColour>(pair.fore), .back = static_cast<PcColour>(pair.back)};
+}
+
+// A cell's own colour: a blinking foreground loses its 16 and sets blink instead.
+CellColour colour_of(uint16_t cell) {
+  CellColour c = first_comparison(cell);
+  if (c.fore >= 16) {
+    c.fore = static_cast<PcColour>(c.fore - 16);
+    c.blink = true;
+  }
   return c;
 }
 
 // Sends text in a colour at the kit's cursor.
 void send(Kit& kit, const std::string& text, const CellColour& c, bool newline) {
-  output(kit, text,
-         {.fore = static_cast<PcColour>(c.fore),
-          .back = static_cast<PcColour>(c.back),
-          .blink = c.blink != 0,
-          .newline = newline});
+  output(kit, text, {.fore = c.fore, .back = c.back, .blink = c.blink, .newline = newline});
 }
 
 }  // namespace

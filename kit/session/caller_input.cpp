@@ -36,10 +36,12 @@ int32_t seconds_now(Kit& kit) { return seconds_since_midnight(kit.os.now()); }
 void backspace(Kit& kit, InputCall& call) {
   std::string& line = kit.input.last_input;
   if (!line.empty()) {
-    if (kit.session.local_display == flag_on)
-      local_backspace(kit, kit.screen.cursor_row, kit.screen.cursor_col);
-    else
-      step_back(kit.screen.cursor_row, kit.screen.cursor_col);  // the caller's echo is positioned from it too
+    // Without the local display the kit's cursor still steps back: the caller's echo is placed from it.
+    const CellPlace erased = kit.session.local_display == flag_on
+                                 ? local_backspace(kit)
+                                 : step_back({kit.screen.cursor_row, kit.screen.cursor_col});
+    kit.screen.cursor_row = erased.row;
+    kit.screen.cursor_col = erased.col;
     send_to_caller(kit, "\x08 \x08");
     line.pop_back();
     screen_move_cursor(kit.os.screen(), kit.screen.cursor_row, kit.screen.cursor_col);

@@ -48,7 +48,7 @@ std::string number_as_printed(int n) { return (n < 0 ? "" : " ") + std::to_strin
 void error_banner(Kit& kit) {
   screen_clear(kit.os.screen());
   kit.os.local_beep();
-  big_letters(kit, "ERROR!", "#", 8, 20, blinking_white_on_red);
+  big_letters(kit, "ERROR!", {.fill = "#", .row = 8, .col = 20, .attr = blinking_white_on_red});
 }
 
 void session_end(Kit& kit, std::string_view reason) {

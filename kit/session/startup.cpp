@@ -34,9 +34,7 @@ std::string command_tail(std::string_view raw) {
 void local_line(Kit& kit, std::string_view text) { screen_write(kit.os.screen(), std::string(text) + crlf_string); }
 
 void refuse_old_dos(Kit& kit) {
-  int16_t major = 0, minor = 0;
-  dos_version(kit, major, minor);
-  if (major >= 3) return;
+  if (dos_version(kit).major >= 3) return;
   kit.os.local_beep();
   screen_clear(kit.os.screen());
   local_line(kit, "");
