@@ -3,7 +3,7 @@
 #include "door/door.h"
 #include "kit/dropfiles/drop_text.h"
 #include "kit/screen/output.h"
-#include "kit/screen/prompts.h"
+#include "kit/session/prompts.h"
 #include "platform/dos_path.h"
 #include "platform/endings.h"
 #include "platform/files.h"

@@ -3,7 +3,7 @@
 #include "door/door.h"
 #include "kit/dropfiles/drop_text.h"
 #include "kit/dropfiles/number_conversion.h"
-#include "kit/screen/file_display.h"
+#include "kit/session/file_display.h"
 #include "kit/screen/output.h"
 #include "kit/session/caller_input.h"
 #include "kit/session/session_end.h"

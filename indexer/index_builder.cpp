@@ -7,7 +7,7 @@
 #include "indexer/index_view.h"
 #include "indexer/list_record.h"
 #include "kit/dropfiles/drop_text.h"
-#include "kit/session/error_table.h"
+#include "platform/error_table.h"
 #include "platform/endings.h"
 #include "platform/files.h"
 

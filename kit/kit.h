@@ -11,6 +11,8 @@
 
 namespace velmor {
 
+struct Kit;
+
 inline const std::string esc_string = "\x1b";
 inline const std::string crlf_string = "\r\n";
 
@@ -61,6 +63,9 @@ struct WatchState {
   int16_t inactivity_limit = 0;   // below 60 means 300
   bool carrier_notice_on = false;
   bool handling_carrier_loss = false;  // guards the carrier-lost handling against re-entry
+  // Run after every send to the caller, so that a hang-up ends the session between two steps: the
+  // session's carrier-notice check, which kit start-up installs here for the screen side to call.
+  void (*after_send)(Kit&) = nullptr;
 };
 
 struct Kit {

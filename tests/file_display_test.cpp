@@ -1,4 +1,4 @@
-#include "kit/screen/file_display.h"
+#include "kit/session/file_display.h"
 
 #include <gtest/gtest.h>
 

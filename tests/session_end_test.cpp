@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/session/error_table.h"
+#include "platform/error_table.h"
 #include "kit/session/startup.h"
 #include "platform/endings.h"
 #include "platform/files.h"

@@ -10,7 +10,7 @@
 #include "kit/screen/big_letters.h"
 #include "platform/tick_delay.h"
 #include "kit/screen/output.h"
-#include "kit/session/error_table.h"
+#include "platform/error_table.h"
 #include "platform/dos_path.h"
 #include "platform/endings.h"
 #include "platform/files.h"

@@ -9,6 +9,7 @@
 #include "kit/screen/video.h"
 #include "kit/session/line_open.h"
 #include "kit/session/session_end.h"
+#include "kit/session/time_watch.h"
 #include "platform/dos_path.h"
 #include "platform/endings.h"
 #include "platform/files.h"
@@ -154,6 +155,7 @@ std::string replace_environment_markers(Kit& kit, std::string path) {
 }
 
 void kit_startup(Kit& kit, std::string_view raw_command_line) {
+  kit.watch.after_send = check_carrier_notice;
   refuse_old_dos(kit);
   kit.session.time_adjustment = 0;
   const LocalTime now = kit.os.now();

@@ -2,7 +2,7 @@
 
 #include "kit/dropfiles/session_time.h"
 #include "kit/screen/output.h"
-#include "kit/screen/prompts.h"
+#include "kit/session/prompts.h"
 #include "kit/screen/status_lines.h"
 #include "kit/session/caller_input.h"
 #include "kit/session/interruption.h"

@@ -1,7 +1,7 @@
 #include "kit/session/sysop_shell.h"
 
 #include "kit/screen/output.h"
-#include "kit/screen/prompts.h"
+#include "kit/session/prompts.h"
 #include "kit/session/interruption.h"
 
 namespace velmor {

@@ -1,4 +1,4 @@
-#include "kit/screen/prompts.h"
+#include "kit/session/prompts.h"
 
 #include "kit/screen/output.h"
 #include "kit/session/caller_input.h"

@@ -1,15 +1,15 @@
-#include "kit/screen/file_display.h"
+#include "kit/session/file_display.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "platform/tick_delay.h"
-#include "kit/screen/output.h"
-#include "kit/screen/prompts.h"
 #include "kit/dropfiles/drop_text.h"
 #include "kit/screen/caller_stream.h"
+#include "kit/screen/output.h"
+#include "kit/session/prompts.h"
 #include "platform/dos_path.h"
 #include "platform/files.h"
+#include "platform/tick_delay.h"
 
 namespace velmor {
 namespace {
