@@ -1,4 +1,5 @@
 #include <cmath>
+#include <vector>
 
 #include "door/door.h"
 #include "kit/dropfiles/drop_text.h"
@@ -21,7 +22,24 @@ constexpr int16_t at_data_path = 110;
 constexpr int16_t at_title_screen = 112;
 constexpr int16_t at_index_load = 113;
 
+// Menu entries on one page before the choice prompt.
+constexpr int16_t entries_per_page = 18;
+
 enum class Choice { more, list_shown };
+
+// A line of one of the door's own screens, centred on its row.
+struct ScreenLine {
+  std::string text;
+  PcColour fore;
+  int16_t row;
+  bool markup = false;  // the text holds colour codes
+};
+
+// Writes a table of screen lines, each centred on its row.
+void show_lines(Kit& kit, const std::vector<ScreenLine>& lines) {
+  for (const ScreenLine& line : lines)
+    output(kit, line.text, {.fore = line.fore, .row = line.row, .col = 1, .centre = true, .markup = line.markup});
+}
 
 // The next line the door reads from the configuration file; empty once the file is at its end.
 std::string door_config_line(Kit& kit) {
@@ -41,12 +59,11 @@ void read_door_configuration(Kit& kit, Door& door) {
 void title_screen(Kit& kit) {
   const std::string file = kit.session.ansi_flag == 0 ? "velmor" : "velmorg";
   at_location(at_title_screen, [&] { display_text_file(kit, file); });
-  output(kit, "A door for the Top Ten lists of your board", {.fore = light_green, .row = 16, .col = 1, .centre = true});
-  output(kit, "Lists gathered and told by @Vellimor@ and friends",
-         {.fore = yellow, .row = 17, .col = 1, .centre = true, .markup = true});
-  output(kit, "Free for every sysop to run", {.fore = light_cyan, .row = 18, .col = 1, .centre = true});
-  output(kit, "Version " + kit.identity.version, {.fore = yellow, .row = 19, .col = 1, .centre = true, .markup = true});
-  output(kit, "Press any key to continue", {.fore = light_magenta, .row = 22, .col = 1, .centre = true});
+  show_lines(kit, {{"A door for the Top Ten lists of your board", light_green, 16},
+                   {"Lists gathered and told by @Vellimor@ and friends", yellow, 17, true},
+                   {"Free for every sysop to run", light_cyan, 18},
+                   {"Version " + kit.identity.version, yellow, 19, true},
+                   {"Press any key to continue", light_magenta, 22}});
   caller_input(kit, {.max_length = 1, .auto_return = true});
 }
 
@@ -58,13 +75,11 @@ void page_top(Kit& kit) {
 
 [[noreturn]] void exit_screen(Kit& kit) {
   clear_screen(kit);
-  output(kit, "Vellimor's Top Ten - Version " + kit.identity.version,
-         {.fore = light_cyan, .row = 3, .col = 1, .centre = true, .markup = true});
-  output(kit, "Thank you for reading along tonight", {.row = 5, .col = 1, .centre = true});
-  output(kit, "New lists arrive whenever the sysop finds them",
-         {.fore = light_green, .row = 7, .col = 1, .centre = true});
+  show_lines(kit, {{"Vellimor's Top Ten - Version " + kit.identity.version, light_cyan, 3, true},
+                   {"Thank you for reading along tonight", white, 5},
+                   {"New lists arrive whenever the sysop finds them", light_green, 7}});
   new_line(kit, 1);
-  output(kit, "This Version Dedicated to the BBS Public", {.fore = light_cyan, .row = 9, .col = 1, .centre = true});
+  show_lines(kit, {{"This Version Dedicated to the BBS Public", light_cyan, 9}});
   new_line(kit, 1);
   input_flush(kit, InputSide::both);
   session_end(kit, "Y");
@@ -96,7 +111,7 @@ void menu_run(Kit& kit, Door& door) {
   door.page_lines = 0;
   for (int k = door.start_entry; k <= door.index.entry_count; ++k) {
     output(kit, menu_entry_line(k, door.index.titles[k]), {.newline = true, .centre = true, .markup = true});
-    if (++door.page_lines > 17 && choice_prompt(kit, door) == Choice::list_shown) return;
+    if (++door.page_lines >= entries_per_page && choice_prompt(kit, door) == Choice::list_shown) return;
   }
   door.start_entry = 1;
   choice_prompt(kit, door);

@@ -23,9 +23,12 @@ struct Identity {
   std::string version;
 };
 
+// Rows 1 to 23 are the text area shared with the caller; the status lines take rows 24 and 25.
+inline constexpr int16_t last_text_row = 23;
+
 // Where the next text goes, as the kit sees it (the caller's terminal cannot tell us).
 struct ScreenState {
-  int16_t cursor_row = 1;          // 1..23
+  int16_t cursor_row = 1;          // 1..last_text_row
   int16_t cursor_col = 1;          // 1..80
   int16_t markup_suppressed = 0;   // nonzero: the next output skips the markup pair pass
   int16_t legend_shown = 0;        // 1 while the status lines show the sysop key legend

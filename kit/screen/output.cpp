@@ -9,7 +9,6 @@
 namespace velmor {
 namespace {
 
-constexpr int16_t text_rows = 23;
 constexpr int16_t screen_cols = 80;
 constexpr uint8_t white_on_black = 0x0F;
 
@@ -51,7 +50,7 @@ std::string output(Kit& kit, std::string_view text_as_given, const OutputOptions
     if (scr.markup_suppressed == 0) colour_pairs(coloured, plain, colour_flag, fore, back, options.blink);
   }
 
-  scr.cursor_row = std::clamp<int16_t>(scr.cursor_row, 1, text_rows);
+  scr.cursor_row = std::clamp<int16_t>(scr.cursor_row, 1, last_text_row);
   scr.cursor_col = std::clamp<int16_t>(scr.cursor_col, 1, screen_cols);
   if (options.centre && plain.size() <= 80) {
     const int n = 80 - static_cast<int>(plain.size());
@@ -88,8 +87,8 @@ void new_line(Kit& kit, int16_t count) {
     send_to_caller(kit, crlf_string);
     if (shown_locally(kit)) screen_line_end(kit.os.screen());
     ++kit.screen.cursor_row;
-    if (kit.screen.cursor_row > text_rows) {
-      kit.screen.cursor_row = text_rows;
+    if (kit.screen.cursor_row > last_text_row) {
+      kit.screen.cursor_row = last_text_row;
       if (kit.input.last_input != "\r") send_to_caller(kit, crlf_string);
     }
   }
@@ -114,7 +113,7 @@ PcColour clear_screen(Kit& kit, PcColour back) {
     } else {
       // A background still below 0 clears to black, as its colour sequence does.
       const int background = back >= 0 ? back : 0;
-      screen_fill_rows(s, 1, text_rows, static_cast<uint8_t>((background << 4) | 0x07));
+      screen_fill_rows(s, 1, last_text_row, static_cast<uint8_t>((background << 4) | 0x07));
       screen_move_cursor(s, 1, 1);
     }
   }
@@ -124,7 +123,7 @@ PcColour clear_screen(Kit& kit, PcColour back) {
 
 void clear_to_end_of_line(Kit& kit, const LineClearing& from) {
   const auto [row, col, back] = from;
-  if (row < 1 || row > text_rows || col < 1 || col > screen_cols) return;
+  if (row < 1 || row > last_text_row || col < 1 || col > screen_cols) return;
   const std::string erase = colour_sequences(kit.session.colour_flag, white, back) + esc_string + "[0K";
   if (shown_locally(kit)) {
     // No line end after the erase: on row 23 it would scroll the local text area, which the

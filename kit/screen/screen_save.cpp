@@ -8,7 +8,6 @@
 namespace velmor {
 namespace {
 
-constexpr int text_rows = 23;
 constexpr int row_cells = ScreenModel::cols;
 
 struct CellColour {
@@ -52,7 +51,7 @@ void redraw_screen(Kit& kit, const SavedScreen& saved) {
   clear_screen(kit);
   std::string run;
   CellColour compare = first_comparison(saved[0]);
-  for (int n = 1; n <= text_rows * row_cells; ++n) {
+  for (int n = 1; n <= last_text_row * row_cells; ++n) {
     const uint16_t cell = saved[n - 1];
     const CellColour own = colour_of(cell);
     if (own == compare) {
@@ -64,7 +63,7 @@ void redraw_screen(Kit& kit, const SavedScreen& saved) {
     }
     compare = own;
     if (n % row_cells == 0) {
-      send(kit, run, own, n / row_cells < text_rows);
+      send(kit, run, own, n / row_cells < last_text_row);
       run.clear();
     }
   }

@@ -6,6 +6,13 @@
 namespace velmor {
 namespace {
 
+// What an ANSI caller sees on the bottom row, centred there; "ENTER" and "E" blink in white.
+const std::string continue_text = " Press (%}ENTER}) to Continue ";
+const std::string continue_or_exit_text = " Press (%}ENTER}) to Continue or (%}E}) to Exit ";
+// What a plain-text caller sees, centred by blanks in front.
+const std::string plain_continue_text = std::string(27, ' ') + " Press (ENTER) to Continue ";
+const std::string plain_continue_or_exit_text = std::string(20, ' ') + "Press (ENTER) to Continue or (E) to Exit";
+
 bool ansi_caller(const Kit& kit) { return kit.session.ansi_flag == flag_on; }
 
 struct SavedCursor {
@@ -14,7 +21,7 @@ struct SavedCursor {
 };
 
 void restore_after_prompt(Kit& kit, SavedCursor saved) {
-  clear_to_end_of_line(kit, {.row = 23, .col = 1});
+  clear_to_end_of_line(kit, {.row = last_text_row, .col = 1});
   kit.screen.cursor_row = saved.row;
   kit.screen.cursor_col = saved.col;
 }
@@ -22,15 +29,14 @@ void restore_after_prompt(Kit& kit, SavedCursor saved) {
 }  // namespace
 
 void continue_prompt(Kit& kit) {
-  if (kit.screen.cursor_row == 23) new_line(kit, 1);
+  if (kit.screen.cursor_row == last_text_row) new_line(kit, 1);
   const SavedCursor saved{kit.screen.cursor_row, kit.screen.cursor_col};
   if (ansi_caller(kit)) {
-    clear_to_end_of_line(kit, {.row = 23, .col = 1});
-    output(kit, " Press (%}ENTER}) to Continue ",
-           {.fore = light_red, .row = 23, .col = 1, .centre = true, .markup = true});
+    clear_to_end_of_line(kit, {.row = last_text_row, .col = 1});
+    output(kit, continue_text, {.fore = light_red, .row = last_text_row, .col = 1, .centre = true, .markup = true});
   } else {
-    if (kit.screen.cursor_row < 23) new_line(kit, 1);
-    output(kit, std::string(27, ' ') + " Press (ENTER) to Continue ");
+    if (kit.screen.cursor_row < last_text_row) new_line(kit, 1);
+    output(kit, plain_continue_text);
   }
   kit.input.newline_suppressed = 1;
   caller_input(kit, {.max_length = 80, .prompt_fore = light_cyan, .echo = false});
@@ -38,17 +44,17 @@ void continue_prompt(Kit& kit) {
 }
 
 void continue_or_exit_prompt(Kit& kit) {
-  if (kit.screen.cursor_row == 23)
+  if (kit.screen.cursor_row == last_text_row)
     new_line(kit, 1);
   else
-    clear_to_end_of_line(kit, {.row = 23, .col = 1});
+    clear_to_end_of_line(kit, {.row = last_text_row, .col = 1});
   const SavedCursor saved{kit.screen.cursor_row, kit.screen.cursor_col};
   if (ansi_caller(kit)) {
-    output(kit, " Press (%}ENTER}) to Continue or (%}E}) to Exit ",
-           {.fore = light_red, .row = 23, .col = 1, .centre = true, .markup = true});
+    output(kit, continue_or_exit_text,
+           {.fore = light_red, .row = last_text_row, .col = 1, .centre = true, .markup = true});
   } else {
-    if (kit.screen.cursor_row < 23) new_line(kit, 1);
-    output(kit, std::string(20, ' ') + "Press (ENTER) to Continue or (E) to Exit", {.newline = true});
+    if (kit.screen.cursor_row < last_text_row) new_line(kit, 1);
+    output(kit, plain_continue_or_exit_text, {.newline = true});
   }
   kit.input.newline_suppressed = 1;
   caller_input(kit, {.max_length = 1, .echo_fore = light_green, .auto_return = true, .prompt_fore = light_cyan,
