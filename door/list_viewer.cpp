@@ -1,9 +1,9 @@
 #include <vector>
 
 #include "door/door.h"
-#include "kit/dropfiles/drop_text.h"
 #include "kit/screen/output.h"
 #include "kit/session/prompts.h"
+#include "kit/text/string_functions.h"
 #include "platform/dos_path.h"
 #include "platform/endings.h"
 #include "platform/files.h"

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "door/door.h"
-#include "kit/dropfiles/drop_text.h"
 #include "kit/session/session_end.h"
+#include "kit/text/string_functions.h"
 #include "platform/line_driver.h"
 #include "platform/linux_platform.h"
 

@@ -2,14 +2,14 @@
 #include <vector>
 
 #include "door/door.h"
-#include "kit/dropfiles/drop_text.h"
-#include "kit/dropfiles/number_conversion.h"
-#include "kit/session/file_display.h"
 #include "kit/screen/output.h"
 #include "kit/session/caller_input.h"
+#include "kit/session/file_display.h"
 #include "kit/session/session_end.h"
 #include "kit/session/startup.h"
 #include "kit/session/terminal_detection.h"
+#include "kit/text/number_conversion.h"
+#include "kit/text/string_functions.h"
 #include "platform/dos_path.h"
 #include "platform/endings.h"
 

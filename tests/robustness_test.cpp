@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "kit/dropfiles/door_sys.h"
-#include "kit/dropfiles/number_conversion.h"
 #include "kit/dropfiles/pcboard_records.h"
 #include "kit/screen/output.h"
+#include "kit/text/number_conversion.h"
 #include "platform/endings.h"
 #include "platform/fake_platform.h"
 #include "platform/files.h"

@@ -4,8 +4,9 @@
 
 #include "kit/dropfiles/drop_file_locations.h"
 #include "kit/dropfiles/drop_text.h"
-#include "kit/dropfiles/number_conversion.h"
 #include "kit/dropfiles/session_time.h"
+#include "kit/text/number_conversion.h"
+#include "kit/text/string_functions.h"
 
 namespace velmor {
 namespace {

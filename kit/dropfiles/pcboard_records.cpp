@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "kit/dropfiles/drop_text.h"
-#include "kit/dropfiles/number_conversion.h"
 #include "kit/dropfiles/session_time.h"
+#include "kit/text/number_conversion.h"
+#include "kit/text/string_functions.h"
 #include "platform/endings.h"
 
 namespace velmor {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "kit/dropfiles/drop_text.h"
 #include "kit/screen/caller_stream.h"
 #include "kit/screen/output.h"
 #include "kit/session/prompts.h"
+#include "kit/text/string_functions.h"
 #include "platform/dos_path.h"
 #include "platform/files.h"
 #include "platform/tick_delay.h"

@@ -5,15 +5,15 @@
 #include <new>
 #include <string>
 
-#include "kit/dropfiles/drop_text.h"
 #include "kit/dropfiles/write_back.h"
 #include "kit/screen/big_letters.h"
-#include "platform/tick_delay.h"
 #include "kit/screen/output.h"
-#include "platform/error_table.h"
+#include "kit/text/string_functions.h"
 #include "platform/dos_path.h"
 #include "platform/endings.h"
+#include "platform/error_table.h"
 #include "platform/files.h"
+#include "platform/tick_delay.h"
 
 namespace velmor {
 namespace {

@@ -1,18 +1,18 @@
 #include "kit/session/startup.h"
 
 #include "kit/dropfiles/drop_file_readers.h"
-#include "kit/dropfiles/drop_text.h"
-#include "kit/dropfiles/number_conversion.h"
 #include "kit/dropfiles/session_time.h"
-#include "platform/tick_delay.h"
 #include "kit/screen/status_lines.h"
 #include "kit/screen/video.h"
 #include "kit/session/line_open.h"
 #include "kit/session/session_end.h"
 #include "kit/session/time_watch.h"
+#include "kit/text/number_conversion.h"
+#include "kit/text/string_functions.h"
 #include "platform/dos_path.h"
 #include "platform/endings.h"
 #include "platform/files.h"
+#include "platform/tick_delay.h"
 
 namespace velmor {
 namespace {
