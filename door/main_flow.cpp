@@ -57,7 +57,7 @@ void read_door_configuration(Kit& kit, Door& door) {
 }
 
 void title_screen(Kit& kit) {
-  const std::string file = kit.session.ansi_flag == 0 ? "velmor" : "velmorg";
+  const std::string file = kit.session.ansi_flag ? "velmorg" : "velmor";
   at_location(at_title_screen, [&] { display_text_file(kit, file); });
   show_lines(kit, {{"A door for the Top Ten lists of your board", light_green, 16},
                    {"Lists gathered and told by @Vellimor@ and friends", yellow, 17, true},
@@ -132,7 +132,7 @@ void run_door(Kit& kit, std::string_view command_line) {
   const bool force_ansi = kit.config.command_line.find("/NA") != std::string::npos;
   terminal_detection(kit);
   if (force_ansi) {
-    kit.session.ansi_flag = flag_on;
+    kit.session.ansi_flag = true;
     screen_write(kit.os.screen(), "ANSI forced on!\r\n");
   }
   read_door_configuration(kit, door);

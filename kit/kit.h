@@ -30,15 +30,15 @@ inline constexpr int16_t last_text_row = 23;
 struct ScreenState {
   int16_t cursor_row = 1;          // 1..last_text_row
   int16_t cursor_col = 1;          // 1..80
-  int16_t markup_suppressed = 0;   // nonzero: the next output skips the markup pair pass
-  int16_t legend_shown = 0;        // 1 while the status lines show the sysop key legend
+  bool markup_suppressed = false;  // the next output skips the markup pair pass
+  bool legend_shown = false;       // the status lines show the sysop key legend
 };
 
 struct InputState {
   std::string last_input;
   int16_t last_key_code = 0;
-  int16_t newline_suppressed = 0;  // 1: the next input call that ends normally adds no new line
-  int16_t chat = 0;                // 1 while the sysop chats
+  bool newline_suppressed = false;  // the next input call that ends normally adds no new line
+  bool chat = false;                // the sysop chats
 };
 
 // The configuration file stays open after the kit's lines, for the door's own lines.
@@ -50,7 +50,7 @@ struct ConfigFile {
 
 struct KitConfig {
   std::string command_line;  // upper-cased, leading blanks removed
-  int16_t fossil = 0;        // 1 with "/FD": the caller is on the standard handles
+  bool fossil = false;       // with "/FD": the caller is on the standard handles
   int16_t irq_override = 0;
   int16_t fossil_status = 0;
   std::string board_name;

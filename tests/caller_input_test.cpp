@@ -45,7 +45,7 @@ TEST_F(CallerInputTest, EchoesEachCharacterAndEndsWithANewLine) {
 }
 
 TEST_F(CallerInputTest, PlainCallerGetsTheBareCharacters) {
-  kit.session.ansi_flag = flag_off;
+  kit.session.ansi_flag = false;
   os.caller_sends(100, "ab\r");
   read_line();
   EXPECT_EQ(os.sent, "ab\r\n");
@@ -53,11 +53,11 @@ TEST_F(CallerInputTest, PlainCallerGetsTheBareCharacters) {
 }
 
 TEST_F(CallerInputTest, SuppressedNewLineIsSkippedOnceAndReset) {
-  kit.input.newline_suppressed = 1;
+  kit.input.newline_suppressed = true;
   os.caller_sends(100, "ab\r");
   os.caller_sends(200, "c\r");
   read_line();
-  EXPECT_EQ(kit.input.newline_suppressed, 0);
+  EXPECT_FALSE(kit.input.newline_suppressed);
   EXPECT_EQ(os.sent.find("\r\n"), std::string::npos);
   expect_cursor(5, 12);
   read_line();
@@ -66,7 +66,7 @@ TEST_F(CallerInputTest, SuppressedNewLineIsSkippedOnceAndReset) {
 }
 
 TEST_F(CallerInputTest, PromptIsShownOnceWithMarkupAtItsPlace) {
-  kit.session.colour_flag = flag_on;
+  kit.session.colour_flag = true;
   os.caller_sends(100, "\r");
   caller_input(
       kit, {.echo_fore = light_cyan, .prompt = "Pick ~one~:", .prompt_fore = yellow, .prompt_row = 3, .prompt_col = 7});
@@ -75,7 +75,7 @@ TEST_F(CallerInputTest, PromptIsShownOnceWithMarkupAtItsPlace) {
 
 struct TakenCase {
   std::string typed;
-  int16_t fossil;
+  bool fossil;
   std::string reply;
 };
 
@@ -91,16 +91,16 @@ TEST_P(TakenCharacters, Reply) {
 INSTANTIATE_TEST_SUITE_P(Keys, TakenCharacters,
                          ::testing::Values(TakenCase{"a\x80\xc9\xff"
                                                      "b\r",
-                                                     0, "ab"},                // 128..255 dropped
-                                           TakenCase{"a\x7f\r", 0, "a\x7f"},  // 127 taken like a letter
+                                                     false, "ab"},                // 128..255 dropped
+                                           TakenCase{"a\x7f\r", false, "a\x7f"},  // 127 taken like a letter
                                            TakenCase{"a\x01\x1b\t\x0c\x7f\n"
                                                      "b\r",
-                                                     0,
+                                                     false,
                                                      "a\x7f"
-                                                     "b"},                                // control characters ignored
-                                           TakenCase{std::string("a\0b\r", 4), 0, "ab"},  // a NUL is no key
-                                           TakenCase{"a*b\r", 1, "ab"},                   // FOSSIL mode drops "*"
-                                           TakenCase{"a*b\r", 0, "a*b"}));
+                                                     "b"},  // control characters ignored
+                                           TakenCase{std::string("a\0b\r", 4), false, "ab"},  // a NUL is no key
+                                           TakenCase{"a*b\r", true, "ab"},                    // FOSSIL mode drops "*"
+                                           TakenCase{"a*b\r", false, "a*b"}));
 
 TEST_F(CallerInputTest, DeleteIsEchoedAndErasesNothing) {
   os.caller_sends(100, "ab\x7f\r");
@@ -160,7 +160,7 @@ TEST_F(CallerInputTest, ALineWrapsAtColumn80FromItsLastWord) {
 
 // Without positioning, the word that moves is taken back with backspaces before it is blanked.
 TEST_F(CallerInputTest, APlainTextCallerSeesTheMovedWordOnceOnly) {
-  kit.session.ansi_flag = flag_off;
+  kit.session.ansi_flag = false;
   at(1, 1);
   const std::string first = std::string(70, 'a') + " ";
   os.caller_sends(100, first + "bbbbbbbb" + "cc\r");
@@ -308,7 +308,7 @@ TEST_F(CallerInputTest, BackspaceOnAnEmptyReplyDoesNothing) {
 TEST_F(CallerInputTest, BackspaceWithoutEchoStillErasesOnTheScreen) {
   output(kit, "XYZ", {.row = 5, .col = 1});
   take_sent();
-  kit.input.newline_suppressed = 1;
+  kit.input.newline_suppressed = true;
   os.caller_sends(100, "ab\b\b\b\r");
   caller_input(kit, {.max_length = 80, .prompt_fore = light_cyan, .echo = false});
   EXPECT_EQ(kit.input.last_input, "");
@@ -318,7 +318,7 @@ TEST_F(CallerInputTest, BackspaceWithoutEchoStillErasesOnTheScreen) {
 }
 
 TEST_F(CallerInputTest, BackspaceWithTheLocalDisplayOffStillMovesTheCursor) {
-  kit.session.local_display = flag_off;
+  kit.session.local_display = false;
   os.caller_sends(100, "ab\bc\r");
   read_line();
   EXPECT_EQ(kit.input.last_input, "ac");
@@ -326,7 +326,7 @@ TEST_F(CallerInputTest, BackspaceWithTheLocalDisplayOffStillMovesTheCursor) {
 }
 
 TEST_F(CallerInputTest, LocalSessionSendsNothingButEchoesLocally) {
-  kit.session.local_session = 1;
+  kit.session.local_session = true;
   os.sysop_presses(100, "h");
   os.sysop_presses(200, "i");
   os.sysop_presses(300, "\b");

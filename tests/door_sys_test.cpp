@@ -121,11 +121,12 @@ std::string port_and_speed(const SessionRecord& s) {
   return s.com_port_text + " " + std::to_string(s.com_port) + " " + s.connect_speed + " " + s.kept_lines.at(2);
 }
 std::string date(const SessionRecord& s) { return s.last_date_on; }
-std::string graphics(const SessionRecord& s) { return s.graphics_text + " " + std::to_string(s.colour_flag); }
-std::string display(const SessionRecord& s) { return std::to_string(s.local_display); }
+std::string on_off(bool flag) { return flag ? "on" : "off"; }
+std::string graphics(const SessionRecord& s) { return s.graphics_text + " " + on_off(s.colour_flag); }
+std::string display(const SessionRecord& s) { return on_off(s.local_display); }
 std::string login(const SessionRecord& s) { return s.login_time_text + " " + std::to_string(s.login_minute); }
 std::string kept_3(const SessionRecord& s) { return s.kept_lines.at(3); }
-std::string mnp(const SessionRecord& s) { return std::to_string(s.error_corrected); }
+std::string mnp(const SessionRecord& s) { return on_off(s.error_corrected); }
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, DoorSysLineTable,
@@ -138,14 +139,14 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"port_text_too_short", 1, "CO", port_and_speed, "CO 0 LOCAL LOCAL"},
                       LineCase{"date_with_slashes", 17, "03/14/88", date, "03-14-88"},
                       LineCase{"date_four_digit_year", 17, "03/14/1988", date, "03-14-88"},
-                      LineCase{"rip_small", 20, "rip", graphics, "RIP -1"}, LineCase{"gr", 20, "GR", graphics, "GR -1"},
-                      LineCase{"ng", 20, "NG", graphics, "NG 0"}, LineCase{"small_y_is_off", 6, "y", display, "0"},
-                      LineCase{"trimmed_y_is_on", 6, "  Y  ", display, "-1"},
+                      LineCase{"rip_small", 20, "rip", graphics, "RIP on"}, LineCase{"gr", 20, "GR", graphics, "GR on"},
+                      LineCase{"ng", 20, "NG", graphics, "NG off"}, LineCase{"small_y_is_off", 6, "y", display, "off"},
+                      LineCase{"trimmed_y_is_on", 6, "  Y  ", display, "on"},
                       LineCase{"login_time", 44, "23:50", login, "23:50 1430"},
                       LineCase{"empty_login_is_now", 44, "", login, "10:49 649"},
                       LineCase{"kept_number_rounded", 3, " 12.5 ", kept_3, "12"},
                       LineCase{"kept_number_no_digits", 3, "abc", kept_3, "0"},
-                      LineCase{"error_corrected", 38, "Y", mnp, "-1"}),
+                      LineCase{"error_corrected", 38, "Y", mnp, "on"}),
     [](const ::testing::TestParamInfo<LineCase>& i) { return std::string(i.param.name); });
 
 TEST(DoorSys, WrittenBackAsTheRecordNowHasIt) {

@@ -172,7 +172,7 @@ TEST_F(FileDisplayTest, AnsiScreenIsDrawnLocally) {
 }
 
 TEST_F(FileDisplayTest, LocalSessionSendsNothingButShowsTheFile) {
-  kit.session.local_session = 1;
+  kit.session.local_session = true;
   show(file("l.txt", numbered_lines(3)));
   EXPECT_EQ(os.sent, "");
   EXPECT_EQ(row_text(1).substr(0, 7), "line 1 ");
@@ -180,7 +180,7 @@ TEST_F(FileDisplayTest, LocalSessionSendsNothingButShowsTheFile) {
 }
 
 TEST_F(FileDisplayTest, LocalDisplayOffStillSendsEverything) {
-  kit.session.local_display = flag_off;
+  kit.session.local_display = false;
   show(file("d.txt", numbered_lines(3)));
   EXPECT_EQ(os.sent, clearing + sent_lines(1, 3));
   for (int row = 1; row <= 23; ++row) EXPECT_EQ(row_text(row), std::string(80, ' ')) << row;

@@ -14,7 +14,7 @@ namespace {
 
 // A kit as start-up leaves it for a remote ANSI colour caller: text window rows 1 to 23.
 struct OutputTest : test::KitTest {
-  OutputTest() { kit.session.colour_flag = flag_on; }
+  OutputTest() { kit.session.colour_flag = true; }
 };
 
 TEST_F(OutputTest, WorkedExampleAnsiCaller) {
@@ -24,7 +24,7 @@ TEST_F(OutputTest, WorkedExampleAnsiCaller) {
 }
 
 TEST_F(OutputTest, WorkedExamplePlainTextCaller) {
-  kit.session.ansi_flag = flag_off;
+  kit.session.ansi_flag = false;
   output(kit, "Hello", {.fore = yellow, .back = blue, .row = 5, .col = 10});
   EXPECT_EQ(os.sent, "Hello");
   expect_cursor(5, 15);
@@ -47,7 +47,7 @@ class Centring : public OutputTest, public ::testing::WithParamInterface<CentreC
 TEST_P(Centring, StartColumn) {
   const auto& c = GetParam();
   at(4, 7);
-  kit.session.colour_flag = flag_off;
+  kit.session.colour_flag = false;
   output(kit, std::string(c.length, 'x'), {.fore = light_grey, .centre = true});
   EXPECT_EQ(os.sent, "\x1b[4;" + std::to_string(c.col) + "f" + std::string(c.length, 'x') + "\x1b[0m");
   expect_cursor(4, c.col_after);
@@ -107,7 +107,7 @@ TEST_F(OutputTest, BlinkDarkColourReplacesTheAttributeDigit) {
 TEST_F(OutputTest, BeepGoesAfterTheLine) {
   output(kit, "", {.beep = true, .row = 3, .col = 4});
   EXPECT_EQ(os.sent, "\x1b[3;4f\x1b[1;37;40m\x1b[0m\a");
-  kit.session.ansi_flag = flag_off;
+  kit.session.ansi_flag = false;
   take_sent();
   output(kit, "Full", {.beep = true});
   EXPECT_EQ(os.sent, "Full\a");
@@ -115,7 +115,7 @@ TEST_F(OutputTest, BeepGoesAfterTheLine) {
 }
 
 TEST_F(OutputTest, ColourOffSendsPositionPlainTextAndReset) {
-  kit.session.colour_flag = flag_off;
+  kit.session.colour_flag = false;
   output(kit, "Say %^hi^ now", {.fore = light_red, .back = red, .blink = true, .row = 6, .col = 2, .markup = true});
   EXPECT_EQ(os.sent, "\x1b[6;2fSay hi now\x1b[0m");
   expect_cursor(6, 12);
@@ -133,16 +133,16 @@ TEST_F(OutputTest, CaseChangesTheTextGivenBack) {
 }
 
 TEST_F(OutputTest, MarkupSuppressionLastsOneCall) {
-  kit.screen.markup_suppressed = 1;
+  kit.screen.markup_suppressed = true;
   output(kit, "@a@", {.fore = light_grey, .row = 1, .col = 1, .markup = true});
-  EXPECT_EQ(kit.screen.markup_suppressed, 0);
+  EXPECT_FALSE(kit.screen.markup_suppressed);
   EXPECT_EQ(take_sent(), "\x1b[1;1f\x1b[0;37;40m@a@\x1b[0m");
   output(kit, "@a@", {.fore = light_grey, .row = 1, .col = 1, .markup = true});
   EXPECT_EQ(os.sent, "\x1b[1;1f\x1b[0;37;40m\x1b[0m\x1b[1;36;40ma\x1b[0m\x1b[0;37;40m\x1b[0m");
 }
 
 TEST_F(OutputTest, LocalSessionSendsNothing) {
-  kit.session.local_session = 1;
+  kit.session.local_session = true;
   output(kit, "Hello", {.fore = yellow, .back = blue, .beep = true, .row = 23, .col = 10, .newline = true});
   new_line(kit, 3);
   clear_screen(kit, green);
@@ -152,8 +152,8 @@ TEST_F(OutputTest, LocalSessionSendsNothing) {
 }
 
 TEST_F(OutputTest, LocalSessionStillShowsTheLocalCopy) {
-  kit.session.local_session = 1;
-  kit.session.local_display = flag_on;
+  kit.session.local_session = true;
+  kit.session.local_display = true;
   output(kit, "Hello", {.fore = yellow, .back = blue, .beep = true, .row = 5, .col = 10});
   EXPECT_EQ(screen_row_text(os.screen(), 5).substr(9, 5), "Hello");
   EXPECT_EQ(os.sent, "");
@@ -220,13 +220,13 @@ INSTANTIATE_TEST_SUITE_P(Backgrounds, ClearScreen,
                                            ClearCase{-3, -3, "40m"}));
 
 TEST_F(OutputTest, ClearScreenForAPlainTextCallerSendsFormFeed) {
-  kit.session.ansi_flag = flag_off;
+  kit.session.ansi_flag = false;
   clear_screen(kit, blue);
   EXPECT_EQ(os.sent, "\f");
 }
 
 TEST_F(OutputTest, ClearToEndOfLineOutsideTheTextAreaDoesNothing) {
-  kit.session.local_display = flag_on;
+  kit.session.local_display = true;
   at(6, 6);
   const ScreenModel before = os.screen();
   for (auto [row, col] : {std::pair<int16_t, int16_t>{0, 5}, {24, 5}, {5, 0}, {5, 81}}) {
@@ -238,7 +238,7 @@ TEST_F(OutputTest, ClearToEndOfLineOutsideTheTextAreaDoesNothing) {
 }
 
 TEST_F(OutputTest, ClearToEndOfLineClearsBothSidesAndLeavesTheCursorThere) {
-  kit.session.local_display = flag_on;
+  kit.session.local_display = true;
   screen_fill_rows(os.screen(), 1, 23, 0x07);
   screen_put_text(os.screen(), 7, 1, std::string(80, 'x'), 0x07);
   at(2, 3);
@@ -257,8 +257,8 @@ TEST_F(OutputTest, ClearToEndOfLineClearsBothSidesAndLeavesTheCursorThere) {
 
 // The erase sequence would reach a plain-text caller's screen as text; only the local side is cleared.
 TEST_F(OutputTest, ClearToEndOfLineSendsAPlainTextCallerNothing) {
-  kit.session.ansi_flag = flag_off;
-  kit.session.local_display = flag_on;
+  kit.session.ansi_flag = false;
+  kit.session.local_display = true;
   screen_put_text(os.screen(), 7, 1, std::string(80, 'x'), 0x07);
   clear_to_end_of_line(kit, {.row = 7, .col = 20});
   EXPECT_EQ(os.sent, "");
@@ -267,7 +267,7 @@ TEST_F(OutputTest, ClearToEndOfLineSendsAPlainTextCallerNothing) {
 }
 
 TEST_F(OutputTest, ClearToEndOfLineOnTheBottomRowDoesNotScrollTheLocalScreen) {
-  kit.session.local_display = flag_on;
+  kit.session.local_display = true;
   screen_put_text(os.screen(), 22, 1, "above", 0x07);
   screen_put_text(os.screen(), 23, 1, "prompt", 0x07);
   clear_to_end_of_line(kit, {.row = 23, .col = 1});
@@ -277,7 +277,7 @@ TEST_F(OutputTest, ClearToEndOfLineOnTheBottomRowDoesNotScrollTheLocalScreen) {
 }
 
 TEST_F(OutputTest, LocalCopyShowsTheTextInItsColours) {
-  kit.session.local_display = flag_on;
+  kit.session.local_display = true;
   output(kit, "Hello", {.fore = yellow, .back = blue, .row = 5, .col = 10});
   const ScreenModel& s = os.screen();
   EXPECT_EQ(screen_row_text(s, 5).substr(8, 7), " Hello ");
@@ -291,7 +291,7 @@ TEST_F(OutputTest, LocalCopyShowsTheTextInItsColours) {
 
 // A dark blinking colour's sequence resets nothing; the local copy still shows it dark, call after call.
 TEST_F(OutputTest, LocalCopyOfDarkBlinkStaysDark) {
-  kit.session.local_display = flag_on;
+  kit.session.local_display = true;
   output(kit, "a", {.fore = cyan, .blink = true, .row = 2, .col = 1});
   output(kit, "b", {.fore = cyan, .blink = true, .row = 2, .col = 2});
   EXPECT_EQ(cell_at(os.screen(), 2, 1).attr, 0x83);
@@ -299,7 +299,7 @@ TEST_F(OutputTest, LocalCopyOfDarkBlinkStaysDark) {
 }
 
 TEST_F(OutputTest, LocalCopyOfMarkupAndBlink) {
-  kit.session.local_display = flag_on;
+  kit.session.local_display = true;
   output(kit, "a%}b}c", {.fore = light_red, .row = 3, .col = 1, .markup = true});
   const ScreenModel& s = os.screen();
   EXPECT_EQ(screen_row_text(s, 3).substr(0, 3), "abc");
@@ -309,8 +309,8 @@ TEST_F(OutputTest, LocalCopyOfMarkupAndBlink) {
 }
 
 TEST_F(OutputTest, LocalCopyForAPlainTextCallerGoesToTheKitsCursor) {
-  kit.session.local_display = flag_on;
-  kit.session.ansi_flag = flag_off;
+  kit.session.local_display = true;
+  kit.session.ansi_flag = false;
   output(kit, "Hi", {.fore = yellow, .back = blue, .row = 8, .col = 70});
   EXPECT_EQ(screen_row_text(os.screen(), 8).substr(69, 2), "Hi");
 }
@@ -324,7 +324,7 @@ TEST_F(OutputTest, NoLocalCopyWithoutTheLocalDisplay) {
 }
 
 TEST_F(OutputTest, LocalNewLineAtRow23ScrollsTheTextAreaOnly) {
-  kit.session.local_display = flag_on;
+  kit.session.local_display = true;
   screen_put_text(os.screen(), 24, 1, "status", 0x70);
   output(kit, "top", {.fore = light_grey, .row = 1, .col = 1});
   output(kit, "last", {.fore = light_grey, .row = 23, .col = 1, .newline = true});
@@ -339,7 +339,7 @@ TEST_F(OutputTest, LocalNewLineAtRow23ScrollsTheTextAreaOnly) {
 
 // Rows 24 and 25 are not cleared: the status refresh that ends a clear screen draws the caller status.
 TEST_F(OutputTest, LocalClearScreenClearsTheTextAreaOnly) {
-  kit.session.local_display = flag_on;
+  kit.session.local_display = true;
   kit.session.node_number = 7;
   screen_put_text(os.screen(), 24, 1, "status", 0x70);
   screen_put_text(os.screen(), 23, 1, "text", 0x07);
@@ -349,7 +349,7 @@ TEST_F(OutputTest, LocalClearScreenClearsTheTextAreaOnly) {
   EXPECT_EQ(screen_row_text(os.screen(), 24).substr(0, 3), "7 (");
   EXPECT_EQ(cell_at(os.screen(), 24, 1).attr, 0x4E);
 
-  kit.session.ansi_flag = flag_off;
+  kit.session.ansi_flag = false;
   screen_put_text(os.screen(), 23, 1, "text", 0x07);
   clear_screen(kit, green);
   EXPECT_EQ(screen_row_text(os.screen(), 23), std::string(80, ' '));
@@ -359,8 +359,8 @@ TEST_F(OutputTest, LocalClearScreenClearsTheTextAreaOnly) {
 }
 
 TEST_F(OutputTest, LocalPlainClearWithANegativeBackgroundIsBlack) {
-  kit.session.local_display = flag_on;
-  kit.session.ansi_flag = flag_off;
+  kit.session.local_display = true;
+  kit.session.ansi_flag = false;
   EXPECT_EQ(clear_screen(kit, static_cast<PcColour>(-3)), -3);
   EXPECT_EQ(cell_at(os.screen(), 1, 1).attr & 0xF0, 0);
 }

@@ -48,10 +48,10 @@ TEST(Robustness, TheOutputRoutineTakesAnyTextAndColour) {
   std::uniform_int_distribution<int> number(-40, 40);
   FakePlatform os;
   Kit kit(os);
-  kit.session.local_display = flag_on;
+  kit.session.local_display = true;
   for (int round = 0; round < 2000; ++round) {
-    kit.session.ansi_flag = round % 2 ? flag_on : flag_off;
-    kit.session.colour_flag = round % 3 ? flag_on : flag_off;
+    kit.session.ansi_flag = round % 2 != 0;
+    kit.session.colour_flag = round % 3 != 0;
     std::string text = noise(rng, 200);
     const auto fore = static_cast<PcColour>(number(rng)), back = static_cast<PcColour>(number(rng));
     const auto row = static_cast<int16_t>(number(rng)), col = static_cast<int16_t>(number(rng));

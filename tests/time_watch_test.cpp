@@ -200,7 +200,7 @@ TEST(TimeWatch, IdleWindowsReopenARemoteLine) {
   EXPECT_GE(closes.size(), 4u);
   EXPECT_TRUE(w.k.os.line_is_open);
   EXPECT_TRUE(w.k.kit.watch.carrier_notice_on);
-  EXPECT_EQ(w.k.kit.session.local_session, 0);
+  EXPECT_FALSE(w.k.kit.session.local_session);
 }
 
 TEST(TimeWatch, CallerWhoTypesInTheWindowOnlyWaitsForTheReopening) {

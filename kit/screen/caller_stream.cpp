@@ -3,7 +3,7 @@
 namespace velmor {
 
 void send_to_caller(Kit& kit, std::string_view bytes) {
-  if (kit.session.local_session == 1) return;
+  if (kit.session.local_session) return;
   kit.os.line_send(bytes);
   if (kit.watch.after_send != nullptr) kit.watch.after_send(kit);
 }

@@ -21,7 +21,7 @@ std::string in_case(std::string_view text, TextCase text_case) {
   return out;
 }
 
-bool shown_locally(const Kit& kit) { return kit.session.local_display == flag_on; }
+bool shown_locally(const Kit& kit) { return kit.session.local_display; }
 
 // Writes to the local console at the kit's cursor.
 void write_local(Kit& kit, std::string_view bytes) {
@@ -35,7 +35,7 @@ void write_local(Kit& kit, std::string_view bytes) {
 std::string output(Kit& kit, std::string_view text_as_given, const OutputOptions& options) {
   const int fore = (options.fore >= black && options.fore <= white) ? options.fore : white;
   const int back = (options.back >= black && options.back <= light_grey) ? options.back : black;
-  const int16_t colour_flag = kit.session.colour_flag;
+  const bool colour_flag = kit.session.colour_flag;
   ScreenState& scr = kit.screen;
 
   if (options.row != 0) scr.cursor_row = options.row;
@@ -47,7 +47,7 @@ std::string output(Kit& kit, std::string_view text_as_given, const OutputOptions
   std::string plain = text;
   if (options.markup) {
     remove_prefixed_codes(plain);
-    if (scr.markup_suppressed == 0) colour_pairs(coloured, plain, colour_flag, fore, back, options.blink);
+    if (!scr.markup_suppressed) colour_pairs(coloured, plain, colour_flag, fore, back, options.blink);
   }
 
   scr.cursor_row = std::clamp<int16_t>(scr.cursor_row, 1, last_text_row);
@@ -58,15 +58,15 @@ std::string output(Kit& kit, std::string_view text_as_given, const OutputOptions
   }
 
   std::string line;
-  if (kit.session.ansi_flag == flag_on) {
+  if (kit.session.ansi_flag) {
     line = esc_string + "[" + std::to_string(scr.cursor_row) + ";" + std::to_string(scr.cursor_col) + "f" +
-           (colour_flag == flag_on ? coloured : plain) + esc_string + "[0m";
+           (colour_flag ? coloured : plain) + esc_string + "[0m";
   } else {
     line = plain;
   }
 
   if (shown_locally(kit)) write_local(kit, line);
-  if (kit.session.local_session != 1) {
+  if (!kit.session.local_session) {
     if (options.beep) line.push_back('\a');
     send_to_caller(kit, line);
   }
@@ -76,8 +76,8 @@ std::string output(Kit& kit, std::string_view text_as_given, const OutputOptions
 
   // A plain-text caller's local copy carries no colour of its own: it shows in white on black. After an
   // ANSI line the local console keeps the state its sequences left, as the caller's terminal does.
-  if (kit.session.ansi_flag != flag_on) kit.os.screen().attr = white_on_black;
-  scr.markup_suppressed = 0;
+  if (!kit.session.ansi_flag) kit.os.screen().attr = white_on_black;
+  scr.markup_suppressed = false;
   return text;
 }
 
@@ -104,11 +104,11 @@ PcColour clear_screen(Kit& kit, PcColour back) {
     back = static_cast<PcColour>(back % 8);
   const std::string clearing = colour_sequences(kit.session.colour_flag, white, back) + esc_string + "[2J";
 
-  send_to_caller(kit, kit.session.ansi_flag == flag_on ? clearing : std::string("\f"));
+  send_to_caller(kit, kit.session.ansi_flag ? clearing : std::string("\f"));
   if (shown_locally(kit)) {
     ScreenModel& s = kit.os.screen();
     screen_move_cursor(s, 1, 1);
-    if (kit.session.ansi_flag == flag_on) {
+    if (kit.session.ansi_flag) {
       screen_write(s, clearing + crlf_string);
     } else {
       // A background still below 0 clears to black, as its colour sequence does.
@@ -132,10 +132,10 @@ void clear_to_end_of_line(Kit& kit, const LineClearing& from) {
     screen_move_cursor(s, row, col);
     screen_write(s, erase);
   }
-  if (kit.session.local_session != 1) {
+  if (!kit.session.local_session) {
     output(kit, "", {.fore = black, .row = row, .col = col});
     // A plain-text caller's terminal would show the sequences as text: nothing is erased there.
-    if (kit.session.ansi_flag == flag_on) send_to_caller(kit, erase);
+    if (kit.session.ansi_flag) send_to_caller(kit, erase);
   }
   output(kit, "", {.fore = black, .row = kit.screen.cursor_row, .col = kit.screen.cursor_col});
   screen_move_cursor(kit.os.screen(), kit.screen.cursor_row, kit.screen.cursor_col);

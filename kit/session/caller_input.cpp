@@ -37,9 +37,8 @@ void backspace(Kit& kit, InputCall& call) {
   std::string& line = kit.input.last_input;
   if (!line.empty()) {
     // Without the local display the kit's cursor still steps back: the caller's echo is placed from it.
-    const CellPlace erased = kit.session.local_display == flag_on
-                                 ? local_backspace(kit)
-                                 : step_back({kit.screen.cursor_row, kit.screen.cursor_col});
+    const CellPlace erased =
+        kit.session.local_display ? local_backspace(kit) : step_back({kit.screen.cursor_row, kit.screen.cursor_col});
     kit.screen.cursor_row = erased.row;
     kit.screen.cursor_col = erased.col;
     send_to_caller(kit, "\x08 \x08");
@@ -67,11 +66,11 @@ void word_wrap(Kit& kit, InputCall& call, const InputOptions& options) {
   const std::string tail = line.substr(p);
   const auto tail_col = static_cast<int16_t>(kit.screen.cursor_col + static_cast<int>(p) - static_cast<int>(line.size()));
   // A plain-text caller's terminal is not positioned: it steps back over the word before the blanks.
-  if (kit.session.ansi_flag != flag_on) send_to_caller(kit, std::string(tail.size(), '\b'));
-  kit.screen.markup_suppressed = 1;
+  if (!kit.session.ansi_flag) send_to_caller(kit, std::string(tail.size(), '\b'));
+  kit.screen.markup_suppressed = true;
   output(kit, std::string(tail.size(), ' '),
          {.fore = options.echo_fore, .back = options.echo_back, .col = tail_col, .newline = true});
-  kit.screen.markup_suppressed = 1;
+  kit.screen.markup_suppressed = true;
   output(kit, tail, {.fore = options.echo_fore, .back = options.echo_back});
   call.wrapped.push_back(line.substr(0, p));
   call.wrapped_length += p;
@@ -79,8 +78,8 @@ void word_wrap(Kit& kit, InputCall& call, const InputOptions& options) {
 }
 
 void normal_end(Kit& kit, InputCall& call) {
-  if (kit.input.newline_suppressed == 1)
-    kit.input.newline_suppressed = 0;
+  if (kit.input.newline_suppressed)
+    kit.input.newline_suppressed = false;
   else
     new_line(kit, 1);
   if (call.wrapped.empty()) return;
@@ -133,16 +132,16 @@ void caller_input(Kit& kit, const InputOptions& options) {
 
     std::string caller_key;
     bool caller_sent = false;
-    if (kit.session.local_session == 0) {
+    if (!kit.session.local_session) {
       if (kit.os.line_carrier_lost()) carrier_lost_handling(kit);
       check_carrier_notice(kit);
       const int c = kit.os.line_read_char();
       caller_sent = c != 0;
       caller_key = std::string(1, static_cast<char>(c));
-      if (kit.config.fossil == 1 && c == '*') caller_key.clear();
+      if (kit.config.fossil && c == '*') caller_key.clear();
       if (!caller_key.empty()) decode_key(kit, caller_key);
     }
-    if (kit.session.local_session == 1) check_carrier_notice(kit);
+    if (kit.session.local_session) check_carrier_notice(kit);
     const std::string local_key = kit.os.local_read_key();
 
     if (caller_key == bs || local_key == bs) {
@@ -160,9 +159,9 @@ void caller_input(Kit& kit, const InputOptions& options) {
         // A function key pressed in the same pass is no character: the caller's character is taken.
         const std::string& taken = local_key > code_31 ? local_key : caller_key;
         if (options.echo) {
-          kit.screen.markup_suppressed = 1;
+          kit.screen.markup_suppressed = true;
           output(kit, taken, {.fore = options.echo_fore, .back = options.echo_back});
-          kit.screen.markup_suppressed = 0;
+          kit.screen.markup_suppressed = false;
         }
         line += taken;
         if (kit.screen.cursor_col >= 80) {

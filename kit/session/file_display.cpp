@@ -16,7 +16,7 @@ namespace {
 
 const std::string nul(1, '\0');
 
-bool shown_locally(const Kit& kit) { return kit.session.local_display == flag_on; }
+bool shown_locally(const Kit& kit) { return kit.session.local_display; }
 
 void show_ansi_screen(Kit& kit, const std::vector<std::string>& lines) {
   std::string joined;

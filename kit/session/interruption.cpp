@@ -12,7 +12,7 @@ Interruption begin_interruption(Kit& kit) {
   saved.row = kit.screen.cursor_row;
   saved.col = kit.screen.cursor_col;
   saved.reply = kit.input.last_input;
-  saved.newline_suppressed = std::exchange(kit.input.newline_suppressed, int16_t{0});
+  saved.newline_suppressed = std::exchange(kit.input.newline_suppressed, false);
   return saved;
 }
 

@@ -8,7 +8,7 @@ namespace velmor {
 void open_caller_line(Kit& kit) {
   LineSettings settings;
   settings.port = kit.session.com_port;
-  settings.standard_handles = kit.config.fossil == 1;
+  settings.standard_handles = kit.config.fossil;
   settings.irq_override = settings.standard_handles ? 0 : kit.config.irq_override;
   settings.flow_control = 3;
   settings.speed = 0;

@@ -13,7 +13,7 @@ const std::string continue_or_exit_text = " Press (%}ENTER}) to Continue or (%}E
 const std::string plain_continue_text = std::string(27, ' ') + " Press (ENTER) to Continue ";
 const std::string plain_continue_or_exit_text = std::string(20, ' ') + "Press (ENTER) to Continue or (E) to Exit";
 
-bool ansi_caller(const Kit& kit) { return kit.session.ansi_flag == flag_on; }
+bool ansi_caller(const Kit& kit) { return kit.session.ansi_flag; }
 
 struct SavedCursor {
   int16_t row;
@@ -38,7 +38,7 @@ void continue_prompt(Kit& kit) {
     if (kit.screen.cursor_row < last_text_row) new_line(kit, 1);
     output(kit, plain_continue_text);
   }
-  kit.input.newline_suppressed = 1;
+  kit.input.newline_suppressed = true;
   caller_input(kit, {.max_length = 80, .prompt_fore = light_cyan, .echo = false});
   if (ansi_caller(kit)) restore_after_prompt(kit, saved);
 }
@@ -56,7 +56,7 @@ void continue_or_exit_prompt(Kit& kit) {
     if (kit.screen.cursor_row < last_text_row) new_line(kit, 1);
     output(kit, plain_continue_or_exit_text, {.newline = true});
   }
-  kit.input.newline_suppressed = 1;
+  kit.input.newline_suppressed = true;
   caller_input(kit, {.max_length = 1, .echo_fore = light_green, .auto_return = true, .prompt_fore = light_cyan,
                      .echo = false});
   if (ansi_caller(kit)) restore_after_prompt(kit, saved);

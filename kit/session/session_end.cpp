@@ -27,7 +27,7 @@ std::string centring_pad(size_t length) {
 }
 
 void farewell(Kit& kit) {
-  const bool ansi = kit.session.ansi_flag == flag_on;
+  const bool ansi = kit.session.ansi_flag;
   const std::string& title = kit.identity.program_title;
   new_line(kit, 1);
   const std::string thanks = "Thank you for using ";
@@ -66,7 +66,7 @@ void session_end(Kit& kit, std::string_view reason) {
       tick_delay(kit.os, 4);
     }
   }
-  if (kit.session.local_session == 0) kit.os.line_close();
+  if (!kit.session.local_session) kit.os.line_close();
   throw ProgramExit{0};
 }
 

@@ -75,7 +75,7 @@ void read_command_line(Kit& kit, std::string_view raw) {
       c.irq_override = int16_value(line.substr(std::min(from, line.size()), 2), at_configuration);
     }
   }
-  if (contains(line, "/FD")) c.fossil = 1;
+  if (contains(line, "/FD")) c.fossil = true;
 }
 
 // Opens the configuration file and takes its lines; the kit's first four must be there.
@@ -119,17 +119,17 @@ void local_setup(Kit& kit) {
   r.times_on = 1;
   kit.config.board_name = "Local";
   r.com_port = 1;
-  r.local_session = 1;
+  r.local_session = true;
   r.node_number = 1;
-  r.local_display = flag_on;
+  r.local_display = true;
   r.login_time_text = time_of_day_text(now);
   r.login_minute = minute_of_day(now);
   const std::string date = date_text(now);  // MM-DD-YYYY
   r.last_date_on = date.substr(0, 2) + date.substr(3, 2) + date.substr(8, 2);
   r.connect_speed = "LOCAL";
   r.locked_speed = "LOCAL";
-  r.ansi_flag = flag_on;
-  r.colour_flag = flag_on;
+  r.ansi_flag = true;
+  r.colour_flag = true;
 }
 
 // A local start still takes the door's own lines from the configuration file the BBS uses, when
@@ -180,12 +180,12 @@ void kit_startup(Kit& kit, std::string_view raw_command_line) {
 
   SessionRecord& r = kit.session;
   if (r.first_name.empty() && contains(r.user_name, " ")) r.first_name = r.user_name.substr(0, r.user_name.find(' '));
-  r.local_session = r.connect_speed == "LOCAL" ? 1 : 0;
+  r.local_session = r.connect_speed == "LOCAL";
   status_refresh(kit);
   const ScreenModel& s = kit.os.screen();
   kit.screen.cursor_row = static_cast<int16_t>(s.row);
   kit.screen.cursor_col = static_cast<int16_t>(s.col);
-  if (r.local_session == 1) return;
+  if (r.local_session) return;
   open_caller_line(kit);
   kit.watch.carrier_notice_on = true;
 }

@@ -9,8 +9,8 @@
 
 namespace velmor {
 void sysop_chat(Kit& kit) {
-  const int16_t saved_display = kit.session.local_display;
-  kit.session.local_display = flag_on;
+  const bool saved_display = kit.session.local_display;
+  kit.session.local_display = true;
   const Interruption saved = begin_interruption(kit);
   clear_screen(kit);
 
@@ -18,7 +18,7 @@ void sysop_chat(Kit& kit) {
   output(kit, "Sysop CHAT active at " + time_of_day_text(t),
          {.row = kit.screen.cursor_row, .col = kit.screen.cursor_col, .newline = true});
   const int start_minute = minute_of_day(t);
-  kit.input.chat = 1;
+  kit.input.chat = true;
   kit.screen.cursor_row = 3;
   kit.screen.cursor_col = 1;
   for (;;) {
@@ -37,9 +37,9 @@ void sysop_chat(Kit& kit) {
   kit.session.time_adjustment = static_cast<int16_t>(kit.session.time_adjustment - chat_minutes);
   status_refresh(kit);
 
-  kit.input.chat = 0;
+  kit.input.chat = false;
   kit.session.local_display = saved_display;
-  if (kit.session.local_display == 0) screen_clear(kit.os.screen());
+  if (!kit.session.local_display) screen_clear(kit.os.screen());
   continue_prompt(kit);
   end_interruption(kit, saved);
 }

@@ -21,7 +21,7 @@ void reinitialise_line(Kit& kit) {
   open_caller_line(kit);
   if (kit.os.line_carrier_lost()) carrier_lost_handling(kit);
   kit.watch.carrier_notice_on = true;
-  kit.session.local_session = 0;
+  kit.session.local_session = false;
 }
 
 }  // namespace
@@ -49,7 +49,7 @@ void time_check(Kit& kit, int32_t& last_activity) {
     session_end(kit, "Y");
   }
   screen_move_cursor(kit.os.screen(), kit.screen.cursor_row, kit.screen.cursor_col);
-  const bool local = kit.session.local_session == 1 && kit.session.connect_speed == "LOCAL";
+  const bool local = kit.session.local_session && kit.session.connect_speed == "LOCAL";
   if (in_reinit_window(idle) && !local) reinitialise_line(kit);
 }
 
@@ -57,7 +57,7 @@ void carrier_lost_handling(Kit& kit) {
   if (kit.watch.handling_carrier_loss) return;
   kit.watch.handling_carrier_loss = true;
   kit.watch.carrier_notice_on = false;
-  if (kit.session.local_display == flag_on) {
+  if (kit.session.local_display) {
     clear_screen(kit);
     ScreenModel& s = kit.os.screen();
     s.attr = 0x0C;
@@ -71,7 +71,7 @@ void carrier_lost_handling(Kit& kit) {
 
 void check_carrier_notice(Kit& kit) {
   // A local session has no line, but a hang-up signal (the sysop's terminal went away) ends it too.
-  const bool watching = kit.watch.carrier_notice_on || kit.session.local_session == 1;
+  const bool watching = kit.watch.carrier_notice_on || kit.session.local_session;
   if (watching && !kit.watch.handling_carrier_loss && kit.os.line_hangup_seen()) carrier_lost_handling(kit);
 }
 
