@@ -565,6 +565,21 @@ TEST(DoorRemoteEndToEnd, ClosedStandardHandleIsAHangUpAtOnce) {
   }
 }
 
+// A BBS that gives the door a pty and has it open "its" serial port as /dev/tty: the line is then
+// the door's own terminal, and the sysop's screen must never be drawn onto the caller's.
+TEST(DoorRemoteEndToEnd, SerialLineThatIsTheDoorsTerminalGetsNoLocalScreen) {
+  RemoteDoor door;
+  lay_out_door(door.dir, "C:\\DOOR.SYS");
+  door.dir.write("DOOR.SYS", door_sys_lf());
+  door.com1 = "/dev/tty";
+  door.extra_env = {"TERM=xterm"};
+  door.start_on_pty({"velmor.cfg"}, false);
+  whole_visit(door);
+  EXPECT_EQ(door.received.find("\x1b[?1049h"), std::string::npos) << "the local screen was set up on the line";
+  EXPECT_EQ(door.received.find("Times On="), std::string::npos) << "the status lines reached the caller";
+  EXPECT_EQ(door.dir.read("stderr.txt"), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Handovers, StandardHandlesVisit,
                          ::testing::Values(Handover::raw_pty, Handover::default_pty, Handover::socket_pair,
                                            Handover::pipes),
