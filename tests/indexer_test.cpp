@@ -1,10 +1,8 @@
+// The index builder inside the test process: the record of one list file, the data path, and runs
+// over a folder of lists, with the index's bytes checked.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/wait.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,12 +10,14 @@
 #include "indexer/index_builder.h"
 #include "indexer/list_record.h"
 #include "platform/files.h"
+#include "support/indexer_run.h"
 
 namespace velmor {
 namespace {
 
 namespace fs = std::filesystem;
 namespace layout = list_index_layout;
+using test::IndexBuilderRun;
 
 std::string padded(std::string value, size_t width) {
   value.resize(width, ' ');
@@ -85,39 +85,6 @@ TEST(IndexerDataPath, IsTheCommandLineTrimmedUpperCasedEndingInBackslash) {
 }
 
 // ---- runs over a directory ----
-
-// A temporary directory for one test: lists/ holds the list files, door/ is where the index lives.
-class IndexBuilderRun : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "velidx-test-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root = pattern;
-    fs::create_directory(lists());
-    fs::create_directory(door());
-  }
-  void TearDown() override { fs::remove_all(root); }
-
-  fs::path lists() const { return root / "lists"; }
-  fs::path door() const { return root / "door"; }
-  std::string index_path() const { return (door() / list_index_name).string(); }
-
-  static void write_file(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-  }
-  void write_list(const std::string& name, const std::string& first, const std::string& second = "Second line") {
-    write_file(lists() / name, first + "\r\n" + second + "\r\n1. The first\r\n");
-  }
-  std::string index_bytes() const { return fs::exists(index_path()) ? read_file(index_path()) : std::string(); }
-  std::string record(int number) const {
-    return index_bytes().substr(static_cast<size_t>(number - 1) * layout::record_size, layout::record_size);
-  }
-
-  BuildOutcome build() { return build_index(lists().string(), index_path(), {notices, errors}); }
-
-  fs::path root;
-  std::ostringstream notices, errors;
-};
 
 TEST_F(IndexBuilderRun, ThreeNewFilesGiveRecordsOneTwoThreeInNameOrder) {
   write_list("c.lst", "Gamma");
@@ -301,70 +268,6 @@ TEST_F(IndexBuilderRun, DoorLoadsTheBuiltIndexWithTheSameEntriesInTheSameOrder) 
     EXPECT_EQ(loaded.names[k], padded(expected[k - 1].first, 12)) << k;
     EXPECT_EQ(loaded.titles[k], padded(expected[k - 1].second, 80)) << k;
   }
-}
-
-// ---- the program itself ----
-
-struct ProgramRun {
-  int status = -1;
-  std::string out, err;
-};
-
-class IndexerProgram : public IndexBuilderRun {
- protected:
-  // Runs velidx in door/ with the given arguments and environment settings.
-  ProgramRun run(const std::vector<std::string>& args, const std::string& env = "") {
-    std::string command = "cd '" + door().string() + "' && " + env + " '" VELMOR_BIN_DIR "/indexer/velidx'";
-    for (const std::string& a : args) command += " '" + a + "'";
-    command += " >'" + (root / "out").string() + "' 2>'" + (root / "err").string() + "'";
-    const int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_file((root / "out").string()), read_file((root / "err").string())};
-  }
-};
-
-TEST_F(IndexerProgram, EmptyCommandLineSaysSoAndLeavesTheIndexAlone) {
-  for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"   "}}) {
-    const ProgramRun r = run(args);
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, "Missing path to data files\n");  // not a terminal: no clearing sequence
-    EXPECT_EQ(r.err, "");
-  }
-  EXPECT_FALSE(fs::exists(index_path()));
-}
-
-TEST_F(IndexerProgram, UpperCasedDosPathFindsTheLowerCaseDirectory) {
-  write_list("tt0512.95", "   top ten signs   ");
-  write_list("list01.a", "Top Ten Modems");
-  const std::string drive = "VELMOR_DRIVE_C='" + root.string() + "'";
-  const ProgramRun first = run({"c:\\lists"}, drive);
-  EXPECT_EQ(first.status, 0);
-  EXPECT_EQ(first.out + first.err, "");
-  EXPECT_EQ(index_bytes(), list_record("list01.a", "Top Ten Modems", "Second line") +
-                               list_record("tt0512.95", "top ten signs", "Second line"));
-  // The same data path with its backslash written out: nothing new.
-  const std::string before = index_bytes();
-  EXPECT_EQ(run({"C:\\LISTS\\"}, drive).status, 0);
-  EXPECT_EQ(index_bytes(), before);
-}
-
-TEST_F(IndexerProgram, DataPathThatIsTheCurrentDirectoryScansTheIndexToo) {
-  write_file(door() / "velmor.cfg", "C:\\BBS\\DOOR.SYS\r\nMy Board\r\n");
-  EXPECT_EQ(run({"."}).status, 0);
-  EXPECT_EQ(index_bytes(), list_record("velmor.cfg", "C:\\BBS\\DOOR.SYS", "My Board"));
-  // Now the index itself is one of the files; it has no line end, so it is no list.
-  const ProgramRun second = run({"."});
-  EXPECT_EQ(second.status, 0);
-  EXPECT_EQ(second.out, "Skipped tentrix.idx: a list file needs a title line and a second line\n");
-  EXPECT_EQ(index_bytes().size(), layout::record_size);
-}
-
-TEST_F(IndexerProgram, IndexThatCannotBeWrittenIsAFailure) {
-  write_list("a.lst", "Alpha");
-  fs::create_directory(door() / list_index_name);
-  const ProgramRun r = run({lists().string()});
-  EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "velidx: cannot open tentrix.idx: Path/File access error\n");
 }
 
 }  // namespace
