@@ -64,20 +64,23 @@ std::string data_path_from_command_line(std::string_view command_line) {
 
 BuildOutcome build_index(const std::string& list_dir, const std::string& index_path, const BuildReports& reports) {
   BuildOutcome outcome;
+  const auto say_waiting = [&] {
+    reports.notices << "Waiting for " << index_path << ": another run of velidx is using it" << std::endl;
+  };
   std::optional<IndexView> index;
   for (const std::string& name : list_directory(list_dir)) {
     const std::optional<ListLines> lines = read_list_lines(list_dir, name, reports, outcome);
     if (!lines) continue;
     const std::string record = list_record(name, lines->first, lines->second);
     try {
-      if (!index) index = load_index_view(index_path);
+      if (!index) index = load_index_view(index_path, say_waiting);
     } catch (const RunTimeFailure& failure) {
       report_index_failure("open", index_path, failure, reports, outcome);
       return outcome;
     }
     if (holds_title(*index, record_title(record))) continue;
     try {
-      append_record(*index, index_path, record);
+      append_record(*index, record);
     } catch (const RunTimeFailure& failure) {
       report_index_failure("write to", index_path, failure, reports, outcome);
       return outcome;

@@ -26,7 +26,9 @@ struct BuildReports {
 };
 
 // Scans the directory `list_dir` (a host path) and appends to the index at `index_path`, which is
-// opened (and created when missing) only once a list file reaches the duplicate test.
+// opened (and created when missing) only once a list file reaches the duplicate test, and from then
+// on held, locked against other runs, to the end of the scan. A run that finds it locked says so on
+// `notices` and waits for the other run to end.
 BuildOutcome build_index(const std::string& list_dir, const std::string& index_path, const BuildReports& reports);
 
 // 0 when the run finished without a failure; 1 when some list files could not be read (the others

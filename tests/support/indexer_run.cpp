@@ -1,9 +1,11 @@
 #include "support/indexer_run.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 
 #include "door/list_index.h"
@@ -38,6 +40,19 @@ void IndexBuilderRun::write_list(const std::string& name, const std::string& fir
   write_file(lists() / name, list_text(first, second));
 }
 
+std::vector<std::string> IndexBuilderRun::write_numbered_lists(const fs::path& folder, const std::string& prefix,
+                                                               int count) const {
+  fs::create_directories(folder);
+  std::vector<std::string> names;
+  for (int n = 1; n <= count; ++n) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%05d", n);
+    names.push_back(prefix + number + ".lst");
+    write_file(folder / names.back(), list_text("Title of " + names.back(), "Second line"));
+  }
+  return names;
+}
+
 std::string IndexBuilderRun::index_bytes() const {
   return fs::exists(index_path()) ? read_file(index_path()) : std::string();
 }
@@ -67,9 +82,14 @@ pid_t IndexerProgram::start(const Launch& launch, const std::string& tag) const 
 
   const pid_t pid = ::fork();
   if (pid == 0) {
-    const int out_fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int out_fd = launch.stdout_fd >= 0 ? launch.stdout_fd : ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int err_fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (::chdir(dir.c_str()) != 0 || out_fd < 0 || err_fd < 0 || ::dup2(out_fd, 1) < 0 || ::dup2(err_fd, 2) < 0) ::_exit(127);
+    if (launch.file_size_limit >= 0) {
+      const rlim_t limit = static_cast<rlim_t>(launch.file_size_limit);
+      const rlimit fsize{limit, limit};
+      if (::setrlimit(RLIMIT_FSIZE, &fsize) != 0) ::_exit(127);
+    }
     ::execve(argv[0], argv.data(), envp.data());
     ::_exit(127);
   }

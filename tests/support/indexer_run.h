@@ -29,6 +29,10 @@ class IndexBuilderRun : public ::testing::Test {
   static void write_file(const std::filesystem::path& path, const std::string& bytes);
   // A list file with CR LF line ends: its title, its second line and one entry.
   void write_list(const std::string& name, const std::string& first, const std::string& second = "Second line") const;
+  // `count` lists named prefix00001.lst and on in the folder (made when missing), each titled "Title
+  // of" and its name; their names in order.
+  std::vector<std::string> write_numbered_lists(const std::filesystem::path& folder, const std::string& prefix,
+                                                int count) const;
   // The index's bytes; empty when there is no index.
   std::string index_bytes() const;
   // Record `number` (from 1) of the index.
@@ -51,6 +55,8 @@ struct ProgramRun {
 struct Launch {
   std::vector<std::string> args = {};
   std::vector<std::pair<std::string, std::string>> env = {};  // set on top of the test's own environment
+  int64_t file_size_limit = -1;                          // RLIMIT_FSIZE in bytes, when not negative
+  int stdout_fd = -1;  // where standard output goes, when set (else a file read by finish)
 };
 
 // The velidx program, run in door/.
