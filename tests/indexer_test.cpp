@@ -9,6 +9,8 @@
 #include "door/list_index.h"
 #include "indexer/index_builder.h"
 #include "indexer/list_record.h"
+#include "kit/dropfiles/drop_text.h"
+#include "platform/dos_path.h"
 #include "platform/files.h"
 #include "support/indexer_run.h"
 
@@ -184,6 +186,38 @@ TEST_F(IndexBuilderRun, FilesThatCannotHaveARecordAreSkippedWithANoticeNamingThe
   EXPECT_EQ(errors.str(), "");
   // No file reached the duplicate test, so the index was never opened.
   EXPECT_FALSE(fs::exists(index_path()));
+}
+
+TEST_F(IndexBuilderRun, NamesTheDoorCouldNotOpenFromTheRecordAreSkippedWithANotice) {
+  write_list(" y.txt", "Leading blank");
+  write_list("LIST.TXT", "Upper-case list");
+  write_list("List.txt", "Mixed-case list");
+  write_file(lists() / "Pets.lst", "Only a title\n");
+  write_list("a\\b.txt", "Backslash");
+  write_list("list.txt", "Lower-case list");
+  write_list("ok.txt", "Fine");
+  write_list("pets.lst", "Lower-case pets");
+  write_list("x.txt ", "Trailing blank");
+  EXPECT_EQ(build().appended, 2);
+  EXPECT_EQ(index_bytes(), list_record("LIST.TXT", "Upper-case list", "Second line") +
+                               list_record("ok.txt", "Fine", "Second line"));
+  EXPECT_EQ(notices.str(),
+            "Skipped  y.txt: the name begins or ends with a blank, which the index does not keep\n"
+            "Skipped List.txt: the name differs from LIST.TXT only in case, and the door would open LIST.TXT for it\n"
+            "Skipped Pets.lst: a list file needs a title line and a second line\n"
+            "Skipped a\\b.txt: the name holds a backslash, which the door takes for a folder separator\n"
+            "Skipped list.txt: the name differs from LIST.TXT only in case, and the door would open LIST.TXT for it\n"
+            "Skipped pets.lst: the name differs from Pets.lst only in case, and the door would open Pets.lst for it\n"
+            "Skipped x.txt : the name begins or ends with a blank, which the index does not keep\n");
+  EXPECT_EQ(errors.str(), "");
+
+  // The door's own look-up of a record's name: every record opens the list it was made from, and
+  // the earlier of two case twins is the one the door reaches.
+  for (int n = 1; n <= 2; ++n) {
+    const std::string opened = host_path(lists().string() + "/" + trim_blanks(field_of(record(n), layout::file_name)));
+    EXPECT_EQ(upper_case(split_lines(read_file(opened))[0]), record_title(record(n))) << opened;
+  }
+  EXPECT_EQ(host_path(lists().string() + "/PETS.LST"), (lists() / "Pets.lst").string());
 }
 
 TEST_F(IndexBuilderRun, NoListFilesLeaveAMissingIndexUncreated) {
