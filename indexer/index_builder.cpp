@@ -72,12 +72,18 @@ std::string data_path_from_command_line(std::string_view command_line) {
 
 BuildOutcome build_index(const std::string& list_dir, const std::string& index_path, const BuildReports& reports) {
   BuildOutcome outcome;
+  const std::vector<std::string> names = list_directory(list_dir);
+  if (names.empty()) {
+    reports.errors << "velidx: no list files in " << list_dir << '\n';
+    outcome.no_list_files = true;
+    return outcome;
+  }
   const auto say_waiting = [&] {
     reports.notices << "Waiting for " << index_path << ": another run of velidx is using it" << std::endl;
   };
   NamesSeen seen;
   std::optional<IndexView> index;
-  for (const std::string& name : list_directory(list_dir)) {
+  for (const std::string& name : names) {
     if (!name_fits(name, seen, reports)) continue;
     const std::optional<ListLines> lines = read_list_lines(list_dir, name, reports, outcome);
     if (!lines) continue;
@@ -102,7 +108,7 @@ BuildOutcome build_index(const std::string& list_dir, const std::string& index_p
 
 int exit_status(const BuildOutcome& outcome) {
   if (outcome.index_failed) return 2;
-  return outcome.unreadable > 0 ? 1 : 0;
+  return outcome.unreadable > 0 || outcome.no_list_files ? 1 : 0;
 }
 
 }  // namespace velmor

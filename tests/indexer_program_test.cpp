@@ -72,6 +72,21 @@ TEST_F(IndexerProgram, IndexThatCannotBeWrittenIsAFailure) {
   EXPECT_EQ(r.err, "velidx: cannot open tentrix.idx: Path/File access error\n");
 }
 
+TEST_F(IndexerProgram, DataPathWithoutListFilesIsSaidOnStandardErrorWithStatusOne) {
+  fs::create_directory(lists() / "old");  // a sub-folder is no list file
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {lists().string(), lists().string() + "/"},
+      {(root / "missing").string(), root.string() + "/MISSING/"},  // the upper-cased path, as searched
+  };
+  for (const auto& [data_path, searched] : cases) {
+    const ProgramRun r = run({.args = {data_path}});
+    EXPECT_EQ(r.status, 1) << data_path;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "velidx: no list files in " + searched + "\n");
+  }
+  EXPECT_FALSE(fs::exists(index_path()));
+}
+
 // The record of a list titled "Title of" and its name, as the tests here write them.
 std::string new_record(const std::string& name) { return list_record(name, "Title of " + name, "Second line"); }
 

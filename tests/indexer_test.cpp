@@ -222,11 +222,26 @@ TEST_F(IndexBuilderRun, NamesTheDoorCouldNotOpenFromTheRecordAreSkippedWithANoti
   EXPECT_EQ(host_path(lists().string() + "/PETS.LST"), (lists() / "Pets.lst").string());
 }
 
-TEST_F(IndexBuilderRun, NoListFilesLeaveAMissingIndexUncreated) {
-  EXPECT_EQ(build().appended, 0);
-  fs::remove(lists());
-  EXPECT_EQ(exit_status(build()), 0);
-  EXPECT_FALSE(fs::exists(index_path()));
+TEST_F(IndexBuilderRun, NoListFilesIsAFailureThatLeavesTheIndexUntouched) {
+  // Folders whose search returns no name: only a hidden file and a sub-folder; nothing; not there;
+  // a file in the place of the folder.
+  write_file(lists() / ".hidden.lst", "Hidden\r\nSecond\r\n");
+  fs::create_directory(lists() / "old");
+  write_file(root / "a-file", "Title\r\nSecond\r\n");
+  const std::string kept = list_record("KEPT.LST", "Kept", "");
+  for (const fs::path& dir : {lists(), lists() / "old", root / "missing", root / "a-file"}) {
+    for (const bool index_there : {false, true}) {
+      fs::remove(index_path());
+      if (index_there) write_file(index_path(), kept);
+      errors.str("");
+      const BuildOutcome outcome = build_index(dir.string(), index_path(), {notices, errors});
+      EXPECT_EQ(exit_status(outcome), 1) << dir;
+      EXPECT_EQ(errors.str(), "velidx: no list files in " + dir.string() + "\n");
+      EXPECT_EQ(fs::exists(index_path()), index_there) << dir;
+      EXPECT_EQ(index_bytes(), index_there ? kept : "") << dir;
+    }
+  }
+  EXPECT_EQ(notices.str(), "");
 }
 
 TEST_F(IndexBuilderRun, UnreadableListFileIsReportedAndTheOthersIndexed) {
