@@ -268,6 +268,30 @@ struct RemoteDoor {
     if (!status && ::waitpid(pid, &raw_status, WNOHANG) == pid) status = raw_status;
   }
 
+  // Reads a few bytes at a time, as a BBS relaying to a slow caller does, and stops reading the
+  // moment the door has ended, as BBS packages that throw away what is left do.
+  void read_slowly_until_the_end() {
+    const auto until = Clock::now() + patience;
+    while (!status && Clock::now() < until) {
+      int raw_status = 0;
+      if (::waitpid(pid, &raw_status, WNOHANG) == pid) {
+        status = raw_status;
+        break;
+      }
+      pollfd p{caller_fd(), POLLIN, 0};
+      if (::poll(&p, 1, 10) == 1 && (p.revents & POLLIN)) {
+        char buf[16];
+        const ssize_t n = ::read(caller_fd(), buf, sizeof buf);
+        if (n > 0) received.append(buf, static_cast<size_t>(n));
+      }
+      for (size_t at; answers && (at = received.find(cursor_report_request, answered)) != std::string::npos;) {
+        answered = at + cursor_report_request.size();
+        type("\x1b[1;1R");
+      }
+      ::poll(nullptr, 0, 10);
+    }
+  }
+
   // Reads until the text has come after what earlier calls found; false after some seconds.
   bool read_until(const std::string& text) {
     const auto until = Clock::now() + patience;
@@ -578,6 +602,35 @@ TEST(DoorRemoteEndToEnd, SerialLineThatIsTheDoorsTerminalGetsNoLocalScreen) {
   EXPECT_EQ(door.received.find("\x1b[?1049h"), std::string::npos) << "the local screen was set up on the line";
   EXPECT_EQ(door.received.find("Times On="), std::string::npos) << "the status lines reached the caller";
   EXPECT_EQ(door.dir.read("stderr.txt"), "");
+}
+
+// The caller's last screen reaches a slow caller whole before the door's process ends, when the
+// caller leaves and when the time runs out, on standard handles and on a serial line.
+TEST(DoorRemoteEndToEnd, LastScreenHasLeftBeforeTheDoorEnds) {
+  for (const bool standard_handles : {true, false}) {
+    for (const bool time_runs_out : {false, true}) {
+      RemoteDoor door;
+      lay_out_door(door.dir, "C:\\DOOR.SYS");
+      std::string drop = door_sys_lf();
+      if (time_runs_out) drop.replace(drop.find("\n60\n") + 1, 2, "1");  // line 19: one minute left
+      door.dir.write("DOOR.SYS", drop);
+      if (standard_handles)
+        door.start_on_pty({"velmor.cfg", "/FD"}, true);
+      else
+        door.start({"velmor.cfg"});
+      if (!time_runs_out) {
+        reach_menu(door);
+        door.type("Q\r");
+      }
+      door.read_slowly_until_the_end();
+      const std::string where = std::string(standard_handles ? "/FD" : "COM1") + (time_runs_out ? " time" : " Q");
+      ASSERT_TRUE(door.status) << where;
+      EXPECT_NE(door.received.find(time_runs_out ? "Sorry, but your time has expired!" : "Dedicated to the BBS Public"),
+                std::string::npos)
+          << where;
+      EXPECT_NE(door.received.find("reloads."), std::string::npos) << where << ": the farewell was cut off";
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Handovers, StandardHandlesVisit,
