@@ -351,15 +351,14 @@ struct RemoteDoor {
 };
 
 // The caller reaches the menu: the title screen, a key, the first menu page.
-void reach_menu(RemoteDoor& door) {
+void reach_menu(RemoteDoor& door, const std::string& key = " ") {
   ASSERT_TRUE(door.read_until("Press any key to continue")) << door.received;
-  door.type(" ");
+  door.type(key);
   ASSERT_TRUE(door.read_until("Your Choice is -> ")) << door.received.substr(door.looked_at);
 }
 
-// Reads list 1, comes back to the menu and quits; the door must end with 0.
-void whole_visit(RemoteDoor& door) {
-  reach_menu(door);
+// From the menu: reads list 1, comes back to the menu and quits; the door must end with 0.
+void list_and_quit(RemoteDoor& door) {
   door.type("1\r");
   ASSERT_TRUE(door.read_until("Snoring modems")) << door.received.substr(door.looked_at);
   ASSERT_TRUE(door.read_until("to Continue")) << door.received.substr(door.looked_at);
@@ -370,6 +369,12 @@ void whole_visit(RemoteDoor& door) {
   EXPECT_EQ(door.exit_code_within(patience), 0) << door.received.substr(door.looked_at);
   EXPECT_NE(door.received.find("Thank you for using ", door.looked_at), std::string::npos);
   EXPECT_NE(door.received.find("reloads.", door.looked_at), std::string::npos);
+}
+
+// The whole visit: the title, the menu, list 1, back, Q.
+void whole_visit(RemoteDoor& door) {
+  reach_menu(door);
+  list_and_quit(door);
 }
 
 // The minutes left that a door started and ended in [start, end] (minutes of the day) may write.
@@ -519,20 +524,11 @@ TEST_P(StandardHandlesVisit, WholeVisitCarriesOnlyTheCallersBytes) {
   lay_out_door(door.dir, "C:\\DOOR.SYS");
   door.dir.write("DOOR.SYS", door_sys_lf());
   start(door, {"velmor.cfg", "/FD"});
-  ASSERT_TRUE(door.read_until("Press any key to continue")) << door.received;
+  reach_menu(door, "\x03 ");  // Ctrl-C is a byte (passed over there), never a signal that ends the door
   EXPECT_EQ(door.received.substr(0, 5), "\f" + cursor_report_request);
   EXPECT_EQ(door.received.find(cursor_report_request, 5), std::string::npos) << "the first answer was missed";
   EXPECT_NE(door.received.find("(colour)"), std::string::npos);
-  door.type("\x03 ");  // Ctrl-C is a byte (passed over here), never a signal that ends the door
-  ASSERT_TRUE(door.read_until("Your Choice is -> ")) << door.received.substr(door.looked_at);
-  door.type("1\r");
-  ASSERT_TRUE(door.read_until("Snoring modems")) << door.received.substr(door.looked_at);
-  ASSERT_TRUE(door.read_until("to Continue")) << door.received.substr(door.looked_at);
-  door.type("\r");
-  ASSERT_TRUE(door.read_until("Your Choice is -> ")) << door.received.substr(door.looked_at);
-  door.type("Q\r");
-  ASSERT_TRUE(door.read_until("Dedicated to the BBS Public")) << door.received.substr(door.looked_at);
-  EXPECT_EQ(door.exit_code_within(patience), 0) << door.received.substr(door.looked_at);
+  list_and_quit(door);
   EXPECT_EQ(door.received.find("Fossil driver not initialized!"), std::string::npos);
   EXPECT_EQ(door.received.find("1;1R"), std::string::npos) << "the answer was echoed";
   EXPECT_NE(door.dir.read("DOOR.SYS").find("\r\n"), std::string::npos);

@@ -436,23 +436,14 @@ struct SlowReader {
 TEST(LineEnd, CloseWaitsForTheLastBytesToBeTaken) {
   install_hangup_signals();
   const std::string farewell(2000, 'z');
-  {
-    HandlePair h(Handles::socket_pair);
+  for (const Handles kind : {Handles::socket_pair, Handles::pipes}) {
+    HandlePair h(kind);
     auto line = make_standard_handles_line(h.in, h.out);
     line->open(LineSettings{});
     SlowReader reader(h.caller_in);
     line->send(farewell);
     line->close();
-    EXPECT_EQ(reader.taken, farewell.size()) << "socket";
-  }
-  {
-    HandlePair h(Handles::pipes);
-    auto line = make_standard_handles_line(h.in, h.out);
-    line->open(LineSettings{});
-    SlowReader reader(h.caller_in);
-    line->send(farewell);
-    line->close();
-    EXPECT_EQ(reader.taken, farewell.size()) << "pipes";
+    EXPECT_EQ(reader.taken, farewell.size()) << (kind == Handles::pipes ? "pipes" : "socket");
   }
   {
     PtyPair pty;
