@@ -28,7 +28,7 @@ int begin_status_rows(Kit& kit) {
 
 void end_status_rows(Kit& kit) {
   ScreenModel& s = kit.os.screen();
-  screen_set_window(s, 1, 23);
+  screen_set_window(s, 1, last_text_row);
   s.attr = white_on_black;
   screen_move_cursor(s, kit.screen.cursor_row, kit.screen.cursor_col);
   s.cursor_visible = true;

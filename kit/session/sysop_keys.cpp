@@ -35,7 +35,7 @@ void toggle_local_display(Kit& kit) {
     kit.session.local_display = true;
     screen_fill_rows(s, 24, 25, black_on_grey);
     s.attr = grey_on_black;
-    screen_set_window(s, 1, 23);
+    screen_set_window(s, 1, last_text_row);
     screen_move_cursor(s, 1, 1);
     s.cursor_visible = true;
     status_refresh(kit);
