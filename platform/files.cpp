@@ -25,7 +25,8 @@ struct Fd {
   }
 };
 
-// A failed open: a file missing from a folder that is missing too is "Path not found".
+// A failed open: a file missing from a folder that is missing too is "Path not found"; a link where
+// none may be, or a FIFO without a reader, is "Path/File access error".
 [[noreturn]] void raise_open_failure(const std::string& path, int err) {
   if (err == ENOENT) {
     const size_t slash = path.find_last_of('/');
@@ -33,13 +34,33 @@ struct Fd {
     struct stat st{};
     if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) throw RunTimeFailure{error_number::path_not_found, 0};
   }
+  if (err == ELOOP || err == ENXIO) throw RunTimeFailure{error_number::path_file_access, 0};
   raise_errno(err);
 }
 
-int open_or_raise(const std::string& path, int flags, mode_t mode = 0666) {
-  const int fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
-  if (fd < 0) raise_open_failure(path, errno);
+// Opens a file by name without blocking (a FIFO in a list folder must not hang the door); a hang-up
+// signal that interrupts the open is left to the carrier watch, so the open is simply made again.
+// Returns -1 with errno set when it fails.
+int open_by_name(const std::string& path, int flags, mode_t mode = 0666) {
+  int fd;
+  while ((fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, mode)) < 0 && errno == EINTR) {
+  }
   return fd;
+}
+
+// Only a regular file is a file to the door: a FIFO, device or folder under a file's name is
+// "Path/File access error".
+int regular_or_raise(int fd) {
+  struct stat st{};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return fd;
+  ::close(fd);
+  throw RunTimeFailure{error_number::path_file_access, 0};
+}
+
+int open_or_raise(const std::string& path, int flags, mode_t mode = 0666) {
+  const int fd = open_by_name(path, flags, mode);
+  if (fd < 0) raise_open_failure(path, errno);
+  return regular_or_raise(fd);
 }
 
 void write_all(int fd, std::string_view bytes, off_t offset, bool positioned) {
@@ -58,13 +79,10 @@ void write_all(int fd, std::string_view bytes, off_t offset, bool positioned) {
 // Random access for reading: created when missing, as the DOS open does; a file the door may read
 // but not write (an index the sysop owns) is still read.
 int open_for_records(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  if (fd >= 0) return fd;
-  if (errno == EACCES || errno == EROFS) {
-    const int read_only = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (read_only >= 0) return read_only;
-  }
-  raise_open_failure(path, errno);
+  int fd = open_by_name(path, O_RDWR | O_CREAT);
+  if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = open_by_name(path, O_RDONLY);
+  if (fd < 0) raise_open_failure(path, errno);
+  return regular_or_raise(fd);
 }
 
 // Appends what one read brings; false at the end of the file.
@@ -77,6 +95,45 @@ bool read_more(int fd, std::string& out, size_t chunk) {
   out.resize(had + static_cast<size_t>(std::max<ssize_t>(n, 0)));
   if (n < 0) raise_errno(errno);
   return n > 0;
+}
+
+// The file a name stands for: a link is followed to where it points, and the link stays.
+std::string link_target(const std::string& path) {
+  struct stat link{};
+  if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return path;
+  char* target = ::realpath(path.c_str(), nullptr);
+  if (!target) return path;  // a link to nowhere: the open refuses it
+  std::string resolved = target;
+  std::free(target);
+  return resolved;
+}
+
+// A new, empty file beside `path`, made exclusively under a name nobody can guess, so that nothing
+// planted there can be written through. -1 when the folder allows no new file.
+int create_beside(const std::string& path, std::string& temp) {
+  const size_t slash = path.find_last_of('/');
+  const std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  temp = dir + "." + path.substr(slash == std::string::npos ? 0 : slash + 1) + ".XXXXXX";
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd >= 0) return fd;
+  if (errno == EACCES || errno == EPERM || errno == EROFS) return -1;
+  raise_errno(errno);
+}
+
+// Gives the new file the old one's owner and permissions; false when the owner cannot be kept.
+bool takes_owner_and_mode(int fd, const struct stat& old) {
+  struct stat now{};
+  if (::fstat(fd, &now) != 0) return false;
+  if ((now.st_uid != old.st_uid || now.st_gid != old.st_gid) && ::fchown(fd, old.st_uid, old.st_gid) != 0) return false;
+  return ::fchmod(fd, old.st_mode & 07777) == 0;
+}
+
+// The new contents over the old from the first byte, then cut to their length: the file keeps its
+// inode, owner and links, and is never empty on the way.
+void rewrite_in_place(int fd, std::string_view contents) {
+  write_all(fd, contents, 0, true);
+  if (::ftruncate(fd, static_cast<off_t>(contents.size())) != 0) raise_errno(errno);
+  if (::fsync(fd) != 0) raise_errno(errno);
 }
 
 }  // namespace
@@ -154,38 +211,30 @@ int64_t file_length_creating(const std::string& path) {
 }
 
 void replace_file(const std::string& link_or_path, std::string_view contents) {
-  // A drop file that is a link is replaced where it points, and the link stays.
-  std::string path = link_or_path;
-  struct stat link{};
-  if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-    char* target = ::realpath(path.c_str(), nullptr);
-    if (target) {
-      path = target;
-      std::free(target);
-    }
-  }
-  const std::string temp = path + ".new";
-  {
-    Fd f(open_or_raise(temp, O_WRONLY | O_CREAT | O_TRUNC));
-    struct stat old{};
-    if (::stat(path.c_str(), &old) == 0) ::fchmod(f.fd, old.st_mode & 07777);  // keep the BBS's permissions
+  const std::string path = link_target(link_or_path);
+  // Opening it for writing changes nothing yet, and finds out whether the door may write it at all.
+  Fd target(open_or_raise(path, O_WRONLY | O_CREAT | O_NOFOLLOW));
+  struct stat old{};
+  if (::fstat(target.fd, &old) != 0) raise_errno(errno);
+  std::string temp;
+  Fd fresh(old.st_nlink == 1 ? create_beside(path, temp) : -1);
+  if (fresh.fd >= 0 && takes_owner_and_mode(fresh.fd, old)) {
     try {
-      write_all(f.fd, contents, 0, false);
-      if (::fsync(f.fd) != 0) raise_errno(errno);
+      write_all(fresh.fd, contents, 0, false);
+      if (::fsync(fresh.fd) != 0) raise_errno(errno);
+      if (::rename(temp.c_str(), path.c_str()) != 0) raise_errno(errno);
     } catch (...) {
       ::unlink(temp.c_str());
       throw;
     }
+    return;
   }
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
-    const int err = errno;
-    ::unlink(temp.c_str());
-    raise_errno(err);
-  }
+  if (fresh.fd >= 0) ::unlink(temp.c_str());
+  rewrite_in_place(target.fd, contents);
 }
 
 void append_to_file(const std::string& path, std::string_view text) {
-  Fd f(open_or_raise(path, O_WRONLY | O_CREAT | O_APPEND));
+  Fd f(open_or_raise(path, O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW));
   write_all(f.fd, text, 0, false);
 }
 

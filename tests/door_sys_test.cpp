@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "platform/endings.h"
 #include "platform/fake_platform.h"
 #include "platform/files.h"
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 
 namespace velmor {
@@ -244,19 +247,88 @@ TEST(DoorSysFile, MissingFileFailsWith53At30) {
   EXPECT_EQ(node.kit.session.drop_file_kind, 3);
 }
 
+// The write-back's own failure, or none.
+std::optional<RunTimeFailure> write_failure(Kit& kit) {
+  try {
+    write_door_sys(kit);
+  } catch (const RunTimeFailure& f) {
+    return f;
+  }
+  return std::nullopt;
+}
+
 TEST(DoorSysFile, AWriteThatCannotFinishLeavesTheOldFileWhole) {
   DoorNode node;
-  node.dir.write("bbs/node1/door.sys", joined(full_door_sys));
-  node.dir.write("bbs/node1/door.sys.new/blocker", "");  // the file beside it cannot be made
+  node.dir.write("bbs/node1/door.sys", joined(full_door_sys, "\n"));
   read_door_sys(node.kit);
   node.kit.session.minutes_left = 1;
-  try {
+  const auto write = [&] {
+    const auto f = write_failure(node.kit);
+    return f && f->location == 31;
+  };
+  EXPECT_EQ(test::run_in_child(write, {.max_file_bytes = 100}), test::ChildResult::held);  // the disk is full
+  EXPECT_EQ(node.dir.read("bbs/node1/door.sys"), joined(full_door_sys, "\n"));
+}
+
+TEST(DoorSysFile, ADoorSysTheDoorMayNotWriteIsPermissionDeniedAndStaysAsItWas) {
+  DoorNode node;
+  node.dir.write("bbs/node1/door.sys", joined(full_door_sys, "\n"));
+  const std::filesystem::path file = node.dir.path / "bbs" / "node1" / "door.sys";
+  std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                         std::filesystem::perms::others_read);
+  std::filesystem::permissions(file.parent_path(), std::filesystem::perms::all);  // a new file could be made
+  const auto write = [&] {
+    read_door_sys(node.kit);
+    node.kit.session.minutes_left = 1;
+    const auto f = write_failure(node.kit);
+    return f && f->number == 70 && f->location == 31;
+  };
+  EXPECT_EQ(test::run_in_child(write, {.as_nobody = true}), test::ChildResult::held);
+  EXPECT_EQ(node.dir.read("bbs/node1/door.sys"), joined(full_door_sys, "\n"));
+}
+
+// The folder of node 1 as a BBS package leaves it: the fresh door.sys it wrote for this call, and a
+// stale DOOR.SYS of an earlier caller. The configured spelling is read and rewritten; the twin is
+// left alone.
+TEST(DoorSysFile, TheConfiguredSpellingIsReadAndRewrittenNotTheStaleTwin) {
+  DoorNode node;
+  const std::string stale = joined(with_line(full_door_sys, 10, "STALE CALLER"));
+  node.dir.write("bbs/node1/door.sys", joined(full_door_sys, "\n"));
+  node.dir.write("bbs/node1/DOOR.SYS", stale);
+  node.kit.session.drop_file_path = "C:\\bbs\\node1\\door.sys";
+  read_door_sys(node.kit);
+  EXPECT_EQ(node.kit.session.user_name, "JOHN SMITH");
+  node.kit.session.minutes_left = 12;
+  write_door_sys(node.kit);
+  EXPECT_EQ(node.dir.read("bbs/node1/door.sys"), joined(with_line(full_door_sys, 19, "12")));
+  EXPECT_EQ(node.dir.read("bbs/node1/DOOR.SYS"), stale);
+}
+
+// A DOOR.SYS as a Linux BBS package writes it (dates with slashes, an empty password, its own paths).
+const std::vector<std::string> bbs_door_sys{
+    "COM1:", "115200", "8", "3", "115200", "Y", "N", "Y", "Y", "Marnie Quill",                             // 1-10
+    "Springfield, IL", "217-555-0100", "217-555-0199", "", "50", "12", "12/20/95", "3600", "60", "GR",   // 11-20
+    "24", "N", "", "1", "12/31/99", "7", "Z", "0", "3", "0",                                               // 21-30
+    "9999", "01/02/70", "/sbbs/data/", "/sbbs/data/dirs/", "Sysop", "Marnie", "00:00", "Y", "Y", "Y",     // 31-40
+    "14", "0", "12/20/95", "10:45", "09:15", "0", "0", "12", "345", "", "0", "2"};                      // 41-52
+
+// After a visit of seven minutes in which nothing else changed, the DOOR.SYS holds what the BBS wrote
+// but for the two lines the write-back changes: line 19 has the minutes left now, and line 17 the
+// date of the last call in the door's form. Lines end in CR LF, as every drop file the door writes,
+// whatever ends the BBS gave them.
+TEST(DoorSysFile, AfterAVisitOnlyTheMinutesLeftAndTheDateFormChange) {
+  std::vector<std::string> expected = with_line(with_line(bbs_door_sys, 19, "53"), 17, "12-20-95");
+  for (const char* line_end : {"\n", "\r\n"}) {
+    DoorNode node;
+    node.dir.write("bbs/node1/door.sys", joined(bbs_door_sys, line_end));
+    node.kit.session.drop_file_path = "C:\\bbs\\node1\\door.sys";
+    read_door_sys(node.kit);
+    node.kit.session.door_start_minute = minute_of_day(node.os.now());
+    node.os.advance(7 * 60 * 1000);
+    update_session_minutes(node.kit.session, node.os.now());
     write_door_sys(node.kit);
-    FAIL() << "no failure";
-  } catch (const RunTimeFailure& f) {
-    EXPECT_EQ(f.location, 31);
+    EXPECT_EQ(node.dir.read("bbs/node1/door.sys"), joined(expected)) << (line_end[0] == '\n' ? "LF" : "CR LF");
   }
-  EXPECT_EQ(node.dir.read("bbs/node1/door.sys"), joined(full_door_sys));
 }
 
 }  // namespace
