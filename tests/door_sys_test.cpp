@@ -141,6 +141,11 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"port_text_too_short", 1, "CO", port_and_speed, "CO 0 LOCAL LOCAL"},
                       LineCase{"date_with_slashes", 17, "03/14/88", date, "03-14-88"},
                       LineCase{"date_four_digit_year", 17, "03/14/1988", date, "03-14-88"},
+                      LineCase{"no_date_empty", 17, "", date, ""},
+                      LineCase{"no_date_short", 17, "3/14/88", date, "3/14/88"},
+                      LineCase{"no_date_dashes_of_earlier_rewrites", 17, "--", date, "--"},
+                      LineCase{"no_date_digits_alone", 17, "03141988", date, "03141988"},
+                      LineCase{"no_date_words", 17, "NEVER ON", date, "NEVER ON"},
                       LineCase{"rip_small", 20, "rip", graphics, "RIP -1"}, LineCase{"gr", 20, "GR", graphics, "GR -1"},
                       LineCase{"ng", 20, "NG", graphics, "NG 0"}, LineCase{"small_y_is_off", 6, "y", display, "0"},
                       LineCase{"trimmed_y_is_on", 6, "  Y  ", display, "-1"},
@@ -162,6 +167,19 @@ TEST(DoorSys, WrittenBackAsTheRecordNowHasIt) {
   EXPECT_EQ(lines[16], "03-14-88");
   EXPECT_EQ(lines[17], "3600");  // the seconds count stays as read
   EXPECT_EQ(lines[18], "12");
+}
+
+// A line 17 that is no date must come back as it was read, however often the file is rewritten.
+TEST(DoorSys, ALine17ThatIsNoDateStaysTheSameThroughRewrites) {
+  for (const std::string line : {"", "3/14", "-", "12-20-95"}) {
+    std::vector<std::string> lines = with_line(full_door_sys, 17, line);
+    for (int visit = 0; visit < 3; ++visit) {
+      SessionRecord s = parsed(lines);
+      nothing_changed(s, ten_forty_nine);
+      lines = split_lines(door_sys_text(s));
+    }
+    EXPECT_EQ(lines.at(16), line);
+  }
 }
 
 TEST(DoorSys, MinutesAbove32767AreAnOverflow) {
