@@ -1,5 +1,6 @@
 // Rewriting a text drop file in a node folder as BBS packages leave them: writable or not, owned by
-// the BBS's user, with links beside or in place of the file, and with a disk that runs out of room.
+// the BBS's user, with links and folders planted beside the file, with further hard links, and with a
+// disk that runs out of room (a link in place of the file is in files_test).
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -105,16 +106,6 @@ TEST(ReplaceFile, AFileWithFurtherHardLinksIsRewrittenInPlaceSoEveryNameSeesIt) 
   EXPECT_EQ(stat_of(f.door_sys).st_ino, inode);
   EXPECT_EQ(f.dir.read("door.sys.node1"), new_text);
   EXPECT_EQ(names_in(f.node), std::vector<std::string>{"door.sys"});
-}
-
-TEST(ReplaceFile, ALinkedFileIsReplacedWhereItPointsAndTheLinkStays) {
-  TempDir dir;
-  dir.write("node1/door.sys", "old\r\n");
-  const std::string link = (dir.path / "door.sys").string();
-  ASSERT_EQ(::symlink((dir.path / "node1" / "door.sys").c_str(), link.c_str()), 0);
-  replace_file(link, "new\r\n");
-  EXPECT_TRUE(S_ISLNK(stat_of(link).st_mode));
-  EXPECT_EQ(dir.read("node1/door.sys"), "new\r\n");
 }
 
 // The folder and file rights a BBS package may give a door's user, tried as a user without root's
