@@ -3,8 +3,8 @@
 #include <optional>
 #include <vector>
 
-#include "door/list_index.h"
 #include "indexer/index_view.h"
+#include "indexer/list_name.h"
 #include "indexer/list_record.h"
 #include "kit/dropfiles/drop_text.h"
 #include "kit/session/error_table.h"
@@ -24,14 +24,22 @@ std::string path_in(const std::string& dir, const std::string& name) {
   return dir + "/" + name;
 }
 
+// True when the door could open the list file by the name its record would hold; else the reason is
+// reported and the file gets no record.
+bool name_fits(const std::string& name, NamesSeen& seen, const BuildReports& reports) {
+  std::optional<std::string> reason = name_unfit_for_record(name);
+  if (!reason) {
+    if (const std::optional<std::string> twin = earlier_case_twin(seen, name))
+      reason = "the name differs from " + *twin + " only in case, and the door would open " + *twin + " for it";
+  }
+  if (!reason) return true;
+  reports.notices << "Skipped " << name << ": " << *reason << '\n';
+  return false;
+}
+
 // The first two lines of a list file, or nothing when the file gets no record; the reason is reported.
 std::optional<ListLines> read_list_lines(const std::string& dir, const std::string& name, const BuildReports& reports,
                                          BuildOutcome& outcome) {
-  // The door opens a list by its stored name, which has room for 12 characters only.
-  if (trim_blanks(name).size() > list_index_layout::file_name.width) {
-    reports.notices << "Skipped " << name << ": the name is longer than 12 characters\n";
-    return std::nullopt;
-  }
   std::vector<std::string> lines;
   try {
     lines = split_lines(read_file_start(path_in(dir, name), 2));
@@ -64,20 +72,31 @@ std::string data_path_from_command_line(std::string_view command_line) {
 
 BuildOutcome build_index(const std::string& list_dir, const std::string& index_path, const BuildReports& reports) {
   BuildOutcome outcome;
+  const std::vector<std::string> names = list_directory(list_dir);
+  if (names.empty()) {
+    reports.errors << "velidx: no list files in " << list_dir << '\n';
+    outcome.no_list_files = true;
+    return outcome;
+  }
+  const auto say_waiting = [&] {
+    reports.notices << "Waiting for " << index_path << ": another run of velidx is using it" << std::endl;
+  };
+  NamesSeen seen;
   std::optional<IndexView> index;
-  for (const std::string& name : list_directory(list_dir)) {
+  for (const std::string& name : names) {
+    if (!name_fits(name, seen, reports)) continue;
     const std::optional<ListLines> lines = read_list_lines(list_dir, name, reports, outcome);
     if (!lines) continue;
     const std::string record = list_record(name, lines->first, lines->second);
     try {
-      if (!index) index = load_index_view(index_path);
+      if (!index) index = load_index_view(index_path, say_waiting);
     } catch (const RunTimeFailure& failure) {
       report_index_failure("open", index_path, failure, reports, outcome);
       return outcome;
     }
     if (holds_title(*index, record_title(record))) continue;
     try {
-      append_record(*index, index_path, record);
+      append_record(*index, record);
     } catch (const RunTimeFailure& failure) {
       report_index_failure("write to", index_path, failure, reports, outcome);
       return outcome;
@@ -89,7 +108,7 @@ BuildOutcome build_index(const std::string& list_dir, const std::string& index_p
 
 int exit_status(const BuildOutcome& outcome) {
   if (outcome.index_failed) return 2;
-  return outcome.unreadable > 0 ? 1 : 0;
+  return outcome.unreadable > 0 || outcome.no_list_files ? 1 : 0;
 }
 
 }  // namespace velmor

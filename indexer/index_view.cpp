@@ -2,7 +2,6 @@
 
 #include "door/list_index.h"
 #include "indexer/list_record.h"
-#include "platform/files.h"
 
 namespace velmor {
 namespace {
@@ -15,13 +14,12 @@ std::string title_of_read(std::string bytes) {
 
 }  // namespace
 
-IndexView load_index_view(const std::string& index_path) {
+IndexView load_index_view(const std::string& index_path, const std::function<void()>& on_wait) {
   using list_index_layout::record_size;
-  file_length_creating(index_path);
-  const std::string bytes = read_file(index_path);
-  const size_t whole = bytes.size() / record_size;
-
   IndexView view;
+  view.file = open_locked(index_path, on_wait);
+  const std::string bytes = read_locked(view.file);
+  const size_t whole = bytes.size() / record_size;
   for (size_t n = 0; n < whole; ++n)
     view.titles.insert(record_title(std::string_view(bytes).substr(n * record_size, record_size)));
   view.tail_title = title_of_read(bytes.substr(whole * record_size));
@@ -33,8 +31,9 @@ bool holds_title(const IndexView& view, const std::string& title) {
   return title == view.tail_title || view.titles.contains(title);
 }
 
-void append_record(IndexView& view, const std::string& index_path, const std::string& record) {
-  write_record(index_path, view.next_record, record);
+void append_record(IndexView& view, const std::string& record) {
+  const int64_t offset = (view.next_record - 1) * static_cast<int64_t>(list_index_layout::record_size);
+  write_whole_at(view.file, offset, record);
   view.titles.insert(record_title(record));
   view.tail_title = title_of_read({});
   ++view.next_record;

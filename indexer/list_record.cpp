@@ -6,7 +6,7 @@
 namespace velmor {
 namespace {
 
-// The characters before and after the name's first ".", as the name holds them.
+// The characters before and after the name's first ".".
 struct NameParts {
   std::string_view name_tail;
   std::string_view ext_head;
@@ -28,8 +28,10 @@ std::string prepared_line(std::string_view line) { return upper_case(trim_blanks
 std::string list_record(std::string_view name, std::string_view first_line, std::string_view second_line) {
   namespace layout = list_index_layout;
   std::string record(layout::record_size, ' ');
-  const NameParts parts = name_parts(name);
-  put_field(record, layout::file_name, upper_case(trim_blanks(name)));
+  // From the name as a DOS directory search gives it, so the same lists give the same bytes there.
+  const std::string dos_name = upper_case(trim_blanks(name));
+  const NameParts parts = name_parts(dos_name);
+  put_field(record, layout::file_name, dos_name);
   put_field(record, layout::name_tail, parts.name_tail);
   put_field(record, layout::ext_head, parts.ext_head);
   put_field(record, layout::title, prepared_line(first_line));

@@ -6,9 +6,10 @@
 namespace velmor {
 
 // The 176-byte record for the list file `name` whose first two lines are given. Every field is set:
-// the name trimmed and upper-cased; the two characters before the name's first "." (blanks when that
-// "." stands at position 1 or 2, or there is none); the first two characters after it (blank-padded,
-// blanks when there is no "."); both lines trimmed, upper-cased, cut or padded to 80.
+// the name trimmed and upper-cased; of that upper-cased name, the two characters before the first "."
+// (blanks when that "." stands at position 1 or 2, or there is none) and the first two characters
+// after it (blank-padded, blanks when there is no "."); both lines trimmed, upper-cased, cut or
+// padded to 80.
 std::string list_record(std::string_view name, std::string_view first_line, std::string_view second_line);
 
 // The record's title with the blanks at both ends removed: what the duplicate test compares. For a

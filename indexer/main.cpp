@@ -7,9 +7,11 @@
 #include "indexer/index_builder.h"
 #include "platform/dos_path.h"
 #include "platform/files.h"
+#include "platform/locked_file.h"
 
 int main(int argc, char** argv) {
   using namespace velmor;
+  treat_file_size_limit_as_failure();
   // Erase and home, as the console driver's clear does; only a terminal is cleared.
   if (standard_output_is_terminal()) std::cout << "\x1b[2J\x1b[H" << std::flush;
 

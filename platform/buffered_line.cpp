@@ -60,7 +60,7 @@ bool BufferedLine::carrier_lost() {
 
 void BufferedLine::send(std::string_view bytes) {
   if (!open_ || hung_) return;
-  if (!carrier_present() || !send_all(out_, bytes, [this] { return carrier_present(); })) hung_ = true;
+  if (!carrier_present() || !send_all(out_, bytes, [this] { return carrier_present(); }, send_limit_ms_)) hung_ = true;
 }
 
 }  // namespace velmor

@@ -9,12 +9,16 @@ namespace velmor {
 
 class BufferedLine : public LineDriver {
  public:
+  // Until the kit says otherwise: the longest inactivity a caller is allowed.
+  static constexpr int default_send_limit_ms = 300 * 1000;
+
   void purge_input() override;
   bool data_waiting() override;
   int read_char() override;
   bool carrier_lost() override;
   void send(std::string_view bytes) override;
   bool hangup_seen() override { return hung_; }
+  void set_send_limit(int ms) override { send_limit_ms_ = ms; }
   int wait_fd() const override { return open_ ? in_ : -1; }
 
  protected:
@@ -33,6 +37,7 @@ class BufferedLine : public LineDriver {
   int out_ = -1;
   bool open_ = false;
   bool hung_ = false;
+  int send_limit_ms_ = default_send_limit_ms;
   ReceiveBuffer rx_;
 };
 

@@ -12,7 +12,8 @@ int16_t error_number_for_errno(int err) {
     case EPERM:
     case EROFS: return error_number::permission_denied;
     case ENOSPC:
-    case EDQUOT: return error_number::disk_full;
+    case EDQUOT:
+    case EFBIG: return error_number::disk_full;
     case EIO: return error_number::device_io;
     case EBADF: return error_number::bad_file_number;
     case ENAMETOOLONG:

@@ -86,6 +86,10 @@ void FakePlatform::line_close() {
   line_is_open = false;
 }
 
+void FakePlatform::line_reinitialise() {
+  if (line_is_open) ++line_reinitialisations;
+}
+
 void FakePlatform::line_purge_input() {
   while (!line_in_.empty() && line_in_.front().at_ms <= clock_ms) line_in_.pop_front();
 }

@@ -31,6 +31,8 @@ class FakePlatform : public Platform {
   int shell_runs = 0;
   int line_opens = 0;
   int line_closes = 0;
+  int line_reinitialisations = 0;
+  int send_limit_ms = -1;  // as the kit last set it
   LineSettings last_open;
   bool line_is_open = false;
 
@@ -48,6 +50,8 @@ class FakePlatform : public Platform {
   // --- Platform ---
   int16_t line_open(const LineSettings& settings) override;
   void line_close() override;
+  void line_reinitialise() override;
+  void line_set_send_limit(int ms) override { send_limit_ms = ms; }
   void line_purge_input() override;
   bool line_data_waiting() override;
   int line_read_char() override;

@@ -9,93 +9,11 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/descriptor.h"
 #include "platform/endings.h"
 
 namespace velmor {
 namespace {
-
-// Closes a descriptor on every way out.
-struct Fd {
-  int fd = -1;
-  explicit Fd(int f) : fd(f) {}
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  ~Fd() {
-    if (fd >= 0) ::close(fd);
-  }
-};
-
-// A failed open: a file missing from a folder that is missing too is "Path not found"; a link where
-// none may be, or a FIFO without a reader, is "Path/File access error".
-[[noreturn]] void raise_open_failure(const std::string& path, int err) {
-  if (err == ENOENT) {
-    const size_t slash = path.find_last_of('/');
-    const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-    struct stat st{};
-    if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) throw RunTimeFailure{error_number::path_not_found, 0};
-  }
-  if (err == ELOOP || err == ENXIO) throw RunTimeFailure{error_number::path_file_access, 0};
-  raise_errno(err);
-}
-
-// Opens a file by name without blocking (a FIFO in a list folder must not hang the door); a hang-up
-// signal that interrupts the open is left to the carrier watch, so the open is simply made again.
-// Returns -1 with errno set when it fails.
-int open_by_name(const std::string& path, int flags, mode_t mode = 0666) {
-  int fd;
-  while ((fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, mode)) < 0 && errno == EINTR) {
-  }
-  return fd;
-}
-
-// Only a regular file is a file to the door: a FIFO, device or folder under a file's name is
-// "Path/File access error".
-int regular_or_raise(int fd) {
-  struct stat st{};
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return fd;
-  ::close(fd);
-  throw RunTimeFailure{error_number::path_file_access, 0};
-}
-
-int open_or_raise(const std::string& path, int flags, mode_t mode = 0666) {
-  const int fd = open_by_name(path, flags, mode);
-  if (fd < 0) raise_open_failure(path, errno);
-  return regular_or_raise(fd);
-}
-
-void write_all(int fd, std::string_view bytes, off_t offset, bool positioned) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = positioned ? ::pwrite(fd, bytes.data() + done, bytes.size() - done, offset + static_cast<off_t>(done))
-                                 : ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      raise_errno(errno);
-    }
-    done += static_cast<size_t>(n);
-  }
-}
-
-// Random access for reading: created when missing, as the DOS open does; a file the door may read
-// but not write (an index the sysop owns) is still read.
-int open_for_records(const std::string& path) {
-  int fd = open_by_name(path, O_RDWR | O_CREAT);
-  if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = open_by_name(path, O_RDONLY);
-  if (fd < 0) raise_open_failure(path, errno);
-  return regular_or_raise(fd);
-}
-
-// Appends what one read brings; false at the end of the file.
-bool read_more(int fd, std::string& out, size_t chunk) {
-  const size_t had = out.size();
-  out.resize(had + chunk);
-  ssize_t n;
-  while ((n = ::read(fd, out.data() + had, chunk)) < 0 && errno == EINTR) {
-  }
-  out.resize(had + static_cast<size_t>(std::max<ssize_t>(n, 0)));
-  if (n < 0) raise_errno(errno);
-  return n > 0;
-}
 
 // The file a name stands for: a link is followed to where it points, and the link stays.
 std::string link_target(const std::string& path) {
@@ -200,7 +118,7 @@ Record read_record(const std::string& path, int64_t number, size_t size) {
 
 void write_record(const std::string& path, int64_t number, std::string_view bytes) {
   Fd f(open_or_raise(path, O_WRONLY | O_CREAT));
-  write_all(f.fd, bytes, static_cast<off_t>((number - 1) * static_cast<int64_t>(bytes.size())), true);
+  write_all(f.fd, bytes, (number - 1) * static_cast<int64_t>(bytes.size()), true);
 }
 
 int64_t file_length_creating(const std::string& path) {

@@ -1,5 +1,6 @@
 // SIGHUP and SIGTERM are hang-ups of the caller's line: the handler only records them, and wakes
-// any poll() through a self-pipe, so the door ends through its normal carrier-lost path.
+// any poll() through a self-pipe, so the door ends through its normal carrier-lost path. SIGPIPE,
+// SIGTTOU and SIGTTIN are ignored.
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -49,6 +50,10 @@ void install_hangup_signals() {
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   ::sigaction(SIGPIPE, &ignore, nullptr);
+  // A door that a BBS left outside the foreground of its pty must not be stopped when it sets the
+  // line raw or reads it; a read there fails instead, which counts as a hang-up.
+  ::sigaction(SIGTTOU, &ignore, nullptr);
+  ::sigaction(SIGTTIN, &ignore, nullptr);
 }
 
 bool hangup_signal_seen() { return signal_seen != 0; }

@@ -14,6 +14,10 @@ class LineDriver {
   virtual ~LineDriver() = default;
   virtual int16_t open(const LineSettings& settings) = 0;
   virtual void close() = 0;
+  // Re-applies the line's settings on the open descriptor; the line is never closed for it.
+  virtual void reinitialise() = 0;
+  // How long a send may wait for a caller who takes nothing before the line counts as hung up.
+  virtual void set_send_limit(int ms) = 0;
   virtual void purge_input() = 0;
   virtual bool data_waiting() = 0;
   virtual int read_char() = 0;
@@ -27,10 +31,12 @@ class LineDriver {
 // Serial device: port n is the device named by VELMOR_COM<n>, else /dev/ttyS<n-1>; raw mode,
 // settings restored on close; carrier from DCD, or hang-up on a device without modem lines.
 std::unique_ptr<LineDriver> make_serial_device_line(EnvLookup env = process_env);
-// Standard handles ("/FD"): the caller is on the given input and output descriptors.
+// Standard handles ("/FD"): the caller is on the given input and output descriptors (-1: a handle
+// that was closed when the door started, which is a hang-up). A handle that is a terminal is set
+// raw while the line is open and given back as it was.
 std::unique_ptr<LineDriver> make_standard_handles_line(int in_fd = 0, int out_fd = 1);
 
-// SIGHUP and SIGTERM count as a hang-up of the line; SIGPIPE is ignored.
+// SIGHUP and SIGTERM count as a hang-up of the line; SIGPIPE, SIGTTOU and SIGTTIN are ignored.
 void install_hangup_signals();
 bool hangup_signal_seen();
 // A descriptor that becomes readable when a hang-up signal arrives (for poll()).

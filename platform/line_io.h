@@ -29,7 +29,8 @@ class ReceiveBuffer {
 
 // Writes every byte to fd, waiting in poll() while the line has no room and checking
 // `still_connected` after each second of waiting. False, with the rest unsent, once the line hangs
-// up: EPIPE, EIO or another write error, POLLHUP, POLLERR, a hang-up signal, or a lost connection.
-bool send_all(int fd, std::string_view bytes, const std::function<bool()>& still_connected);
+// up: EPIPE, EIO or another write error, POLLHUP, POLLERR, a hang-up signal, a lost connection, or
+// a caller who has taken nothing for `stall_limit_ms` (a caller who stops reading holds no node).
+bool send_all(int fd, std::string_view bytes, const std::function<bool()>& still_connected, int stall_limit_ms);
 
 }  // namespace velmor

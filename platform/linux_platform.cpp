@@ -3,6 +3,8 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -10,6 +12,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+
+#include "platform/terminal_mode.h"
 
 namespace velmor {
 namespace {
@@ -40,9 +44,22 @@ void run_command_interpreter() {
   ::posix_spawnattr_destroy(&attr);
 }
 
+// True when the line is the terminal the local screen would be drawn on (VELMOR_COM1=/dev/tty under
+// a BBS that gives the door a pty): the sysop's screen must then never reach the caller.
+// /dev/tty is the process's controlling terminal, which the standard handles are when tcgetpgrp()
+// answers for them.
+bool line_is_the_local_terminal(int line_fd) {
+  if (line_fd < 0) return false;
+  if (same_terminal(line_fd, STDIN_FILENO) || same_terminal(line_fd, STDOUT_FILENO)) return true;
+  struct stat line {};
+  const bool controlling_alias =
+      ::fstat(line_fd, &line) == 0 && S_ISCHR(line.st_mode) && line.st_rdev == makedev(5, 0);
+  return controlling_alias && (::tcgetpgrp(STDIN_FILENO) != -1 || ::tcgetpgrp(STDOUT_FILENO) != -1);
+}
+
 }  // namespace
 
-LinuxPlatform::LinuxPlatform(bool headless) : headless_(headless) {
+LinuxPlatform::LinuxPlatform(const LinuxPlatformOptions& options) : options_(options) {
   // Before the terminal is taken over, so that a SIGTERM cannot kill the door with it unrestored.
   install_hangup_signals();
 }
@@ -50,7 +67,7 @@ LinuxPlatform::LinuxPlatform(bool headless) : headless_(headless) {
 // The sysop's terminal is taken over when the door first draws or reads a key, so that nothing of
 // the terminal's set-up stands between the door's start and its first byte to the caller.
 HostTerminal* LinuxPlatform::terminal() {
-  if (!headless_ && !terminal_tried_) {
+  if (!options_.headless && !terminal_tried_) {
     terminal_tried_ = true;
     terminal_ = open_host_terminal();
   }
@@ -64,9 +81,26 @@ LinuxPlatform::~LinuxPlatform() {
 
 int16_t LinuxPlatform::line_open(const LineSettings& settings) {
   line_close();
-  line_ = settings.standard_handles ? make_standard_handles_line(STDIN_FILENO, STDOUT_FILENO)
-                                    : make_serial_device_line();
-  return line_->open(settings);
+  if (settings.standard_handles) {
+    line_ = make_standard_handles_line(options_.closed.input ? -1 : STDIN_FILENO,
+                                       options_.closed.output ? -1 : STDOUT_FILENO);
+    return line_->open(settings);
+  }
+  line_ = make_serial_device_line();
+  const int16_t status = line_->open(settings);
+  if (line_is_the_local_terminal(line_->wait_fd())) {
+    options_.headless = true;
+    terminal_.reset();
+  }
+  return status;
+}
+
+void LinuxPlatform::line_reinitialise() {
+  if (line_) line_->reinitialise();
+}
+
+void LinuxPlatform::line_set_send_limit(int ms) {
+  if (line_) line_->set_send_limit(ms);
 }
 
 void LinuxPlatform::line_close() {
@@ -121,7 +155,7 @@ void LinuxPlatform::sleep_ms(int ms) {
   const int64_t until = monotonic_ms() + std::max(ms, 0);
   for (;;) {
     const int64_t left = until - monotonic_ms();
-    if (left <= 0 || hangup_signal_seen()) return;
+    if (left <= 0 || line_hangup_seen()) return;
     pollfd wake[2] = {{hangup_signal_fd(), POLLIN, 0}, {line_ ? line_->wait_fd() : -1, POLLRDHUP, 0}};
     ::poll(wake, 2, static_cast<int>(left));
     if (wake[1].revents != 0) return;

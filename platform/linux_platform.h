@@ -7,21 +7,31 @@
 #include "platform/host_terminal.h"
 #include "platform/line_driver.h"
 #include "platform/platform.h"
+#include "platform/standard_descriptors.h"
 
 namespace velmor {
 
+struct LinuxPlatformOptions {
+  // Keeps the screen model without drawing it and reads no local keys; a door whose caller is on
+  // the standard handles must be headless. Otherwise the terminal on the standard handles is taken
+  // over where there is one.
+  bool headless = false;
+  // Standard handles that were closed when the door started: as the caller's line, a hang-up.
+  ClosedStandardHandles closed{};
+};
+
 class LinuxPlatform final : public Platform {
  public:
-  // Headless keeps the screen model without drawing it and reads no local keys; a door whose caller
-  // is on the standard handles must be headless. Otherwise the terminal on the standard handles is
-  // taken over where there is one. Installs the hang-up signals.
-  explicit LinuxPlatform(bool headless);
+  // Installs the hang-up signals.
+  explicit LinuxPlatform(const LinuxPlatformOptions& options);
   ~LinuxPlatform() override;
   LinuxPlatform(const LinuxPlatform&) = delete;
   LinuxPlatform& operator=(const LinuxPlatform&) = delete;
 
   int16_t line_open(const LineSettings& settings) override;
   void line_close() override;
+  void line_reinitialise() override;
+  void line_set_send_limit(int ms) override;
   void line_purge_input() override;
   bool line_data_waiting() override;
   int line_read_char() override;
@@ -51,7 +61,7 @@ class LinuxPlatform final : public Platform {
   ScreenModel model_;
   HostTerminal* terminal();
 
-  bool headless_ = false;
+  LinuxPlatformOptions options_;
   bool terminal_tried_ = false;
   decltype(open_host_terminal()) terminal_{nullptr, nullptr};
   std::unique_ptr<LineDriver> line_;

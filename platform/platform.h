@@ -34,6 +34,11 @@ class Platform {
   virtual int16_t line_open(const LineSettings& settings) = 0;
   // Restores the line as it was before the open; closing a line that is not open does nothing.
   virtual void line_close() = 0;
+  // Re-applies the line's settings on the open line (the recovery step after a silence); the line
+  // is never closed for it, since closing a pty or a modem port would hang the caller up.
+  virtual void line_reinitialise() = 0;
+  // How long a send may wait for a caller who takes nothing before the line counts as hung up.
+  virtual void line_set_send_limit(int ms) = 0;
   virtual void line_purge_input() = 0;
   virtual bool line_data_waiting() = 0;
   // The next received byte 0..255, or 0 when none is waiting.

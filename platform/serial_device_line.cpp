@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/buffered_line.h"
+#include "platform/terminal_mode.h"
 
 namespace velmor {
 namespace {
@@ -27,20 +28,16 @@ std::string device_path(int port, const EnvLookup& env) {
 }
 
 // Raw bytes both ways; speed 0 keeps the speed and framing the BBS set, another speed also sets 8N1.
+// No hang-up on close: the modem belongs to the BBS, which takes the caller back after the door.
 termios raw_settings(const termios& saved, const LineSettings& settings) {
-  termios raw = saved;
-  ::cfmakeraw(&raw);
+  termios raw = raw_mode(saved);
   if (settings.speed == 0)
     raw.c_cflag = (raw.c_cflag & ~framing_bits) | (saved.c_cflag & framing_bits);
   else
     ::cfsetspeed(&raw, static_cast<speed_t>(settings.speed));  // glibc takes the rate in bits a second
-  raw.c_cflag |= CREAD;
   raw.c_cflag &= ~CRTSCTS;
-  raw.c_iflag &= ~(IXON | IXOFF | IXANY);
   if (settings.flow_control & flow_rts_cts) raw.c_cflag |= CRTSCTS;
   if (settings.flow_control & flow_xon_xoff) raw.c_iflag |= IXON | IXOFF;
-  raw.c_cc[VMIN] = 1;
-  raw.c_cc[VTIME] = 0;
   return raw;
 }
 
@@ -56,18 +53,17 @@ class SerialDeviceLine final : public BufferedLine {
     fd_ = path.empty() ? -1 : ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     start(fd_, fd_);
     if (fd_ < 0) return 0;
-    termios saved{};
-    if (::tcgetattr(fd_, &saved) == 0) {
-      saved_ = saved;
-      const termios raw = raw_settings(saved, settings);
-      ::tcsetattr(fd_, TCSANOW, &raw);
-    }
+    held_ = hold_terminal(fd_, [&settings](const termios& saved) { return raw_settings(saved, settings); });
     int lines = 0;
     modem_lines_ = ::ioctl(fd_, TIOCMGET, &lines) == 0;
     return 0;
   }
 
   void close() override { release(); }
+
+  void reinitialise() override {
+    if (held_) reapply(*held_);
+  }
 
  private:
   // DCD where the device has modem lines; a device without them (a pty) only hangs up.
@@ -77,21 +73,18 @@ class SerialDeviceLine final : public BufferedLine {
     return ::ioctl(fd_, TIOCMGET, &lines) == 0 && (lines & TIOCM_CAR) != 0;
   }
 
-  // Puts the saved settings back without waiting for output to drain (a stalled line would hang).
   void release() {
-    if (fd_ >= 0) {
-      if (saved_) ::tcsetattr(fd_, TCSANOW, &*saved_);
-      ::close(fd_);
-    }
+    if (held_) give_back(*held_);
+    if (fd_ >= 0) ::close(fd_);
     stop();
     fd_ = -1;
-    saved_.reset();
+    held_.reset();
     modem_lines_ = false;
   }
 
   EnvLookup env_;
   int fd_ = -1;
-  std::optional<termios> saved_;
+  std::optional<HeldTerminal> held_;
   bool modem_lines_ = false;
 };
 

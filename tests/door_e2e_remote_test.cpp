@@ -5,6 +5,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -147,6 +149,10 @@ struct RemoteDoor {
   int write_end = -1;     // with pipes: the test's end of the door's standard input
   int read_end = -1;      // with pipes: the test's end of the door's standard output
   bool answers = true;    // false: the caller's terminal does not answer the query
+  std::string com1 = pty.slave_path;   // the device VELMOR_COM1 names
+  std::vector<std::string> extra_env;  // more of the door's environment (TERM among them)
+  int slave = -1;                      // with start_on_pty: the test's own descriptor of the slave
+  termios slave_before{};              // the slave's settings as the door found them
 
   RemoteDoor() { ::fcntl(pty.master, F_SETFD, FD_CLOEXEC); }
   ~RemoteDoor() {
@@ -154,19 +160,24 @@ struct RemoteDoor {
       ::kill(pid, SIGKILL);
       ::waitpid(pid, nullptr, 0);
     }
-    if (write_end >= 0) ::close(write_end);
-    if (read_end >= 0) ::close(read_end);
+    for (const int fd : {write_end, read_end, slave})
+      if (fd >= 0) ::close(fd);
   }
   RemoteDoor(const RemoteDoor&) = delete;
   RemoteDoor& operator=(const RemoteDoor&) = delete;
 
   // Starts the door in the directory with the pty as COM1. Its standard input and output are the
-  // given descriptors (for /FD), else /dev/null and a file; standard error goes to a file as well.
-  void start(const std::vector<std::string>& args, int in_fd = -1, int out_fd = -1) {
-    std::vector<std::string> env_text{"VELMOR_COM1=" + pty.slave_path, "VELMOR_DRIVE_C=" + dir.path.string()};
+  // given descriptors (for /FD), else /dev/null and a file (closed_handle: that one is not open at
+  // all); standard error goes to a file as well. With `controlling`, standard input is made the
+  // door's controlling terminal, as forkpty() and node-pty hand a pty over.
+  void start(const std::vector<std::string>& args, int in_fd = -1, int out_fd = -1, bool controlling = false,
+             int closed_handle = -1) {
+    std::vector<std::string> env_text{"VELMOR_COM1=" + com1, "VELMOR_DRIVE_C=" + dir.path.string()};
+    for (const std::string& v : extra_env) env_text.push_back(v);
     for (char** e = environ; *e != nullptr; ++e) {
       const std::string v = *e;
-      if (v.rfind("VELMOR_", 0) != 0 && v.rfind("PCB", 0) != 0) env_text.push_back(v);
+      const bool replaced = v.rfind("TERM=", 0) == 0 && !extra_env.empty();
+      if (v.rfind("VELMOR_", 0) != 0 && v.rfind("PCB", 0) != 0 && !replaced) env_text.push_back(v);
     }
     std::vector<char*> envp;
     for (std::string& v : env_text) envp.push_back(v.data());
@@ -191,30 +202,45 @@ struct RemoteDoor {
       ::dup2(in, 0);
       ::dup2(out, 1);
       ::dup2(err, 2);
+      if (controlling && ::ioctl(0, TIOCSCTTY, 0) != 0) ::_exit(127);
+      if (closed_handle >= 0) ::close(closed_handle);
       ::execve(argv[0], argv.data(), envp.data());
       ::_exit(127);
     }
   }
 
-  // The door's standard handles are the pty's slave, in raw mode as a BBS hands it over.
-  void start_on_standard_handles(const std::vector<std::string>& args) {
-    const int slave = ::open(pty.slave_path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  // The door's standard handles are the pty's slave: raw, or in the default mode a fresh pty has
+  // (line editing, echo, signals from keys) and the door's controlling terminal. The test keeps
+  // the slave open to look at its settings.
+  void start_on_pty(const std::vector<std::string>& args, bool raw) {
+    slave = ::open(pty.slave_path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
     ASSERT_GE(slave, 0);
-    termios raw{};
-    ::tcgetattr(slave, &raw);
-    ::cfmakeraw(&raw);
-    ::tcsetattr(slave, TCSANOW, &raw);
+    termios settings{};
+    ::tcgetattr(slave, &settings);
+    if (raw) ::cfmakeraw(&settings);
+    ::tcsetattr(slave, TCSANOW, &settings);
+    ::tcgetattr(slave, &slave_before);
     // Handles that survive exec: dup2 in the child clears close-on-exec on 0 and 1.
-    start(args, slave, slave);
-    ::close(slave);
+    start(args, slave, slave, !raw);
   }
 
-  // The door's standard handles are two pipes whose other ends the test holds.
-  void start_on_pipes(const std::vector<std::string>& args) {
+  // The door's standard handles are one end of a socket pair; the test holds the other.
+  void start_on_socket(const std::vector<std::string>& args) {
+    int ends[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+    start(args, ends[0], ends[0]);
+    ::close(ends[0]);
+    write_end = ends[1];
+    read_end = ::dup(ends[1]);
+  }
+
+  // The door's standard handles are two pipes whose other ends the test holds (closed_handle: that
+  // standard handle is not open when the door starts).
+  void start_on_pipes(const std::vector<std::string>& args, int closed_handle = -1) {
     int to_door[2], from_door[2];
     ASSERT_EQ(::pipe2(to_door, O_CLOEXEC), 0);
     ASSERT_EQ(::pipe2(from_door, O_CLOEXEC), 0);
-    start(args, to_door[0], from_door[1]);
+    start(args, to_door[0], from_door[1], false, closed_handle);
     ::close(to_door[0]);
     ::close(from_door[1]);
     write_end = to_door[1];
@@ -441,19 +467,131 @@ INSTANTIATE_TEST_SUITE_P(
                       HangUpCase{"long_output_sigterm", Moment::long_output, How::sigterm}),
     [](const ::testing::TestParamInfo<HangUpCase>& i) { return std::string(i.param.name); });
 
-// With /FD the caller is on the door's standard handles: they carry the caller's bytes alone, from
-// the first clear screen and terminal query to the farewell.
-TEST(DoorRemoteEndToEnd, StandardHandlesCarryOnlyTheCallersBytes) {
+bool same_settings(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&
+         std::equal(std::begin(a.c_cc), std::end(a.c_cc), std::begin(b.c_cc));
+}
+
+// How a BBS hands the caller to a door started with /FD.
+enum class Handover { raw_pty, default_pty, socket_pair, pipes };
+
+class StandardHandlesVisit : public ::testing::TestWithParam<Handover> {
+ protected:
+  void start(RemoteDoor& door, const std::vector<std::string>& args) {
+    switch (GetParam()) {
+      case Handover::raw_pty: door.start_on_pty(args, true); break;
+      case Handover::default_pty: door.start_on_pty(args, false); break;
+      case Handover::socket_pair: door.start_on_socket(args); break;
+      case Handover::pipes: door.start_on_pipes(args); break;
+    }
+  }
+};
+
+// With /FD the caller is on the door's standard handles, however the BBS hands them over: they
+// carry the caller's bytes alone, from the first clear screen and terminal query (answered at the
+// first try, so the ANSI title follows) to the farewell. A pty is given back as it was.
+TEST_P(StandardHandlesVisit, WholeVisitCarriesOnlyTheCallersBytes) {
   RemoteDoor door;
   lay_out_door(door.dir, "C:\\DOOR.SYS");
   door.dir.write("DOOR.SYS", door_sys_lf());
-  door.start_on_standard_handles({"velmor.cfg", "/FD"});
-  whole_visit(door);
+  start(door, {"velmor.cfg", "/FD"});
+  ASSERT_TRUE(door.read_until("Press any key to continue")) << door.received;
   EXPECT_EQ(door.received.substr(0, 5), "\f" + cursor_report_request);
+  EXPECT_EQ(door.received.find(cursor_report_request, 5), std::string::npos) << "the first answer was missed";
+  EXPECT_NE(door.received.find("(colour)"), std::string::npos);
+  door.type("\x03 ");  // Ctrl-C is a byte (passed over here), never a signal that ends the door
+  ASSERT_TRUE(door.read_until("Your Choice is -> ")) << door.received.substr(door.looked_at);
+  door.type("1\r");
+  ASSERT_TRUE(door.read_until("Snoring modems")) << door.received.substr(door.looked_at);
+  ASSERT_TRUE(door.read_until("to Continue")) << door.received.substr(door.looked_at);
+  door.type("\r");
+  ASSERT_TRUE(door.read_until("Your Choice is -> ")) << door.received.substr(door.looked_at);
+  door.type("Q\r");
+  ASSERT_TRUE(door.read_until("Dedicated to the BBS Public")) << door.received.substr(door.looked_at);
+  EXPECT_EQ(door.exit_code_within(patience), 0) << door.received.substr(door.looked_at);
   EXPECT_EQ(door.received.find("Fossil driver not initialized!"), std::string::npos);
+  EXPECT_EQ(door.received.find("1;1R"), std::string::npos) << "the answer was echoed";
   EXPECT_NE(door.dir.read("DOOR.SYS").find("\r\n"), std::string::npos);
+  if (door.slave >= 0) {
+    termios after{};
+    ASSERT_EQ(::tcgetattr(door.slave, &after), 0);
+    EXPECT_TRUE(same_settings(after, door.slave_before));
+  }
   door.expect_quiet_handles(true);
 }
+
+// A caller on a pty the BBS made the door's controlling terminal hangs up: SIGHUP and EIO, and the
+// door ends at once with the drop file written back.
+TEST(DoorRemoteEndToEnd, DefaultModePtyHangUpEndsTheDoor) {
+  RemoteDoor door;
+  lay_out_door(door.dir, "C:\\DOOR.SYS");
+  door.dir.write("DOOR.SYS", door_sys_lf());
+  door.start_on_pty({"velmor.cfg", "/FD"}, false);
+  reach_menu(door);
+  ::close(door.slave);
+  door.slave = -1;
+  door.ends_after([&] { door.pty.hang_up(); });
+  EXPECT_FALSE(door.door_sys_line(19).empty());
+  door.expect_quiet_handles(true);
+}
+
+// Under /FD a drop file that names no port or a local one (as Linux BBS packages write it) still
+// serves the caller on the standard handles; its port line is written back as it was read.
+TEST(DoorRemoteEndToEnd, LocalPortInTheDropFileStillServesTheStandardHandles) {
+  for (const std::string port : {"COM0:", "COM0:STDIO"}) {
+    RemoteDoor door;
+    lay_out_door(door.dir, "C:\\DOOR.SYS");
+    std::string drop = door_sys_lf();
+    drop.replace(0, drop.find('\n'), port);
+    door.dir.write("DOOR.SYS", drop);
+    door.start_on_pipes({"velmor.cfg", "/FD"});
+    whole_visit(door);
+    EXPECT_EQ(door.door_sys_line(1), port);
+    door.expect_quiet_handles(true);
+  }
+}
+
+// A BBS that starts the door with its standard input or output closed: under /FD that is a caller
+// who has gone, and the door must end at once instead of serving a descriptor it opened itself.
+TEST(DoorRemoteEndToEnd, ClosedStandardHandleIsAHangUpAtOnce) {
+  for (const int closed : {0, 1}) {
+    RemoteDoor door;
+    lay_out_door(door.dir, "C:\\DOOR.SYS");
+    door.dir.write("DOOR.SYS", door_sys_lf());
+    door.start_on_pipes({"velmor.cfg", "/FD"}, closed);
+    EXPECT_EQ(door.exit_code_within(std::chrono::milliseconds(hang_up_grace_ms)), 0) << "handle " << closed;
+    EXPECT_NE(door.dir.read("DOOR.SYS").find("\r\n"), std::string::npos) << "handle " << closed;
+    EXPECT_EQ(door.dir.read("stderr.txt"), "");
+  }
+}
+
+// A BBS that gives the door a pty and has it open "its" serial port as /dev/tty: the line is then
+// the door's own terminal, and the sysop's screen must never be drawn onto the caller's.
+TEST(DoorRemoteEndToEnd, SerialLineThatIsTheDoorsTerminalGetsNoLocalScreen) {
+  RemoteDoor door;
+  lay_out_door(door.dir, "C:\\DOOR.SYS");
+  door.dir.write("DOOR.SYS", door_sys_lf());
+  door.com1 = "/dev/tty";
+  door.extra_env = {"TERM=xterm"};
+  door.start_on_pty({"velmor.cfg"}, false);
+  whole_visit(door);
+  EXPECT_EQ(door.received.find("\x1b[?1049h"), std::string::npos) << "the local screen was set up on the line";
+  EXPECT_EQ(door.received.find("Times On="), std::string::npos) << "the status lines reached the caller";
+  EXPECT_EQ(door.dir.read("stderr.txt"), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Handovers, StandardHandlesVisit,
+                         ::testing::Values(Handover::raw_pty, Handover::default_pty, Handover::socket_pair,
+                                           Handover::pipes),
+                         [](const ::testing::TestParamInfo<Handover>& i) {
+                           switch (i.param) {
+                             case Handover::raw_pty: return std::string("raw_pty");
+                             case Handover::default_pty: return std::string("default_mode_pty");
+                             case Handover::socket_pair: return std::string("socket_pair");
+                             case Handover::pipes: return std::string("pipes");
+                           }
+                           return std::string();
+                         });
 
 // The two hang-ups that only standard handles have: the end of the input (a zero-byte read) and a
 // closed output (EPIPE, with SIGPIPE ignored).

@@ -1,23 +1,25 @@
+// The index builder inside the test process: the record of one list file, the data path, and runs
+// over a folder of lists, with the index's bytes checked.
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/wait.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "door/list_index.h"
 #include "indexer/index_builder.h"
 #include "indexer/list_record.h"
+#include "kit/dropfiles/drop_text.h"
+#include "platform/dos_path.h"
 #include "platform/files.h"
+#include "support/indexer_run.h"
 
 namespace velmor {
 namespace {
 
 namespace fs = std::filesystem;
 namespace layout = list_index_layout;
+using test::IndexBuilderRun;
 
 std::string padded(std::string value, size_t width) {
   value.resize(width, ' ');
@@ -54,7 +56,9 @@ INSTANTIATE_TEST_SUITE_P(
         RecordCase{"two_digit_extension", "TT0512.95", "   Top Ten Signs   ", "  by the sysop  ", "TT0512.95", "12", "95",
                    "TOP TEN SIGNS", "BY THE SYSOP"},
         RecordCase{"one_character_extension", "LIST01.A", "x", "y", "LIST01.A", "01", "A", "X", "Y"},
-        RecordCase{"lower_case_name_parts_kept_as_they_are", "week01.txt", "a", "b", "WEEK01.TXT", "01", "tx", "A", "B"},
+        RecordCase{"name_parts_from_the_upper_cased_name", "week01.txt", "a", "b", "WEEK01.TXT", "01", "TX", "A", "B"},
+        RecordCase{"lower_case_letters_before_the_dot_raised", "week.a", "a", "b", "WEEK.A", "EK", "A", "A", "B"},
+        RecordCase{"mixed_case_name_parts_raised", "tT05aB.Lz9", "a", "b", "TT05AB.LZ9", "AB", "LZ", "A", "B"},
         RecordCase{"title_of_100_characters_cut_to_80", "LONG.LST", hundred, hundred, "LONG.LST", "NG", "LS",
                    "THE TEN BEST REASONS TO KEEP A MODEM: " + std::string(42, 'X'),
                    "THE TEN BEST REASONS TO KEEP A MODEM: " + std::string(42, 'X')},
@@ -85,39 +89,6 @@ TEST(IndexerDataPath, IsTheCommandLineTrimmedUpperCasedEndingInBackslash) {
 }
 
 // ---- runs over a directory ----
-
-// A temporary directory for one test: lists/ holds the list files, door/ is where the index lives.
-class IndexBuilderRun : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "velidx-test-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root = pattern;
-    fs::create_directory(lists());
-    fs::create_directory(door());
-  }
-  void TearDown() override { fs::remove_all(root); }
-
-  fs::path lists() const { return root / "lists"; }
-  fs::path door() const { return root / "door"; }
-  std::string index_path() const { return (door() / list_index_name).string(); }
-
-  static void write_file(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-  }
-  void write_list(const std::string& name, const std::string& first, const std::string& second = "Second line") {
-    write_file(lists() / name, first + "\r\n" + second + "\r\n1. The first\r\n");
-  }
-  std::string index_bytes() const { return fs::exists(index_path()) ? read_file(index_path()) : std::string(); }
-  std::string record(int number) const {
-    return index_bytes().substr(static_cast<size_t>(number - 1) * layout::record_size, layout::record_size);
-  }
-
-  BuildOutcome build() { return build_index(lists().string(), index_path(), {notices, errors}); }
-
-  fs::path root;
-  std::ostringstream notices, errors;
-};
 
 TEST_F(IndexBuilderRun, ThreeNewFilesGiveRecordsOneTwoThreeInNameOrder) {
   write_list("c.lst", "Gamma");
@@ -219,11 +190,58 @@ TEST_F(IndexBuilderRun, FilesThatCannotHaveARecordAreSkippedWithANoticeNamingThe
   EXPECT_FALSE(fs::exists(index_path()));
 }
 
-TEST_F(IndexBuilderRun, NoListFilesLeaveAMissingIndexUncreated) {
-  EXPECT_EQ(build().appended, 0);
-  fs::remove(lists());
-  EXPECT_EQ(exit_status(build()), 0);
-  EXPECT_FALSE(fs::exists(index_path()));
+TEST_F(IndexBuilderRun, NamesTheDoorCouldNotOpenFromTheRecordAreSkippedWithANotice) {
+  write_list(" y.txt", "Leading blank");
+  write_list("LIST.TXT", "Upper-case list");
+  write_list("List.txt", "Mixed-case list");
+  write_file(lists() / "Pets.lst", "Only a title\n");
+  write_list("a\\b.txt", "Backslash");
+  write_list("list.txt", "Lower-case list");
+  write_list("ok.txt", "Fine");
+  write_list("pets.lst", "Lower-case pets");
+  write_list("x.txt ", "Trailing blank");
+  EXPECT_EQ(build().appended, 2);
+  EXPECT_EQ(index_bytes(), list_record("LIST.TXT", "Upper-case list", "Second line") +
+                               list_record("ok.txt", "Fine", "Second line"));
+  EXPECT_EQ(notices.str(),
+            "Skipped  y.txt: the name begins or ends with a blank, which the index does not keep\n"
+            "Skipped List.txt: the name differs from LIST.TXT only in case, and the door would open LIST.TXT for it\n"
+            "Skipped Pets.lst: a list file needs a title line and a second line\n"
+            "Skipped a\\b.txt: the name holds a backslash, which the door takes for a folder separator\n"
+            "Skipped list.txt: the name differs from LIST.TXT only in case, and the door would open LIST.TXT for it\n"
+            "Skipped pets.lst: the name differs from Pets.lst only in case, and the door would open Pets.lst for it\n"
+            "Skipped x.txt : the name begins or ends with a blank, which the index does not keep\n");
+  EXPECT_EQ(errors.str(), "");
+
+  // The door's own look-up of a record's name: every record opens the list it was made from, and
+  // the earlier of two case twins is the one the door reaches.
+  for (int n = 1; n <= 2; ++n) {
+    const std::string opened = host_path(lists().string() + "/" + trim_blanks(field_of(record(n), layout::file_name)));
+    EXPECT_EQ(upper_case(split_lines(read_file(opened))[0]), record_title(record(n))) << opened;
+  }
+  EXPECT_EQ(host_path(lists().string() + "/PETS.LST"), (lists() / "Pets.lst").string());
+}
+
+TEST_F(IndexBuilderRun, NoListFilesIsAFailureThatLeavesTheIndexUntouched) {
+  // Folders whose search returns no name: only a hidden file and a sub-folder; nothing; not there;
+  // a file in the place of the folder.
+  write_file(lists() / ".hidden.lst", "Hidden\r\nSecond\r\n");
+  fs::create_directory(lists() / "old");
+  write_file(root / "a-file", "Title\r\nSecond\r\n");
+  const std::string kept = list_record("KEPT.LST", "Kept", "");
+  for (const fs::path& dir : {lists(), lists() / "old", root / "missing", root / "a-file"}) {
+    for (const bool index_there : {false, true}) {
+      fs::remove(index_path());
+      if (index_there) write_file(index_path(), kept);
+      errors.str("");
+      const BuildOutcome outcome = build_index(dir.string(), index_path(), {notices, errors});
+      EXPECT_EQ(exit_status(outcome), 1) << dir;
+      EXPECT_EQ(errors.str(), "velidx: no list files in " + dir.string() + "\n");
+      EXPECT_EQ(fs::exists(index_path()), index_there) << dir;
+      EXPECT_EQ(index_bytes(), index_there ? kept : "") << dir;
+    }
+  }
+  EXPECT_EQ(notices.str(), "");
 }
 
 TEST_F(IndexBuilderRun, UnreadableListFileIsReportedAndTheOthersIndexed) {
@@ -301,70 +319,6 @@ TEST_F(IndexBuilderRun, DoorLoadsTheBuiltIndexWithTheSameEntriesInTheSameOrder) 
     EXPECT_EQ(loaded.names[k], padded(expected[k - 1].first, 12)) << k;
     EXPECT_EQ(loaded.titles[k], padded(expected[k - 1].second, 80)) << k;
   }
-}
-
-// ---- the program itself ----
-
-struct ProgramRun {
-  int status = -1;
-  std::string out, err;
-};
-
-class IndexerProgram : public IndexBuilderRun {
- protected:
-  // Runs velidx in door/ with the given arguments and environment settings.
-  ProgramRun run(const std::vector<std::string>& args, const std::string& env = "") {
-    std::string command = "cd '" + door().string() + "' && " + env + " '" VELMOR_BIN_DIR "/indexer/velidx'";
-    for (const std::string& a : args) command += " '" + a + "'";
-    command += " >'" + (root / "out").string() + "' 2>'" + (root / "err").string() + "'";
-    const int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_file((root / "out").string()), read_file((root / "err").string())};
-  }
-};
-
-TEST_F(IndexerProgram, EmptyCommandLineSaysSoAndLeavesTheIndexAlone) {
-  for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"   "}}) {
-    const ProgramRun r = run(args);
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, "Missing path to data files\n");  // not a terminal: no clearing sequence
-    EXPECT_EQ(r.err, "");
-  }
-  EXPECT_FALSE(fs::exists(index_path()));
-}
-
-TEST_F(IndexerProgram, UpperCasedDosPathFindsTheLowerCaseDirectory) {
-  write_list("tt0512.95", "   top ten signs   ");
-  write_list("list01.a", "Top Ten Modems");
-  const std::string drive = "VELMOR_DRIVE_C='" + root.string() + "'";
-  const ProgramRun first = run({"c:\\lists"}, drive);
-  EXPECT_EQ(first.status, 0);
-  EXPECT_EQ(first.out + first.err, "");
-  EXPECT_EQ(index_bytes(), list_record("list01.a", "Top Ten Modems", "Second line") +
-                               list_record("tt0512.95", "top ten signs", "Second line"));
-  // The same data path with its backslash written out: nothing new.
-  const std::string before = index_bytes();
-  EXPECT_EQ(run({"C:\\LISTS\\"}, drive).status, 0);
-  EXPECT_EQ(index_bytes(), before);
-}
-
-TEST_F(IndexerProgram, DataPathThatIsTheCurrentDirectoryScansTheIndexToo) {
-  write_file(door() / "velmor.cfg", "C:\\BBS\\DOOR.SYS\r\nMy Board\r\n");
-  EXPECT_EQ(run({"."}).status, 0);
-  EXPECT_EQ(index_bytes(), list_record("velmor.cfg", "C:\\BBS\\DOOR.SYS", "My Board"));
-  // Now the index itself is one of the files; it has no line end, so it is no list.
-  const ProgramRun second = run({"."});
-  EXPECT_EQ(second.status, 0);
-  EXPECT_EQ(second.out, "Skipped tentrix.idx: a list file needs a title line and a second line\n");
-  EXPECT_EQ(index_bytes().size(), layout::record_size);
-}
-
-TEST_F(IndexerProgram, IndexThatCannotBeWrittenIsAFailure) {
-  write_list("a.lst", "Alpha");
-  fs::create_directory(door() / list_index_name);
-  const ProgramRun r = run({lists().string()});
-  EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "velidx: cannot open tentrix.idx: Path/File access error\n");
 }
 
 }  // namespace

@@ -7,8 +7,10 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <string>
 
 #include "platform/line_io.h"
@@ -98,6 +100,7 @@ TEST_F(SerialDeviceLineTest, CloseRestoresTheDeviceSettings) {
   EXPECT_NE(during.c_iflag & IXOFF, 0u);
   EXPECT_NE(during.c_cflag & CRTSCTS, 0u);
   EXPECT_EQ(during.c_cflag & CSIZE, before.c_cflag & CSIZE);  // speed 0 keeps the framing
+  EXPECT_EQ(during.c_cflag & HUPCL, 0u);  // closing must not drop the BBS's modem line
   EXPECT_EQ(::cfgetospeed(&during), ::cfgetospeed(&before));
 
   line->close();
@@ -282,6 +285,116 @@ TEST(StandardHandlesLine, ClosedHandleAnswersNotReadyAndHasNoCarrier) {
   ::close(p[1]);
   auto line = make_standard_handles_line(p[0], p[1]);
   EXPECT_EQ(line->open(LineSettings{}), 0);
+  EXPECT_TRUE(line->carrier_lost());
+}
+
+// ---------------------------------------------------------------- standard handles on a pty
+
+// How a BBS package leaves the pty it hands the door.
+struct HostPty {
+  const char* name;
+  void (*set_up)(termios&);
+};
+
+const HostPty host_ptys[] = {
+    // As a fresh pty comes (forkpty, node-pty): line editing, echo, CR to LF, signals from keys.
+    {"default_mode", [](termios&) {}},
+    // Cooked with 7-bit input and a speed of 0, which is no hang-up.
+    {"cooked_stripped_speed_0",
+     [](termios& t) {
+       t.c_iflag |= ISTRIP;
+       ::cfsetspeed(&t, B0);
+     }},
+    // Reads held for 18 bytes or 2.1 s, 7 bits, Ctrl-D interrupting and Ctrl-\ stopping output.
+    {"bsd_table",
+     [](termios& t) {
+       t.c_lflag &= ~ICANON;
+       t.c_iflag |= ISTRIP;
+       t.c_cc[VMIN] = 18;
+       t.c_cc[VTIME] = 21;
+       t.c_cc[VINTR] = 0x04;
+       t.c_cc[VSTOP] = 0x1c;
+     }},
+};
+
+class StandardHandlesOnAPty : public ::testing::TestWithParam<HostPty> {
+ protected:
+  static void SetUpTestSuite() { install_hangup_signals(); }
+  void SetUp() override {
+    slave = ::open(pty.slave_path.c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(slave, 0);
+    termios t{};
+    ASSERT_EQ(::tcgetattr(slave, &t), 0);
+    GetParam().set_up(t);
+    ASSERT_EQ(::tcsetattr(slave, TCSANOW, &t), 0);
+    ASSERT_EQ(::tcgetattr(slave, &before), 0);
+    line = make_standard_handles_line(slave, slave);
+  }
+  void TearDown() override {
+    line.reset();
+    if (slave >= 0) ::close(slave);
+  }
+  termios now() const {
+    termios t{};
+    EXPECT_EQ(::tcgetattr(slave, &t), 0);
+    return t;
+  }
+
+  PtyPair pty;
+  int slave = -1;
+  termios before{};
+  std::unique_ptr<LineDriver> line;
+};
+
+bool same_settings(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&
+         std::equal(std::begin(a.c_cc), std::end(a.c_cc), std::begin(b.c_cc)) && ::cfgetispeed(&a) == ::cfgetispeed(&b) &&
+         ::cfgetospeed(&a) == ::cfgetospeed(&b);
+}
+
+// Every key reaches the door at once with all 8 bits, unechoed and untranslated: Ctrl-C, Ctrl-D and
+// Ctrl-\ are bytes, never signals; the pty's settings are as they were once the line is closed.
+TEST_P(StandardHandlesOnAPty, IsRawWhileOpenAndGivenBackAsItWas) {
+  ASSERT_EQ(line->open(LineSettings{}), fossil_ready);
+  const std::string keys = std::string("\x03\x04\x1c\x1a\x11\x13\r\n7\xff\xe9\x80", 12);
+  pty.send(keys);
+  EXPECT_EQ(read_all(*line, keys.size()), keys);
+  line->send("a\nb\xff");
+  EXPECT_EQ(pty.receive(4), "a\nb\xff");  // no echo of the keys before it, no CR added, nothing stripped
+  EXPECT_FALSE(line->hangup_seen());
+  line->close();
+  EXPECT_TRUE(same_settings(now(), before));
+}
+
+// The idle windows' recovery step puts raw mode back on the open line, keeping what has arrived.
+TEST_P(StandardHandlesOnAPty, ReinitialisingKeepsTheLineAndItsBytes) {
+  line->open(LineSettings{});
+  pty.send("12");
+  termios cooked = now();
+  cooked.c_lflag |= ICANON | ECHO;
+  ::tcsetattr(slave, TCSANOW, &cooked);
+  line->reinitialise();
+  pty.send("3");
+  EXPECT_EQ(read_all(*line, 3), "123");
+  EXPECT_EQ(now().c_lflag & (ICANON | ECHO), 0u);
+  EXPECT_FALSE(line->hangup_seen());
+  line->close();
+  EXPECT_TRUE(same_settings(now(), before));
+}
+
+INSTANTIATE_TEST_SUITE_P(Hosts, StandardHandlesOnAPty, ::testing::ValuesIn(host_ptys),
+                         [](const auto& host) { return std::string(host.param.name); });
+
+// A caller who stays connected but reads nothing is gone once the send limit has passed, so the
+// door can end and give the node back.
+TEST(StandardHandlesLine, CallerWhoReadsNothingIsHungUpAfterTheSendLimit) {
+  install_hangup_signals();
+  HandlePair h(Handles::socket_pair);
+  auto line = make_standard_handles_line(h.in, h.out);
+  line->open(LineSettings{});
+  line->set_send_limit(200);
+  line->send(std::string(4 << 20, 'x'));  // far more than the socket holds
+  EXPECT_TRUE(line->hangup_seen());
   EXPECT_TRUE(line->carrier_lost());
 }
 

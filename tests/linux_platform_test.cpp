@@ -23,7 +23,7 @@ class LinuxPlatformTest : public ::testing::Test {
     ::unsetenv("VELMOR_COM1");
   }
   test::PtyPair pty;
-  LinuxPlatform os{true};
+  LinuxPlatform os{{.headless = true}};
 };
 
 TEST_F(LinuxPlatformTest, WaitEndsWhenTheLineHasData) {
@@ -60,7 +60,7 @@ TEST_F(LinuxPlatformTest, BytesReachTheCallerAndHangUpIsSeen) {
 }
 
 TEST(LinuxPlatform, HeadlessHasNoLocalSide) {
-  LinuxPlatform os{true};
+  LinuxPlatform os{{.headless = true}};
   EXPECT_FALSE(os.screen_is_shown());
   EXPECT_EQ(os.local_read_key(), "");
   os.run_shell();  // nothing to hand the screen to
@@ -74,7 +74,7 @@ TEST(LinuxPlatform, HeadlessHasNoLocalSide) {
 }
 
 TEST(LinuxPlatform, NowIsTheLocalWallClock) {
-  LinuxPlatform os{true};
+  LinuxPlatform os{{.headless = true}};
   const time_t before = ::time(nullptr);
   const LocalTime t = os.now();
   tm local{};
@@ -88,7 +88,7 @@ TEST(LinuxPlatform, NowIsTheLocalWallClock) {
 
 // Exits 0 when a SIGTERM that came before a sleep and a wait cuts both short and counts as a hang-up.
 [[noreturn]] void check_signal_ends_waits() {
-  LinuxPlatform os{true};
+  LinuxPlatform os{{.headless = true}};
   ::raise(SIGTERM);
   const int64_t start = os.monotonic_ms();
   os.sleep_ms(60000);

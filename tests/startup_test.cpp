@@ -194,7 +194,18 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{"earlier_marker_in_an_inserted_value",
                  "%PCBDIR%\\X.BBS",
                  {{"PCBDIR", "%PCBDRIVE%"}, {"PCBDRIVE", "q"}},
-                 "%PCBDRIVE%\\X.BBS"}),
+                 "%PCBDRIVE%\\X.BBS"},
+        // Linux BBS packages name the node by variables of their own.
+        PathCase{"any_variable_in_small_letters",
+                 "%sbbsnode%/exitinfo.bbs",
+                 {{"SBBSNODE", "/sbbs/node3"}},
+                 "/sbbs/node3/exitinfo.bbs"},
+        PathCase{"several_variables_and_a_dos_marker",
+                 "%BBS_HOME%/NODE%SBBSNNUM%/%PCBNODE%.BBS",
+                 {{"BBS_HOME", "/srv/Bbs"}, {"SBBSNNUM", "2"}, {"PCBNODE", "7"}},
+                 "/srv/Bbs/NODE2/7.BBS"},
+        PathCase{"unset_variable_stays_as_written", "/BBS/%NODE_DIR%/X.BBS", {}, "/BBS/%NODE_DIR%/X.BBS"},
+        PathCase{"not_a_variable_name", "/BBS/50% OFF%/X.BBS", {{"OFF", "no"}}, "/BBS/50% OFF%/X.BBS"}),
     [](const ::testing::TestParamInfo<PathCase>& i) { return std::string(i.param.name); });
 
 TEST(Startup, UnknownDropFileGivesTheConfigurationErrorScreen) {
@@ -331,6 +342,44 @@ TEST(Startup, DoorSysForTheLocalConsoleOpensNoLine) {
   EXPECT_EQ(k.kit.session.local_session, 1);
   EXPECT_EQ(k.os.line_opens, 0);
   EXPECT_FALSE(k.kit.watch.carrier_notice_on);
+}
+
+// With /FD the caller is on the standard handles whatever port the drop file names; only the
+// command line's LOCAL makes a sysop's session.
+TEST(Startup, StandardHandlesServeADropFileThatNamesALocalPort) {
+  struct Case {
+    std::map<int, std::string> lines;
+    std::string command_line;
+    int16_t local_session;
+  };
+  const Case cases[] = {
+      {{{1, "COM0:"}}, "C:\\DOOR.CFG /FD", 0},
+      {{{1, "COM0:STDIO"}}, "C:\\DOOR.CFG /FD", 0},
+      {{{1, ""}}, "C:\\DOOR.CFG /FD", 0},
+      {{{1, "COM0:"}}, "C:\\DOOR.CFG", 1},
+      {{{1, "COM1:"}}, "C:\\DOOR.CFG /FD LOCAL", 1},
+  };
+  for (const Case& c : cases) {
+    KitOnDriveC k;
+    k.write_door_sys_setup(c.lines);
+    ASSERT_TRUE(k.start(c.command_line)) << c.command_line;
+    EXPECT_EQ(k.kit.session.local_session, c.local_session) << c.lines.begin()->second << " " << c.command_line;
+    EXPECT_EQ(k.os.line_opens, c.local_session == 1 ? 0 : 1) << c.lines.begin()->second << " " << c.command_line;
+    if (c.local_session == 0) {
+      EXPECT_TRUE(k.os.last_open.standard_handles);
+    }
+  }
+}
+
+// A caller who reads nothing may hold the line for the inactivity limit at most, or for the time
+// left when that is shorter.
+TEST(Startup, SendLimitIsTheInactivityLimitOrTheTimeLeft) {
+  for (const auto& [minutes_left, limit_ms] : {std::pair{"60", 300000}, std::pair{"3", 180000}}) {
+    KitOnDriveC k;
+    k.write_door_sys_setup({{19, minutes_left}});
+    ASSERT_TRUE(k.start());
+    EXPECT_EQ(k.os.send_limit_ms, limit_ms) << minutes_left;
+  }
 }
 
 // Local session only for exactly "LOCAL": a speed that merely contains it is a caller on a line.

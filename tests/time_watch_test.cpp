@@ -178,38 +178,42 @@ TEST(TimeWatch, DownArrowUntilFewerThanTwoMinutesEndsAtTheNextCheck) {
   EXPECT_LT(at, 3000);
 }
 
-// A remote caller silent for two minutes: the line is closed and opened again in both idle windows,
-// 2 seconds apart, as often as the idle time stays inside them.
-TEST(TimeWatch, IdleWindowsReopenARemoteLine) {
+// A remote caller silent for two minutes: the line's settings are applied again in both idle
+// windows, as often as the idle time stays inside them, and the line is never closed for it.
+TEST(TimeWatch, IdleWindowsReapplyTheLineWithoutClosingIt) {
   Watched w;
   ASSERT_TRUE(w.start());
   w.k.os.caller_sends(125000, "\r");
   ASSERT_TRUE(w.menu_input());
-  const auto& closes = w.k.os.closed_at;
-  const auto& opens = w.k.os.opened_at;
-  ASSERT_EQ(opens.size(), closes.size() + 1);  // the first open was start-up's
+  const auto& again = w.k.os.reinitialised_at;
   bool first_window = false, second_window = false;
-  for (size_t i = 0; i < closes.size(); ++i) {
-    EXPECT_TRUE(in_reinit_window(closes[i])) << closes[i];
-    EXPECT_EQ(opens[i + 1] - closes[i], delay_ms(2));
-    first_window |= closes[i] < 60000;
-    second_window |= closes[i] > 100000;
+  for (const int64_t at : again) {
+    EXPECT_TRUE(in_reinit_window(at)) << at;
+    first_window |= at < 60000;
+    second_window |= at > 100000;
   }
   EXPECT_TRUE(first_window);
   EXPECT_TRUE(second_window);
-  EXPECT_GE(closes.size(), 4u);
+  EXPECT_GE(again.size(), 4u);
+  EXPECT_EQ(w.k.os.opened_at.size(), 1u);  // start-up's
+  EXPECT_TRUE(w.k.os.closed_at.empty());
   EXPECT_TRUE(w.k.os.line_is_open);
   EXPECT_TRUE(w.k.kit.watch.carrier_notice_on);
   EXPECT_EQ(w.k.kit.session.local_session, 0);
 }
 
-TEST(TimeWatch, CallerWhoTypesInTheWindowOnlyWaitsForTheReopening) {
+// A key typed inside a window is taken and echoed at once: nothing holds the line.
+TEST(TimeWatch, CallerWhoTypesInTheWindowIsNotKeptWaiting) {
   Watched w;
   ASSERT_TRUE(w.start());
   w.k.os.caller_sends(50500, "7\r");
   ASSERT_TRUE(w.menu_input());
   EXPECT_EQ(w.k.kit.input.last_input, "7");
-  EXPECT_EQ(w.k.os.closed_at.size(), 1u);
+  EXPECT_FALSE(w.k.os.reinitialised_at.empty());
+  const int64_t echoed_at = w.sent_at("7");
+  EXPECT_GE(echoed_at, 50500);
+  EXPECT_LT(echoed_at, 50600);
+  EXPECT_TRUE(w.k.os.closed_at.empty());
 }
 
 class NoReopeningLocally : public ::testing::TestWithParam<std::string> {};
@@ -220,33 +224,30 @@ TEST_P(NoReopeningLocally, InASilentLocalSession) {
   w.k.os.sysop_presses(125000, "\r");
   ASSERT_TRUE(w.menu_input());
   EXPECT_EQ(w.k.os.line_opens, 0);
+  EXPECT_TRUE(w.k.os.reinitialised_at.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NoReopeningLocally, ::testing::Values("C:\\DOOR.CFG", "C:\\DOOR.CFG LOCAL"));
 
-// The notice is off while the line is re-opened, so the message it sends cannot set it off.
-TEST(TimeWatch, ReopeningWithoutAFossilAnswerShowsTheMessageAgain) {
+// A standard-handles driver that did not answer at start-up is not opened again in the windows, so
+// its message is not shown again either.
+TEST(TimeWatch, WindowsDoNotShowTheFossilMessageAgain) {
   Watched w;
   w.k.os.open_status = 0;
-  std::vector<bool> notice_at_message;
   const std::string message = "Fossil driver not initialized!";
-  w.k.os.on_send = [&](FakePlatform& os) {
-    if (os.sent.size() >= message.size() && os.sent.compare(os.sent.size() - message.size(), message.size(), message) == 0)
-      notice_at_message.push_back(w.k.kit.watch.carrier_notice_on);
-  };
   ASSERT_TRUE(w.start({}, "C:\\DOOR.CFG /FD"));
   w.k.os.caller_sends(70000, "\r");
   ASSERT_TRUE(w.menu_input());
-  ASSERT_GE(w.k.os.line_opens, 2);
-  EXPECT_TRUE(w.k.os.last_open.standard_handles);
-  EXPECT_EQ(notice_at_message, std::vector<bool>(static_cast<size_t>(w.k.os.line_opens), false));
+  EXPECT_FALSE(w.k.os.reinitialised_at.empty());
+  EXPECT_EQ(w.k.os.line_opens, 1);
+  EXPECT_EQ(w.k.os.sent.find(message), w.k.os.sent.rfind(message));
   EXPECT_TRUE(w.k.kit.watch.carrier_notice_on);
 }
 
-TEST(TimeWatch, HangUpDuringTheReopeningEndsTheSession) {
+TEST(TimeWatch, HangUpInAnIdleWindowEndsTheSession) {
   Watched w;
   ASSERT_TRUE(w.start({{6, "Y"}}));
-  w.k.os.caller_hangs_up(51000);  // while the line is closed for the 2-second pause
+  w.k.os.caller_hangs_up(51000);  // inside the first idle window
   EXPECT_FALSE(w.menu_input());
   EXPECT_TRUE(w.k.os.showed("Carrier lost ..."));
   EXPECT_EQ(w.k.os.sent.find("Thank you"), std::string::npos);
@@ -263,10 +264,11 @@ TEST(TimeWatch, IdleTimeCountsAcrossMidnight) {
   const int64_t timeout_at = w.sent_at(timeout_text);
   EXPECT_GE(timeout_at, 301000);
   EXPECT_LT(timeout_at, 302000);
-  const std::vector<int64_t>& closes = w.k.os.closed_at;  // the last one is session end's
-  ASSERT_GE(closes.size(), 3u);
-  for (size_t i = 0; i + 1 < closes.size(); ++i) EXPECT_TRUE(in_reinit_window(closes[i])) << closes[i];
-  EXPECT_GE(closes.back(), timeout_at);
+  const std::vector<int64_t>& again = w.k.os.reinitialised_at;
+  ASSERT_GE(again.size(), 2u);
+  for (const int64_t at : again) EXPECT_TRUE(in_reinit_window(at)) << at;
+  ASSERT_EQ(w.k.os.closed_at.size(), 1u);  // session end's
+  EXPECT_GE(w.k.os.closed_at.back(), timeout_at);
   EXPECT_EQ(w.door_sys_line(19), "55");  // the minutes left go on falling after midnight
 }
 

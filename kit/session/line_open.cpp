@@ -1,9 +1,23 @@
 #include "kit/session/line_open.h"
 
 #include "platform/tick_delay.h"
+#include <algorithm>
+
 #include "kit/screen/output.h"
 
 namespace velmor {
+namespace {
+
+constexpr int32_t default_inactivity_limit = 300;
+
+}  // namespace
+
+void update_send_limit(Kit& kit) {
+  const int32_t limit = kit.watch.inactivity_limit < 60 ? default_inactivity_limit : kit.watch.inactivity_limit;
+  const int32_t seconds_left = int32_t{kit.session.minutes_left} * 60;
+  const int32_t seconds = seconds_left > 0 ? std::min(limit, seconds_left) : limit;
+  kit.os.line_set_send_limit(seconds * 1000);
+}
 
 void open_caller_line(Kit& kit) {
   LineSettings settings;
@@ -13,6 +27,7 @@ void open_caller_line(Kit& kit) {
   settings.flow_control = 3;
   settings.speed = 0;
   const int16_t status = kit.os.line_open(settings);
+  update_send_limit(kit);
   if (!settings.standard_handles) return;
   kit.config.fossil_status = status;
   if (status != fossil_ready) {

@@ -8,4 +8,8 @@ namespace velmor {
 // answer shows "Fossil driver not initialized!" for 5 seconds and the door goes on.
 void open_caller_line(Kit& kit);
 
+// Tells the line how long a send may wait for a caller who reads nothing: the inactivity limit, or
+// the time the caller has left when that is shorter. Then the caller counts as hung up.
+void update_send_limit(Kit& kit);
+
 }  // namespace velmor

@@ -1,5 +1,8 @@
 #include "kit/session/startup.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "kit/dropfiles/drop_file_readers.h"
 #include "kit/dropfiles/drop_text.h"
 #include "kit/dropfiles/number_conversion.h"
@@ -144,16 +147,48 @@ void open_configuration_for_local_start(Kit& kit, const std::string& name) {
   kit.config.file = ConfigFile{true, std::move(lines), gtuser ? 6u : 4u};
 }
 
+constexpr std::pair<std::string_view, std::string_view> dos_markers[] = {
+    {"%PCBDRIVE%", "PCBDRIVE"}, {"%PCBDIR%", "PCBDIR"}, {"%PCBNODE%", "PCBNODE"}, {"%WCNODEID%", "WCNODEID"}};
+
+// A name of another variable than the four DOS markers, which are replaced once each.
+bool is_other_variable_name(std::string_view name) {
+  for (const auto& [marker, variable] : dos_markers)
+    if (name == variable) return false;
+  return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+  });
+}
+
+// Any "%NAME%" left, left to right; one whose variable is not set stays as written, so that the
+// path in an error names what was missing.
+std::string replace_other_markers(Kit& kit, const std::string& path) {
+  std::string out;
+  size_t from = 0;
+  for (size_t open; (open = path.find('%', from)) != std::string::npos;) {
+    const size_t close = path.find('%', open + 1);
+    if (close == std::string::npos) break;
+    const std::string name = upper_case(std::string_view(path).substr(open + 1, close - open - 1));  // any case
+    const std::optional<std::string> value = is_other_variable_name(name) ? kit.os.env(name) : std::nullopt;
+    if (!value) {
+      out.append(path, from, close - from);
+      from = close;
+      continue;
+    }
+    out.append(path, from, open - from);
+    out += *value;
+    from = close + 1;
+  }
+  return out + path.substr(from);
+}
+
 }  // namespace
 
 std::string replace_environment_markers(Kit& kit, std::string path) {
-  static constexpr std::pair<std::string_view, std::string_view> markers[] = {
-      {"%PCBDRIVE%", "PCBDRIVE"}, {"%PCBDIR%", "PCBDIR"}, {"%PCBNODE%", "PCBNODE"}, {"%WCNODEID%", "WCNODEID"}};
-  for (const auto& [marker, variable] : markers) {
+  for (const auto& [marker, variable] : dos_markers) {
     const size_t at = upper_case(path).find(marker);  // markers in any case
     if (at != std::string::npos) path.replace(at, marker.size(), kit.os.env(variable).value_or(""));
   }
-  return path;
+  return replace_other_markers(kit, path);
 }
 
 void kit_startup(Kit& kit, std::string_view raw_command_line) {
@@ -181,7 +216,10 @@ void kit_startup(Kit& kit, std::string_view raw_command_line) {
 
   SessionRecord& r = kit.session;
   if (r.first_name.empty() && contains(r.user_name, " ")) r.first_name = r.user_name.substr(0, r.user_name.find(' '));
-  r.local_session = r.connect_speed == "LOCAL" ? 1 : 0;
+  // With /FD the caller is on the standard handles, whatever port the drop file names (Linux BBS
+  // packages write COM0: or Local there); only the command line's LOCAL is a sysop's session.
+  const bool standard_handles = kit.config.fossil == 1 && !contains(line, "LOCAL");
+  r.local_session = r.connect_speed == "LOCAL" && !standard_handles ? 1 : 0;
   status_refresh(kit);
   const ScreenModel& s = kit.os.screen();
   kit.screen.cursor_row = static_cast<int16_t>(s.row);

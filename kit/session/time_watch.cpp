@@ -14,13 +14,11 @@ std::string number_with_leading_blank(int n) { return (n < 0 ? "" : " ") + std::
 
 bool in_reinit_window(int32_t idle) { return (idle >= 50 && idle <= 55) || (idle >= 110 && idle <= 115); }
 
+// The DOS recovery step for a silent line. On Linux the line stays open: its settings are applied
+// again, so no key typed meanwhile is lost or held back and the BBS never sees a hang-up.
 void reinitialise_line(Kit& kit) {
-  kit.watch.carrier_notice_on = false;
-  kit.os.line_close();
-  tick_delay(kit.os, 2);
-  open_caller_line(kit);
+  kit.os.line_reinitialise();
   if (kit.os.line_carrier_lost()) carrier_lost_handling(kit);
-  kit.watch.carrier_notice_on = true;
   kit.session.local_session = 0;
 }
 
@@ -48,6 +46,7 @@ void time_check(Kit& kit, int32_t& last_activity) {
     session_end(kit, "Y");
   }
   screen_move_cursor(kit.os.screen(), kit.screen.cursor_row, kit.screen.cursor_col);
+  update_send_limit(kit);
   const bool local = kit.session.local_session == 1 && kit.session.connect_speed == "LOCAL";
   if (in_reinit_window(idle) && !local) reinitialise_line(kit);
 }

@@ -37,6 +37,11 @@ void RecordingPlatform::line_close() {
   FakePlatform::line_close();
 }
 
+void RecordingPlatform::line_reinitialise() {
+  reinitialised_at.push_back(clock_ms);
+  FakePlatform::line_reinitialise();
+}
+
 bool RecordingPlatform::showed(std::string_view text) {
   if (screen_text(screen()).find(text) != std::string::npos) return true;
   for (const auto& s : screens)

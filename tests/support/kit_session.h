@@ -16,7 +16,8 @@
 namespace velmor::test {
 
 // The fake platform that also notes the local screen at the start of every wait and sleep (a screen
-// that a later step clears can still be checked) and the clock at every open and close of the line.
+// that a later step clears can still be checked) and the clock at every open, close and
+// re-initialisation of the line.
 class RecordingPlatform : public FakePlatform {
  public:
   using FakePlatform::FakePlatform;
@@ -25,6 +26,7 @@ class RecordingPlatform : public FakePlatform {
   void wait_for_input(int max_ms, bool watch_line = true) override;
   int16_t line_open(const LineSettings& settings) override;
   void line_close() override;
+  void line_reinitialise() override;
 
   // True when a noted screen, or the screen now, has the text on one of its rows.
   bool showed(std::string_view text);
@@ -32,6 +34,7 @@ class RecordingPlatform : public FakePlatform {
   std::vector<std::string> screens;  // the 25 rows, each ended by '\n'
   std::vector<int64_t> opened_at;
   std::vector<int64_t> closed_at;
+  std::vector<int64_t> reinitialised_at;
 };
 
 // The 25 rows of the screen, each ended by '\n'.

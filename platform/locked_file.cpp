@@ -1,0 +1,78 @@
+#include "platform/locked_file.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+
+#include "platform/endings.h"
+
+namespace velmor {
+namespace {
+
+int flock_or_errno(int fd, int operation) {
+  int result;
+  while ((result = ::flock(fd, operation)) != 0 && errno == EINTR) {
+  }
+  return result == 0 ? 0 : errno;
+}
+
+// A run that waited may find the file deleted or replaced by then; its lock would guard nothing.
+bool still_at_path(int fd, const std::string& path) {
+  struct stat held{};
+  struct stat named{};
+  return ::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+         held.st_ino == named.st_ino;
+}
+
+void require_regular(int fd) {
+  struct stat st{};
+  if (::fstat(fd, &st) != 0) raise_errno(errno);
+  if (!S_ISREG(st.st_mode)) throw RunTimeFailure{error_number::path_file_access, 0};
+}
+
+}  // namespace
+
+LockedFile open_locked(const std::string& path, const std::function<void()>& on_wait) {
+  bool waited = false;
+  for (;;) {
+    // Without blocking, so that a FIFO in the file's place cannot hang the run.
+    LockedFile locked{Fd(open_for_records(path, O_NONBLOCK))};
+    require_regular(locked.file.fd);
+    int err = flock_or_errno(locked.file.fd, LOCK_EX | LOCK_NB);
+    if (err == EWOULDBLOCK) {
+      if (!waited) on_wait();
+      waited = true;
+      err = flock_or_errno(locked.file.fd, LOCK_EX);
+    }
+    if (err != 0) raise_errno(err);
+    if (still_at_path(locked.file.fd, path)) return locked;
+  }
+}
+
+std::string read_locked(const LockedFile& file) {
+  if (::lseek(file.file.fd, 0, SEEK_SET) < 0) raise_errno(errno);
+  std::string bytes;
+  while (read_more(file.file.fd, bytes, 65536)) {
+  }
+  return bytes;
+}
+
+void write_whole_at(const LockedFile& file, int64_t offset, std::string_view bytes) {
+  try {
+    write_all(file.file.fd, bytes, offset, true);
+  } catch (const RunTimeFailure&) {
+    // Shortening needs no space, so this hardly fails where the write did; the write's failure is
+    // the one to report either way.
+    const int cut = ::ftruncate(file.file.fd, static_cast<off_t>(offset));
+    static_cast<void>(cut);
+    throw;
+  }
+}
+
+void treat_file_size_limit_as_failure() { std::signal(SIGXFSZ, SIG_IGN); }
+
+}  // namespace velmor
