@@ -66,9 +66,9 @@ int open_or_raise(const std::string& path, int flags, unsigned mode) {
   return regular_or_raise(fd);
 }
 
-int open_for_records(const std::string& path, int extra_flags) {
-  int fd = open_by_name(path, O_RDWR | O_CREAT | extra_flags, 0666);
-  if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = open_by_name(path, O_RDONLY | extra_flags, 0);
+int open_for_records(const std::string& path) {
+  int fd = open_by_name(path, O_RDWR | O_CREAT, 0666);
+  if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = open_by_name(path, O_RDONLY, 0);
   if (fd < 0) raise_open_failure(path, errno);
   return regular_or_raise(fd);
 }

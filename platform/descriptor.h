@@ -32,9 +32,8 @@ struct Fd {
 int open_or_raise(const std::string& path, int flags, unsigned mode = 0666);
 
 // Opens for random access by records, created when missing as the DOS open does; a file the program
-// may read but not write (an index the sysop owns) is opened for reading only. `extra_flags` are
-// added to the open.
-int open_for_records(const std::string& path, int extra_flags = 0);
+// may read but not write (an index the sysop owns) is opened for reading only.
+int open_for_records(const std::string& path);
 
 // Writes all the bytes, at `offset` when `positioned`, else at the descriptor's position.
 void write_all(int fd, std::string_view bytes, int64_t offset, bool positioned);
