@@ -74,9 +74,9 @@ class SerialDeviceLine final : public BufferedLine {
   }
 
   void release() {
+    stop();
     if (held_) give_back(*held_);
     if (fd_ >= 0) ::close(fd_);
-    stop();
     fd_ = -1;
     held_.reset();
     modem_lines_ = false;
