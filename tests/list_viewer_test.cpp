@@ -1,5 +1,6 @@
 // The list viewer: the line table of its tidying rules, and showings of list files to an ANSI caller.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <string>
@@ -150,6 +151,21 @@ TEST_F(ShowList, AMissingFileFailsWithNothingShown) {
     EXPECT_EQ(f.location, 130);
   }
   EXPECT_EQ(test::filled_rows(test::caller_screens(os.sent).back()), std::vector<int>{});
+}
+
+// A FIFO where the list file should be (left by a script, or made by mistake) must not hang the door
+// waiting for a writer: it fails at once.
+TEST_F(ShowList, AFifoInPlaceOfTheListFailsAtOnce) {
+  ASSERT_EQ(::mkfifo((dir.path / "LIST.TXT").c_str(), 0666), 0);
+  os.caller_sends(0, "\r");
+  try {
+    show_list(kit, door, 1);
+    FAIL() << "no failure";
+  } catch (const RunTimeFailure& f) {
+    EXPECT_EQ(f.number, error_number::path_file_access);
+    EXPECT_EQ(f.location, 130);
+  }
+  EXPECT_EQ(os.clock_ms, 0);
 }
 
 // A damaged file_name never opens another file, not even one that exists where it points.

@@ -1,6 +1,7 @@
 #include "kit/session/startup.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <functional>
 #include <map>
@@ -150,6 +151,11 @@ TEST(Startup, ConfigurationFileThatCannotBeReadFailsAtLocationTen) {
   ASSERT_TRUE(short_file);
   EXPECT_EQ(short_file->number, 62);
   EXPECT_EQ(short_file->location, 10);
+  ASSERT_EQ(::mkfifo((k.drive.path / "FIFO.CFG").c_str(), 0666), 0);  // no writer will ever come
+  auto fifo = failure_of([&] { k.start("C:\\FIFO.CFG"); });
+  ASSERT_TRUE(fifo);
+  EXPECT_EQ(fifo->number, 75);
+  EXPECT_EQ(fifo->location, 10);
 }
 
 struct PathCase {
