@@ -116,12 +116,15 @@ struct RightsCase {
   mode_t file_mode;
   int16_t error;          // 0: written
   bool same_file_after;   // the file keeps its inode (rewritten in place, or not written)
+  bool other_owner = false;  // the file belongs to someone else than the door's user
 };
 
 class ReplaceFileRights : public ::testing::TestWithParam<RightsCase> {};
 
 TEST_P(ReplaceFileRights, AsAnotherUser) {
   const RightsCase& c = GetParam();
+  // Only root can hand the door's user a file that belongs to someone else.
+  if (c.other_owner && ::geteuid() != 0) GTEST_SKIP() << "the test's user owns every file it makes";
   NodeFolder f;
   ::chmod(f.door_sys.c_str(), c.file_mode);
   ::chmod(f.node.c_str(), c.folder_mode);
@@ -141,7 +144,7 @@ TEST_P(ReplaceFileRights, AsAnotherUser) {
 INSTANTIATE_TEST_SUITE_P(
     Folders, ReplaceFileRights,
     ::testing::Values(RightsCase{"folder_without_new_files_rewrites_in_place", 0555, 0666, 0, true},
-                      RightsCase{"file_of_another_owner_rewritten_in_place", 0777, 0666, 0, true},
+                      RightsCase{"file_of_another_owner_rewritten_in_place", 0777, 0666, 0, true, true},
                       RightsCase{"read_only_file_is_permission_denied", 0777, 0444, 70, true},
                       RightsCase{"read_only_file_in_a_read_only_folder", 0555, 0444, 70, true}),
     [](const ::testing::TestParamInfo<RightsCase>& i) { return std::string(i.param.name); });
