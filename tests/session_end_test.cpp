@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <new>
 #include <stdexcept>
@@ -221,6 +222,18 @@ TEST(ErrorRoutine, TwoFailuresInTwoRunsLeaveTwoLinesOldestFirst) {
   EXPECT_EQ(first.drive.read("TAMBLN.ERR"),
             "Tamblin: ERROR #  53  in Line 30  ON 12-21-1995 AT 10:49:01\r\n"
             "Tamblin: ERROR #  62  in Line 10  ON 12-22-1995 AT 08:05:10\r\n");
+}
+
+// A link planted as TAMBLN.ERR, pointing at a file of the BBS: the failure is shown, the program
+// ends as always, and the file behind the link is left alone.
+TEST(ErrorRoutine, ALinkPlantedAsTheErrorFileIsNotWrittenThrough) {
+  test::KitOnDriveC k;
+  test::InDirectory here(k.drive.path);
+  k.drive.write("bbs/users", "the BBS's callers\n");
+  std::filesystem::create_symlink(k.drive.path / "bbs" / "users", k.drive.path / "TAMBLN.ERR");
+  EXPECT_THROW(error_routine(k.kit, 53, 30), ProgramExit);
+  EXPECT_TRUE(k.os.showed("File not found  Aborting......."));
+  EXPECT_EQ(k.drive.read("bbs/users"), "the BBS's callers\n");
 }
 
 // The whole start of a door whose DOOR.SYS is missing, as the program runs it.
