@@ -21,6 +21,7 @@
 
 #include "door/list_index.h"
 #include "platform/clock.h"
+#include "platform/endings.h"
 #include "platform/files.h"
 #include "support/pty_pair.h"
 #include "support/temp_dir.h"
@@ -683,17 +684,21 @@ TEST(DoorRemoteEndToEnd, StandardInputAtItsEndFromTheStartEndsAtOnce) {
   EXPECT_EQ(door.dir.read("stderr.txt"), "");
 }
 
-TEST(DoorRemoteEndToEnd, MissingDropFileIsLoggedAndEndsWithZero) {
+// A door that cannot begin the visit says so where the BBS and the sysop look: the error file, the
+// system log, standard error (which is no caller's here) and a non-zero exit status.
+TEST(DoorRemoteEndToEnd, MissingDropFileIsARefusalToServe) {
   RemoteDoor door;
   lay_out_door(door.dir, "C:\\DOOR.SYS");
   door.start({"velmor.cfg"});
-  EXPECT_EQ(door.exit_code_within(patience), 0);
+  EXPECT_EQ(door.exit_code_within(patience), exit_failed);
   const std::vector<std::string> lines = split_lines(door.dir.read("TAMBLN.ERR"));
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].substr(0, 37), "Tamblin: ERROR #  53  in Line 30  ON ");
   EXPECT_EQ(lines[0].size(), 37u + 10 + 4 + 8);
   EXPECT_FALSE(door.dir.exists("DOOR.SYS"));
-  EXPECT_EQ(door.dir.read("stderr.txt"), "");
+  const std::string said = door.dir.read("stderr.txt");
+  EXPECT_EQ(said.rfind("velmor: Tamblin: ERROR #  53  in Line 30  ON ", 0), 0u) << said;
+  EXPECT_NE(said.find(" (File not found): not serving\n"), std::string::npos) << said;
 }
 
 }  // namespace

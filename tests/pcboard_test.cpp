@@ -297,8 +297,10 @@ TEST(PcboardSysReader, BlankSpeedEndsAtOnceWithoutAWord) {
     read_pcboard_sys(node.kit);
     FAIL() << "the reader returned";
   } catch (const ProgramExit& e) {
-    EXPECT_EQ(e.code, 0);
+    EXPECT_EQ(e.code, exit_failed);  // a refusal to serve, said in the sysop's logs
   }
+  EXPECT_EQ(node.os.sysop_log,
+            std::vector<std::string>{"C:\\PCB\\NODE1\\PCBOARD.SYS names no connect speed: not serving"});
   EXPECT_EQ(node.os.beeps, 0);
   EXPECT_EQ(screen_row_text(node.os.screen(), 19), std::string(80, ' '));
   EXPECT_EQ(node.os.clock_ms, 0);
@@ -454,8 +456,10 @@ TEST(PcboardReaders, ShortPcboardSysEndsAfterItsMessage) {
           read_pcboard_sys(node.kit);
         ADD_FAILURE() << "the reader returned";
       } catch (const ProgramExit& e) {
-        EXPECT_EQ(e.code, 0);
+        EXPECT_EQ(e.code, exit_failed);
       }
+      ASSERT_EQ(node.os.sysop_log.size(), 1u);
+      EXPECT_NE(node.os.sysop_log[0].find("is shorter than a PCBOARD.SYS record: not serving"), std::string::npos);
       EXPECT_EQ(node.os.beeps, 1) << drop_file << " " << length;
       EXPECT_EQ(screen_row_text(node.os.screen(), 1).substr(0, 25), "Error reading PCBOARD.SYS") << drop_file;
       EXPECT_EQ(node.os.clock_ms, 3956);  // 4 x 18 ticks

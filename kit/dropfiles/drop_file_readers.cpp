@@ -37,18 +37,22 @@ void read_users_record(Kit& kit) {
 std::string pcboard_sys_record_or_end(Kit& kit, const std::string& dos_path) {
   const std::string host = host_path_of(kit, dos_path);
   if (file_length_creating(host) < static_cast<int64_t>(pcboard_sys_field::record_size)) {
+    kit.os.log_for_sysop(dos_path + " is shorter than a PCBOARD.SYS record: not serving");
     kit.os.local_beep();
     screen_write(kit.os.screen(), "Error reading PCBOARD.SYS\r\n");
     tick_delay(kit.os, 4);
-    throw ProgramExit{0};
+    throw ProgramExit{exit_failed};
   }
   return read_record(host, 1, pcboard_sys_field::record_size).bytes;
 }
 
-// Takes the PCBOARD.SYS record; a blank connect speed ends the program without a word.
-void take_pcboard_sys_or_end(SessionRecord& s, const std::string& record) {
+// Takes the PCBOARD.SYS record; a blank connect speed ends the program with no word to the caller.
+void take_pcboard_sys_or_end(Kit& kit, const std::string& record) {
+  SessionRecord& s = kit.session;
   take_pcboard_sys(s, record, s.drop_file_kind);
-  if (s.connect_speed.empty()) throw ProgramExit{0};
+  if (!s.connect_speed.empty()) return;
+  kit.os.log_for_sysop(s.drop_file_path + " names no connect speed: not serving");
+  throw ProgramExit{exit_failed};
 }
 
 void read_users_sys_record(Kit& kit) {
@@ -80,7 +84,7 @@ void read_pcboard_sys(Kit& kit) {
   check_drop_file(kit, s.drop_file_path, drop_location::pcboard_sys);
   const std::string record =
       at_location(drop_location::pcboard_sys, [&] { return pcboard_sys_record_or_end(kit, s.drop_file_path); });
-  take_pcboard_sys_or_end(s, record);
+  take_pcboard_sys_or_end(kit, record);
   read_pcboard_dat(kit);
   read_users_record(kit);
 }
@@ -91,7 +95,7 @@ void read_users_sys(Kit& kit) {
   const std::string record = at_location(drop_location::users_sys, [&] {
     return pcboard_sys_record_or_end(kit, pcboard_sys_beside_users_sys(s.drop_file_path));
   });
-  take_pcboard_sys_or_end(s, record);
+  take_pcboard_sys_or_end(kit, record);
   read_pcboard_dat(kit);
   read_users_record(kit);
   at_location(drop_location::users_sys, [&] { read_users_sys_record(kit); });

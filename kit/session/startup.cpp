@@ -49,20 +49,23 @@ void refuse_old_dos(Kit& kit) {
 }
 
 [[noreturn]] void missing_configuration(Kit& kit) {
+  kit.os.log_for_sysop("no configuration file named on the command line: not serving");
   error_banner(kit);
   screen_put_text(kit.os.screen(), 20, 20, "No Configuration file has been specified!", 0x0F);
   tick_delay(kit.os, 3);
-  throw ProgramExit{0};
+  throw ProgramExit{exit_failed};
 }
 
 [[noreturn]] void configuration_error(Kit& kit) {
+  kit.os.log_for_sysop("configuration line 1, " + kit.session.drop_file_path +
+                       ", names no drop file the door reads: not serving");
   kit.os.local_beep();
   local_line(kit, "");
   local_line(kit, "Configuration error!  You must specify the path to one of the following:");
   local_line(kit, "USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT,");
   local_line(kit, "DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS, or TRIBBS.SYS.");
   tick_delay(kit.os, 3);
-  throw ProgramExit{0};
+  throw ProgramExit{exit_failed};
 }
 
 void read_command_line(Kit& kit, std::string_view raw) {
@@ -224,6 +227,7 @@ void kit_startup(Kit& kit, std::string_view raw_command_line) {
   const ScreenModel& s = kit.os.screen();
   kit.screen.cursor_row = static_cast<int16_t>(s.row);
   kit.screen.cursor_col = static_cast<int16_t>(s.col);
+  kit.config.serving = true;
   if (r.local_session) return;
   open_caller_line(kit);
   kit.watch.carrier_notice_on = true;
