@@ -48,6 +48,8 @@ std::string door_config_line(Kit& kit) {
   return f.next < f.lines.size() ? f.lines[f.next++] : std::string();
 }
 
+}  // namespace
+
 void read_door_configuration(Kit& kit, Door& door) {
   door_config_line(kit);  // a line the door reads and does not use
   door.data_path = trim_blanks(door_config_line(kit));
@@ -55,6 +57,8 @@ void read_door_configuration(Kit& kit, Door& door) {
   if (door.data_path.empty()) throw RunTimeFailure{error_number::illegal_function_call, at_data_path};  // an empty path has no last character
   if (door.data_path.back() != '\\') door.data_path += '\\';
 }
+
+namespace {
 
 void title_screen(Kit& kit) {
   const std::string file = kit.session.ansi_flag ? "velmorg" : "velmor";

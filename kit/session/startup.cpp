@@ -84,7 +84,8 @@ void read_command_line(Kit& kit, std::string_view raw) {
   if (contains(line, "/FD")) c.fossil = true;
 }
 
-// Opens the configuration file and takes its lines; the kit's first four must be there.
+}  // namespace
+
 std::vector<std::string> configuration_lines(Kit& kit, const std::string& name) {
   return at_location(at_configuration, [&] {
     const std::string path = host_path_of(kit, name);
@@ -104,18 +105,24 @@ void take_kit_lines(Kit& kit, const std::vector<std::string>& lines) {
   c.sysop_name = c.sysop_first_name + " " + c.sysop_last_name;
 }
 
-// Chooses the reader by the end of the drop-file path in capitals.
-void read_drop_file(Kit& kit) {
-  const std::string path = upper_case(kit.session.drop_file_path);
-  if (ends_with(path, "PCBOARD.SYS"))
-    read_pcboard_sys(kit);
-  else if (ends_with(path, "USERS.SYS"))
-    read_users_sys(kit);
-  else if (ends_with(path, "DOOR.SYS"))
-    read_door_sys(kit);
-  else
-    configuration_error(kit);
+int16_t drop_file_kind_of(std::string_view drop_file_path) {
+  const std::string path = upper_case(drop_file_path);
+  if (ends_with(path, "PCBOARD.SYS")) return drop_kind::pcboard_sys;
+  if (ends_with(path, "USERS.SYS")) return drop_kind::users_sys;
+  if (ends_with(path, "DOOR.SYS")) return drop_kind::door_sys;
+  return drop_kind::none;
 }
+
+void read_drop_file(Kit& kit) {
+  switch (drop_file_kind_of(kit.session.drop_file_path)) {
+    case drop_kind::pcboard_sys: read_pcboard_sys(kit); break;
+    case drop_kind::users_sys: read_users_sys(kit); break;
+    case drop_kind::door_sys: read_door_sys(kit); break;
+    default: configuration_error(kit);
+  }
+}
+
+namespace {
 
 void local_setup(Kit& kit) {
   SessionRecord& r = kit.session;
