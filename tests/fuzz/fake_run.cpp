@@ -1,0 +1,44 @@
+// Scripts of arrivals for the fake platform, and the documented endings of a run.
+#include "fuzz/fake_run.h"
+
+#include <exception>
+#include <string>
+
+#include "platform/endings.h"
+#include "platform/error_table.h"
+
+namespace velmor::fuzz {
+
+int64_t script_arrivals(FakePlatform& os, ByteReader& in, int64_t from_ms) {
+  constexpr int64_t pause_step_ms = 50;
+  int64_t at = from_ms;
+  while (!in.empty()) {
+    at += in.byte() * pause_step_ms;
+    const uint8_t side = in.byte();
+    if (side % 8 == 0) {
+      // A sysop's key: a character, or NUL and a scan code.
+      const auto key = static_cast<char>(in.byte());
+      os.sysop_presses(at, side % 16 == 0 ? std::string{'\0', key} : std::string(1, key));
+    } else {
+      os.caller_sends(at, std::string(in.take(side % 16 + 1)));
+    }
+  }
+  return at;
+}
+
+Ending run_to_an_ending(const std::function<void()>& steps) {
+  try {
+    steps();
+    return Ending::returned;
+  } catch (const ProgramExit&) {
+    return Ending::session_end;
+  } catch (const RunTimeFailure& failure) {
+    require(error_text(failure.number) != "Undefined error", "a run-time failure carries a number of the error table");
+    return Ending::run_time_error;
+  } catch (const std::exception& e) {
+    require(false, std::string("only a run-time error or the session end leaves a run, not: ") + e.what());
+  }
+  return Ending::returned;
+}
+
+}  // namespace velmor::fuzz
