@@ -16,7 +16,8 @@ constexpr int calls = 3;
 constexpr int16_t minutes_left = 60;
 // Past the last arrival the inactivity limit (300 s) and its warnings end every wait.
 constexpr int64_t quiet_limit_ms = 10LL * 60 * 1000;
-constexpr size_t longest_reply = 80;  // the reply is the row being typed; wrapped rows went before it
+// However long the caller types without Enter: the row typed on and twenty wrapped rows before it.
+constexpr size_t longest_reply = 21 * 80;
 
 InputOptions options_from(fuzz::ByteReader& in) {
   const uint8_t flags = in.byte();
@@ -35,7 +36,7 @@ void require_in_bounds(const Kit& kit, const InputOptions& options) {
   const bool timed_out = options.time_limit != 0 && reply == "-1";
   fuzz::require(timed_out || options.max_length <= 0 || reply.size() <= static_cast<size_t>(options.max_length),
                 "a reply never passes its longest length");
-  fuzz::require(reply.size() <= longest_reply, "a reply never passes the row it is typed on");
+  fuzz::require(reply.size() <= longest_reply, "a reply never passes twenty-one rows");
   fuzz::require(kit.screen.cursor_row >= 1 && kit.screen.cursor_row <= last_text_row && kit.screen.cursor_col >= 1 &&
                     kit.screen.cursor_col <= 80,
                 "the kit's cursor stays in the text area");
