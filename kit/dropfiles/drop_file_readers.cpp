@@ -1,5 +1,6 @@
 #include "kit/dropfiles/drop_file_readers.h"
 
+#include "kit/dropfiles/door32_sys.h"
 #include "kit/dropfiles/door_sys.h"
 #include "kit/dropfiles/drop_file_locations.h"
 #include "kit/dropfiles/drop_text.h"
@@ -107,6 +108,14 @@ void read_door_sys(Kit& kit) {
   check_drop_file(kit, s.drop_file_path, drop_location::door_sys);
   at_location(drop_location::door_sys,
               [&] { parse_door_sys(s, split_lines(read_file(host_path_of(kit, s.drop_file_path))), kit.os.now()); });
+}
+
+void read_door32_sys(Kit& kit) {
+  SessionRecord& s = kit.session;
+  s.drop_file_kind = drop_kind::door32_sys;
+  check_drop_file(kit, s.drop_file_path, drop_location::door32_sys);
+  at_location(drop_location::door32_sys,
+              [&] { parse_door32_sys(s, split_lines(read_file(host_path_of(kit, s.drop_file_path))), kit.os.now()); });
 }
 
 void write_door_sys(Kit& kit) {

@@ -4,8 +4,10 @@
 
 namespace velmor {
 
-// Opens the line on com_port (standard handles with "/FD"); a standard-handles driver that does not
-// answer shows "Fossil driver not initialized!" for 5 seconds and the door goes on.
+// Opens the line on com_port (standard handles with "/FD"; without it, the serial or telnet
+// descriptor that DOOR32.SYS hands over, where it names one); a standard-handles driver that does
+// not answer shows "Fossil driver not initialized!" for 5 seconds and the door goes on. A
+// handed-over descriptor that is not open raises RunTimeFailure{52, 33}.
 void open_caller_line(Kit& kit);
 
 // Tells the line how long a send may wait for a caller who reads nothing: the inactivity limit, or

@@ -110,6 +110,8 @@ void read_drop_file(Kit& kit) {
     read_users_sys(kit);
   else if (ends_with(path, "DOOR.SYS"))
     read_door_sys(kit);
+  else if (ends_with(path, "DOOR32.SYS"))
+    read_door32_sys(kit);
   else
     configuration_error(kit);
 }
@@ -215,8 +217,9 @@ void kit_startup(Kit& kit, std::string_view raw_command_line) {
 
   SessionRecord& r = kit.session;
   if (r.first_name.empty() && contains(r.user_name, " ")) r.first_name = r.user_name.substr(0, r.user_name.find(' '));
-  // With /FD the caller is on the standard handles, whatever port the drop file names (Linux BBS
-  // packages write COM0: or Local there); only the command line's LOCAL is a sysop's session.
+  // With /FD the caller is on the standard handles, whatever port or comm type the drop file names
+  // (Linux BBS packages write COM0:, Local or comm type 0 there); only the command line's LOCAL is a
+  // sysop's session.
   const bool standard_handles = kit.config.fossil == 1 && !contains(line, "LOCAL");
   r.local_session = r.connect_speed == "LOCAL" && !standard_handles ? 1 : 0;
   status_refresh(kit);
