@@ -1,6 +1,8 @@
 // velmor: the Top Ten door. The BBS starts it with the configuration file's name first on the
 // command line, then any of LOCAL, /FD, /<irq>, %IRQ% and /NA.
+#include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "door/door.h"
 #include "kit/dropfiles/drop_text.h"
@@ -9,9 +11,43 @@
 #include "platform/linux_platform.h"
 #include "platform/standard_descriptors.h"
 
+namespace {
+
+constexpr std::string_view usage =
+    "Usage: velmor CONFIG [/FD] [LOCAL] [/NA]\n"
+    "Vellimor's Top Ten: a BBS door that shows the caller a menu of Top Ten lists.\n"
+    "\n"
+    "  CONFIG     the door's configuration file; its first line names the drop file\n"
+    "  /FD        the caller is on standard input and output (a pty, a socket or pipes)\n"
+    "             without it, on serial port n of the drop file (VELMOR_COM<n>, else /dev/ttyS<n-1>)\n"
+    "  LOCAL      a sysop's session on this terminal, without a drop file\n"
+    "  /NA        ANSI on for callers whose terminal does not answer the ANSI query\n"
+    "  --help     this text;  --version  the program's version\n"
+    "\n"
+    "The BBS starts the door in the door's directory, which holds the title screens velmor and\n"
+    "velmorg, the list index tentrix.idx and the configuration. See velmor(1).\n";
+
+// --help and --version, asked by a person at a terminal, answer on standard output.
+bool answered_a_question(int argc, char** argv) {
+  if (argc != 2) return false;
+  const std::string_view asked = argv[1];
+  if (asked == "--help") {
+    std::fwrite(usage.data(), 1, usage.size(), stdout);
+    return true;
+  }
+  if (asked == "--version") {
+    std::printf("velmor %s\n", velmor::trim_blanks(velmor::program_version).c_str());
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   // First of all, so that nothing the door opens can take the number of a closed standard handle.
   const velmor::ClosedStandardHandles closed = velmor::reopen_closed_standard_handles();
+  if (answered_a_question(argc, argv)) return 0;
 
   std::string command_line;
   for (int i = 1; i < argc; ++i) command_line += (i > 1 ? " " : "") + std::string(argv[i]);

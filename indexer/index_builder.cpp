@@ -87,6 +87,7 @@ BuildOutcome build_index(const std::string& list_dir, const std::string& index_p
     if (!name_fits(name, seen, reports)) continue;
     const std::optional<ListLines> lines = read_list_lines(list_dir, name, reports, outcome);
     if (!lines) continue;
+    ++outcome.read;
     const std::string record = list_record(name, lines->first, lines->second);
     try {
       if (!index) index = load_index_view(index_path, say_waiting);
@@ -103,6 +104,8 @@ BuildOutcome build_index(const std::string& list_dir, const std::string& index_p
     }
     ++outcome.appended;
   }
+  reports.notices << outcome.read << (outcome.read == 1 ? " list" : " lists") << " read, " << outcome.appended
+                  << " new\n";
   return outcome;
 }
 

@@ -14,6 +14,7 @@ std::string data_path_from_command_line(std::string_view command_line);
 
 // What one run did.
 struct BuildOutcome {
+  int read = 0;                // list files whose title and second line were read
   int appended = 0;            // records written
   int unreadable = 0;          // list files that could not be read (each reported, none indexed)
   bool index_failed = false;   // the index could not be opened or written; the run stopped there
@@ -29,7 +30,8 @@ struct BuildReports {
 // Scans the directory `list_dir` (a host path) and appends to the index at `index_path`, which is
 // opened (and created when missing) only once a list file reaches the duplicate test, and from then
 // on held, locked against other runs, to the end of the scan. A run that finds it locked says so on
-// `notices` and waits for the other run to end.
+// `notices` and waits for the other run to end. A finished scan ends with its count on `notices`:
+// "12 lists read, 3 new".
 BuildOutcome build_index(const std::string& list_dir, const std::string& index_path, const BuildReports& reports);
 
 // 0 when the run finished without a failure; 1 when some list files could not be read (the others

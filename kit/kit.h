@@ -53,6 +53,7 @@ struct KitConfig {
   std::string sysop_last_name;
   std::string sysop_name;
   ConfigFile file;
+  bool serving = false;  // start-up is done: a failure from now on is no refusal to serve
 };
 
 // The time limit, inactivity and carrier watches.

@@ -19,6 +19,8 @@ void BufferedLine::start(int in_fd, int out_fd) {
 }
 
 void BufferedLine::stop() {
+  if (open_ && !hung_ && last_send_ms_ >= 0) drain_output(out_, last_send_ms_);
+  last_send_ms_ = -1;
   open_ = false;
   in_ = out_ = -1;
   rx_.clear();
@@ -60,6 +62,7 @@ bool BufferedLine::carrier_lost() {
 
 void BufferedLine::send(std::string_view bytes) {
   if (!open_ || hung_) return;
+  last_send_ms_ = monotonic_now_ms();
   if (!carrier_present() || !send_all(out_, bytes, [this] { return carrier_present(); }, send_limit_ms_)) hung_ = true;
 }
 

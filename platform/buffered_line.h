@@ -2,6 +2,8 @@
 // receive buffer, and the reading, sending and purging on top of them. A driver supplies the
 // descriptors at open and, where it has one, its own carrier signal.
 #pragma once
+#include <cstdint>
+
 #include "platform/line_driver.h"
 #include "platform/line_io.h"
 
@@ -24,7 +26,8 @@ class BufferedLine : public LineDriver {
  protected:
   // Starts a fresh open on the given descriptors (-1: the line could not be reached, a hang-up).
   void start(int in_fd, int out_fd);
-  // Ends the open; the descriptors are the driver's to release.
+  // Ends the open after the last bytes sent have left (bounded); the descriptors are the driver's
+  // to release.
   void stop();
   // False once the line's own carrier signal says the caller has gone.
   virtual bool carrier_present() { return true; }
@@ -38,6 +41,7 @@ class BufferedLine : public LineDriver {
   bool open_ = false;
   bool hung_ = false;
   int send_limit_ms_ = default_send_limit_ms;
+  int64_t last_send_ms_ = -1;  // monotonic; -1: nothing sent yet
   ReceiveBuffer rx_;
 };
 

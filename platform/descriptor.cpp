@@ -33,23 +33,44 @@ void raise_open_failure(const std::string& path, int err) {
     struct stat st{};
     if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) throw RunTimeFailure{error_number::path_not_found, 0};
   }
+  if (err == ELOOP || err == ENXIO) throw RunTimeFailure{error_number::path_file_access, 0};
   raise_errno(err);
 }
 
-int open_or_raise(const std::string& path, int flags, unsigned mode) {
-  const int fd = ::open(path.c_str(), flags | O_CLOEXEC, static_cast<mode_t>(mode));
-  if (fd < 0) raise_open_failure(path, errno);
+namespace {
+
+// Opens without blocking (a FIFO under a file's name must not hang the door); an open that a
+// hang-up signal interrupts is made again, leaving the hang-up to the carrier watch. -1 with errno
+// set when it fails.
+int open_by_name(const std::string& path, int flags, mode_t mode) {
+  int fd;
+  while ((fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, mode)) < 0 && errno == EINTR) {
+  }
   return fd;
 }
 
-int open_for_records(const std::string& path, int extra_flags) {
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | extra_flags, 0666);
-  if (fd >= 0) return fd;
-  if (errno == EACCES || errno == EROFS) {
-    const int read_only = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | extra_flags);
-    if (read_only >= 0) return read_only;
-  }
-  raise_open_failure(path, errno);
+// Only a regular file is a file here: a FIFO, device or folder under the name is "Path/File access
+// error".
+int regular_or_raise(int fd) {
+  struct stat st{};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return fd;
+  ::close(fd);
+  throw RunTimeFailure{error_number::path_file_access, 0};
+}
+
+}  // namespace
+
+int open_or_raise(const std::string& path, int flags, unsigned mode) {
+  const int fd = open_by_name(path, flags, static_cast<mode_t>(mode));
+  if (fd < 0) raise_open_failure(path, errno);
+  return regular_or_raise(fd);
+}
+
+int open_for_records(const std::string& path) {
+  int fd = open_by_name(path, O_RDWR | O_CREAT, 0666);
+  if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = open_by_name(path, O_RDONLY, 0);
+  if (fd < 0) raise_open_failure(path, errno);
+  return regular_or_raise(fd);
 }
 
 void write_all(int fd, std::string_view bytes, int64_t offset, bool positioned) {

@@ -19,16 +19,21 @@ struct Fd {
   ~Fd();
 };
 
-// Raises the failure of an open; a file missing from a folder that is missing too is "Path not found".
+// Raises the failure of an open; a file missing from a folder that is missing too is "Path not
+// found"; a link where none may be (O_NOFOLLOW), or a FIFO without a reader, is "Path/File access
+// error".
 [[noreturn]] void raise_open_failure(const std::string& path, int err);
 
-// Opens with close-on-exec added, or raises the failure.
+// Files are opened by name without blocking and with close-on-exec added, and must be regular files:
+// anything else under the name is "Path/File access error" (75). An open that a signal interrupts
+// is made again.
+
+// Opens, or raises the failure.
 int open_or_raise(const std::string& path, int flags, unsigned mode = 0666);
 
 // Opens for random access by records, created when missing as the DOS open does; a file the program
-// may read but not write (an index the sysop owns) is opened for reading only. `extra_flags` are
-// added to the open.
-int open_for_records(const std::string& path, int extra_flags = 0);
+// may read but not write (an index the sysop owns) is opened for reading only.
+int open_for_records(const std::string& path);
 
 // Writes all the bytes, at `offset` when `positioned`, else at the descriptor's position.
 void write_all(int fd, std::string_view bytes, int64_t offset, bool positioned);

@@ -11,6 +11,10 @@ struct ProgramExit {
   int code = 0;
 };
 
+// The exit code of a door that refused to serve (start-up could not begin the visit), so that the
+// BBS's log shows it; every end of a visit that began is 0, as before.
+constexpr int exit_failed = 1;
+
 // A run-time failure: an error number of the kit's error table and the location where it happened.
 // It travels to the error routine, which reports and logs it and then ends the program.
 struct RunTimeFailure {

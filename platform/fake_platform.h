@@ -32,6 +32,7 @@ class FakePlatform : public Platform {
   int line_opens = 0;
   int line_closes = 0;
   int line_reinitialisations = 0;
+  std::vector<std::string> sysop_log;  // every line logged for the sysop
   int send_limit_ms = -1;  // as the kit last set it
   LineSettings last_open;
   bool line_is_open = false;
@@ -70,6 +71,7 @@ class FakePlatform : public Platform {
   std::optional<std::string> env(std::string_view name) override;
   void run_shell() override;
   int dos_major_version() override { return dos_major; }
+  void log_for_sysop(std::string_view line) override { sysop_log.emplace_back(line); }
 
  private:
   struct Arrival {

@@ -13,6 +13,48 @@
 #include "platform/endings.h"
 
 namespace velmor {
+namespace {
+
+// The file a name stands for: a link is followed to where it points, and the link stays.
+std::string link_target(const std::string& path) {
+  struct stat link{};
+  if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return path;
+  char* target = ::realpath(path.c_str(), nullptr);
+  if (!target) return path;  // a link to nowhere: the open refuses it
+  std::string resolved = target;
+  std::free(target);
+  return resolved;
+}
+
+// A new, empty file beside `path`, made exclusively under a name nobody can guess, so that nothing
+// planted there can be written through. -1 when the folder allows no new file.
+int create_beside(const std::string& path, std::string& temp) {
+  const size_t slash = path.find_last_of('/');
+  const std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  temp = dir + "." + path.substr(slash == std::string::npos ? 0 : slash + 1) + ".XXXXXX";
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd >= 0) return fd;
+  if (errno == EACCES || errno == EPERM || errno == EROFS) return -1;
+  raise_errno(errno);
+}
+
+// Gives the new file the old one's owner and permissions; false when the owner cannot be kept.
+bool takes_owner_and_mode(int fd, const struct stat& old) {
+  struct stat now{};
+  if (::fstat(fd, &now) != 0) return false;
+  if ((now.st_uid != old.st_uid || now.st_gid != old.st_gid) && ::fchown(fd, old.st_uid, old.st_gid) != 0) return false;
+  return ::fchmod(fd, old.st_mode & 07777) == 0;
+}
+
+// The new contents over the old from the first byte, then cut to their length: the file keeps its
+// inode, owner and links, and is never empty on the way.
+void rewrite_in_place(int fd, std::string_view contents) {
+  write_all(fd, contents, 0, true);
+  if (::ftruncate(fd, static_cast<off_t>(contents.size())) != 0) raise_errno(errno);
+  if (::fsync(fd) != 0) raise_errno(errno);
+}
+
+}  // namespace
 
 bool file_exists(const std::string& path) {
   struct stat st{};
@@ -87,38 +129,30 @@ int64_t file_length_creating(const std::string& path) {
 }
 
 void replace_file(const std::string& link_or_path, std::string_view contents) {
-  // A drop file that is a link is replaced where it points, and the link stays.
-  std::string path = link_or_path;
-  struct stat link{};
-  if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-    char* target = ::realpath(path.c_str(), nullptr);
-    if (target) {
-      path = target;
-      std::free(target);
-    }
-  }
-  const std::string temp = path + ".new";
-  {
-    Fd f(open_or_raise(temp, O_WRONLY | O_CREAT | O_TRUNC));
-    struct stat old{};
-    if (::stat(path.c_str(), &old) == 0) ::fchmod(f.fd, old.st_mode & 07777);  // keep the BBS's permissions
+  const std::string path = link_target(link_or_path);
+  // Opening it for writing changes nothing yet, and finds out whether the door may write it at all.
+  Fd target(open_or_raise(path, O_WRONLY | O_CREAT | O_NOFOLLOW));
+  struct stat old{};
+  if (::fstat(target.fd, &old) != 0) raise_errno(errno);
+  std::string temp;
+  Fd fresh(old.st_nlink == 1 ? create_beside(path, temp) : -1);
+  if (fresh.fd >= 0 && takes_owner_and_mode(fresh.fd, old)) {
     try {
-      write_all(f.fd, contents, 0, false);
-      if (::fsync(f.fd) != 0) raise_errno(errno);
+      write_all(fresh.fd, contents, 0, false);
+      if (::fsync(fresh.fd) != 0) raise_errno(errno);
+      if (::rename(temp.c_str(), path.c_str()) != 0) raise_errno(errno);
     } catch (...) {
       ::unlink(temp.c_str());
       throw;
     }
+    return;
   }
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
-    const int err = errno;
-    ::unlink(temp.c_str());
-    raise_errno(err);
-  }
+  if (fresh.fd >= 0) ::unlink(temp.c_str());
+  rewrite_in_place(target.fd, contents);
 }
 
 void append_to_file(const std::string& path, std::string_view text) {
-  Fd f(open_or_raise(path, O_WRONLY | O_CREAT | O_APPEND));
+  Fd f(open_or_raise(path, O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW));
   write_all(f.fd, text, 0, false);
 }
 

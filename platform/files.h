@@ -1,5 +1,6 @@
 // File access as the kit needs it, on host paths (see dos_path.h). Failures are raised as
-// RunTimeFailure with the kit's error number and location 0.
+// RunTimeFailure with the kit's error number and location 0. Every file opened by name is opened
+// without blocking and must be a regular file: a FIFO, device or folder there is error 75.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -36,11 +37,16 @@ void write_record(const std::string& path, int64_t number, std::string_view byte
 // Length in bytes; a missing file is created empty and has length 0.
 int64_t file_length_creating(const std::string& path);
 
-// Replaces a text file's contents without ever leaving a half-written one: the new contents go to a
-// file beside it, which is then renamed over the old one.
+// Replaces a text file's contents, keeping the file as its owner knows it. A file the door may not
+// write is error 70. Where the folder allows a new file, the contents go to an exclusively created
+// file beside it under an unguessable name, which then takes the old one's owner and permissions and
+// is renamed over it, so nobody ever sees a half-written file. Where the folder allows no new file,
+// the owner cannot be kept or the file has further hard links, it is rewritten in place. A link is
+// followed: the file it points to is replaced and the link stays.
 void replace_file(const std::string& path, std::string_view contents);
 
-// Appends one line (the text as given) with a single write, creating the file when missing.
+// Appends one line (the text as given) with a single write, creating the file when missing; never
+// through a link planted under the name (error 75).
 void append_to_file(const std::string& path, std::string_view text);
 
 // Regular files of a directory whose names do not start with ".", in name order. A missing

@@ -1,6 +1,10 @@
 #include "platform/line_io.h"
 
+#include <linux/sockios.h>
 #include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -24,13 +28,41 @@ constexpr int send_wait_ms = 1000;
 
 bool would_block(int err) { return err == EAGAIN || err == EWOULDBLOCK || err == EINTR; }
 
+
+// Unix 98 pty slaves have majors 136 to 143.
+bool is_pty(const struct stat& st) { return major(st.st_rdev) >= 136 && major(st.st_rdev) <= 143; }
+
+// How often a drain looks at the queue again.
+constexpr int drain_step_ms = 5;
+
+// Bytes sent on fd that the other side has not taken yet; -1 when the descriptor cannot say.
+int queued_bytes(int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return 0;
+  int n = 0;
+  if (S_ISSOCK(st.st_mode)) return ::ioctl(fd, SIOCOUTQ, &n) == 0 ? n : -1;
+  if (S_ISFIFO(st.st_mode)) return ::ioctl(fd, FIONREAD, &n) == 0 ? n : -1;
+  if (S_ISCHR(st.st_mode) && !is_pty(st)) return ::ioctl(fd, TIOCOUTQ, &n) == 0 ? n : -1;
+  return -1;
+}
+
+}  // namespace
+
 int64_t monotonic_now_ms() {
   timespec ts{};
   ::clock_gettime(CLOCK_MONOTONIC, &ts);
   return ts.tv_sec * int64_t{1000} + ts.tv_nsec / 1000000;
 }
 
-}  // namespace
+void drain_output(int fd, int64_t last_send_ms) {
+  const int64_t until = last_send_ms + drain_limit_ms;
+  while (monotonic_now_ms() < until && !hangup_signal_seen()) {
+    const int queued = queued_bytes(fd);
+    if (queued == 0) return;
+    pollfd p{fd, 0, 0};  // POLLHUP and POLLERR are always reported
+    if (::poll(&p, 1, drain_step_ms) > 0 && (p.revents & hangup_events)) return;
+  }
+}
 
 int ReceiveBuffer::take() {
   const int c = bytes_[begin_++];

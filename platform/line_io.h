@@ -3,6 +3,7 @@
 #pragma once
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string_view>
 
@@ -32,5 +33,17 @@ class ReceiveBuffer {
 // up: EPIPE, EIO or another write error, POLLHUP, POLLERR, a hang-up signal, a lost connection, or
 // a caller who has taken nothing for `stall_limit_ms` (a caller who stops reading holds no node).
 bool send_all(int fd, std::string_view bytes, const std::function<bool()>& still_connected, int stall_limit_ms);
+
+// The longest the door waits at its end for its last bytes to leave.
+constexpr int drain_limit_ms = 1000;
+
+// Waits, at most until drain_limit_ms after `last_send_ms` (a monotonic time), until the bytes sent
+// on fd have been taken by the other side: BBS packages that see the door end throw away what it
+// has not yet read. A socket's and a pipe's queue are measured; a pty tells the door nothing of what
+// its master still holds, so there the wait runs to its limit. A hang-up ends it at once.
+void drain_output(int fd, int64_t last_send_ms);
+
+// The monotonic clock in milliseconds.
+int64_t monotonic_now_ms();
 
 }  // namespace velmor

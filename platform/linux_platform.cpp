@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <syslog.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -55,6 +56,17 @@ bool line_is_the_local_terminal(int line_fd) {
   const bool controlling_alias =
       ::fstat(line_fd, &line) == 0 && S_ISCHR(line.st_mode) && line.st_rdev == makedev(5, 0);
   return controlling_alias && (::tcgetpgrp(STDIN_FILENO) != -1 || ::tcgetpgrp(STDOUT_FILENO) != -1);
+}
+
+// True when standard error is the same file or terminal as standard input or output (WWIV gives a
+// door one pty on all three, so there it is the caller's screen).
+bool standard_error_is_a_standard_handle() {
+  struct stat err {}, in {}, out {};
+  if (::fstat(STDERR_FILENO, &err) != 0) return true;
+  const auto same = [&err](const struct stat& other) {
+    return err.st_dev == other.st_dev && err.st_ino == other.st_ino && err.st_rdev == other.st_rdev;
+  };
+  return (::fstat(STDIN_FILENO, &in) == 0 && same(in)) || (::fstat(STDOUT_FILENO, &out) == 0 && same(out));
 }
 
 }  // namespace
@@ -191,6 +203,18 @@ void LinuxPlatform::run_shell() {
   host_suspend(*terminal_);
   run_command_interpreter();
   host_resume(*terminal_);
+}
+
+void LinuxPlatform::log_for_sysop(std::string_view line) {
+  ::openlog("velmor", LOG_PID, LOG_USER);
+  ::syslog(LOG_ERR, "%.*s", static_cast<int>(line.size()), line.data());
+  ::closelog();
+  // Headless, the standard handles may be the caller's; with a local screen, stderr is under it.
+  const bool callers = options_.headless && standard_error_is_a_standard_handle();
+  const bool under_the_local_screen = terminal() != nullptr && ::isatty(STDERR_FILENO);
+  if (callers || under_the_local_screen) return;
+  const std::string text = "velmor: " + std::string(line) + "\n";
+  [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, text.data(), text.size());
 }
 
 void LinuxPlatform::draw() {

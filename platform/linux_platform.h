@@ -54,6 +54,7 @@ class LinuxPlatform final : public Platform {
   std::optional<std::string> env(std::string_view name) override;
   void run_shell() override;
   int dos_major_version() override { return 7; }
+  void log_for_sysop(std::string_view line) override;
 
  private:
   void draw();

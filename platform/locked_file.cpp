@@ -1,6 +1,5 @@
 #include "platform/locked_file.h"
 
-#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,20 +27,14 @@ bool still_at_path(int fd, const std::string& path) {
          held.st_ino == named.st_ino;
 }
 
-void require_regular(int fd) {
-  struct stat st{};
-  if (::fstat(fd, &st) != 0) raise_errno(errno);
-  if (!S_ISREG(st.st_mode)) throw RunTimeFailure{error_number::path_file_access, 0};
-}
-
 }  // namespace
 
 LockedFile open_locked(const std::string& path, const std::function<void()>& on_wait) {
   bool waited = false;
   for (;;) {
-    // Without blocking, so that a FIFO in the file's place cannot hang the run.
-    LockedFile locked{Fd(open_for_records(path, O_NONBLOCK))};
-    require_regular(locked.file.fd);
+    // The open neither blocks nor takes anything but a regular file, so a FIFO in the file's place
+    // cannot hang the run.
+    LockedFile locked{Fd(open_for_records(path))};
     int err = flock_or_errno(locked.file.fd, LOCK_EX | LOCK_NB);
     if (err == EWOULDBLOCK) {
       if (!waited) on_wait();

@@ -81,6 +81,9 @@ class Platform {
   virtual void run_shell() = 0;
   // The DOS version the kit checks; Linux answers a fixed version of at least 3.
   virtual int dos_major_version() = 0;
+  // One line for the sysop's logs, when the door refuses to serve or cannot keep its error file:
+  // the system log, and standard error where that is neither the caller's line nor the local screen.
+  virtual void log_for_sysop(std::string_view line) = 0;
 };
 
 }  // namespace velmor

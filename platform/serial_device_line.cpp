@@ -84,9 +84,9 @@ class SerialDeviceLine final : public BufferedLine {
   }
 
   void release() {
+    stop();
     if (held_) give_back(*held_);
     if (fd_ >= 0 && owned_) ::close(fd_);
-    stop();
     fd_ = -1;
     held_.reset();
     modem_lines_ = false;

@@ -6,6 +6,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "platform/buffered_line.h"
@@ -32,6 +34,15 @@ class StandardHandlesLine final : public BufferedLine {
 
   void close() override { release(); }
 
+  // CP437's 255 is a blank, but to a telnet client behind the BBS a lone 255 is the start of a
+  // command that swallows the bytes after it; not every BBS doubles it, so it goes as a blank.
+  void send(std::string_view bytes) override {
+    if (bytes.find('\xff') == std::string_view::npos) return BufferedLine::send(bytes);
+    std::string safe(bytes);
+    std::replace(safe.begin(), safe.end(), '\xff', ' ');
+    BufferedLine::send(safe);
+  }
+
   void reinitialise() override {
     for (const HeldTerminal& t : held_) reapply(t);
   }
@@ -46,9 +57,9 @@ class StandardHandlesLine final : public BufferedLine {
   }
 
   void release() {
+    stop();
     for (const HeldTerminal& t : held_) give_back(t);
     held_.clear();
-    stop();
   }
 
   int in_;

@@ -21,6 +21,7 @@
 
 #include "door/list_index.h"
 #include "platform/clock.h"
+#include "platform/endings.h"
 #include "platform/files.h"
 #include "support/pty_pair.h"
 #include "support/temp_dir.h"
@@ -270,6 +271,30 @@ struct RemoteDoor {
     if (!status && ::waitpid(pid, &raw_status, WNOHANG) == pid) status = raw_status;
   }
 
+  // Reads a few bytes at a time, as a BBS relaying to a slow caller does, and stops reading the
+  // moment the door has ended, as BBS packages that throw away what is left do.
+  void read_slowly_until_the_end() {
+    const auto until = Clock::now() + patience;
+    while (!status && Clock::now() < until) {
+      int raw_status = 0;
+      if (::waitpid(pid, &raw_status, WNOHANG) == pid) {
+        status = raw_status;
+        break;
+      }
+      pollfd p{caller_fd(), POLLIN, 0};
+      if (::poll(&p, 1, 10) == 1 && (p.revents & POLLIN)) {
+        char buf[16];
+        const ssize_t n = ::read(caller_fd(), buf, sizeof buf);
+        if (n > 0) received.append(buf, static_cast<size_t>(n));
+      }
+      for (size_t at; answers && (at = received.find(cursor_report_request, answered)) != std::string::npos;) {
+        answered = at + cursor_report_request.size();
+        type("\x1b[1;1R");
+      }
+      ::poll(nullptr, 0, 10);
+    }
+  }
+
   // Reads until the text has come after what earlier calls found; false after some seconds.
   bool read_until(const std::string& text) {
     const auto until = Clock::now() + patience;
@@ -330,15 +355,14 @@ struct RemoteDoor {
 };
 
 // The caller reaches the menu: the title screen, a key, the first menu page.
-void reach_menu(RemoteDoor& door) {
+void reach_menu(RemoteDoor& door, const std::string& key = " ") {
   ASSERT_TRUE(door.read_until("Press any key to continue")) << door.received;
-  door.type(" ");
+  door.type(key);
   ASSERT_TRUE(door.read_until("Your Choice is -> ")) << door.received.substr(door.looked_at);
 }
 
-// Reads list 1, comes back to the menu and quits; the door must end with 0.
-void whole_visit(RemoteDoor& door) {
-  reach_menu(door);
+// From the menu: reads list 1, comes back to the menu and quits; the door must end with 0.
+void list_and_quit(RemoteDoor& door) {
   door.type("1\r");
   ASSERT_TRUE(door.read_until("Snoring modems")) << door.received.substr(door.looked_at);
   ASSERT_TRUE(door.read_until("to Continue")) << door.received.substr(door.looked_at);
@@ -349,6 +373,12 @@ void whole_visit(RemoteDoor& door) {
   EXPECT_EQ(door.exit_code_within(patience), 0) << door.received.substr(door.looked_at);
   EXPECT_NE(door.received.find("Thank you for using ", door.looked_at), std::string::npos);
   EXPECT_NE(door.received.find("reloads.", door.looked_at), std::string::npos);
+}
+
+// The whole visit: the title, the menu, list 1, back, Q.
+void whole_visit(RemoteDoor& door) {
+  reach_menu(door);
+  list_and_quit(door);
 }
 
 // The minutes left that a door started and ended in [start, end] (minutes of the day) may write.
@@ -504,20 +534,11 @@ TEST_P(StandardHandlesVisit, WholeVisitCarriesOnlyTheCallersBytes) {
   lay_out_door(door.dir, "C:\\DOOR.SYS");
   door.dir.write("DOOR.SYS", door_sys_lf());
   start(door, {"velmor.cfg", "/FD"});
-  ASSERT_TRUE(door.read_until("Press any key to continue")) << door.received;
+  reach_menu(door, "\x03 ");  // Ctrl-C is a byte (passed over there), never a signal that ends the door
   EXPECT_EQ(door.received.substr(0, 5), "\f" + cursor_report_request);
   EXPECT_EQ(door.received.find(cursor_report_request, 5), std::string::npos) << "the first answer was missed";
   EXPECT_NE(door.received.find("(colour)"), std::string::npos);
-  door.type("\x03 ");  // Ctrl-C is a byte (passed over here), never a signal that ends the door
-  ASSERT_TRUE(door.read_until("Your Choice is -> ")) << door.received.substr(door.looked_at);
-  door.type("1\r");
-  ASSERT_TRUE(door.read_until("Snoring modems")) << door.received.substr(door.looked_at);
-  ASSERT_TRUE(door.read_until("to Continue")) << door.received.substr(door.looked_at);
-  door.type("\r");
-  ASSERT_TRUE(door.read_until("Your Choice is -> ")) << door.received.substr(door.looked_at);
-  door.type("Q\r");
-  ASSERT_TRUE(door.read_until("Dedicated to the BBS Public")) << door.received.substr(door.looked_at);
-  EXPECT_EQ(door.exit_code_within(patience), 0) << door.received.substr(door.looked_at);
+  list_and_quit(door);
   EXPECT_EQ(door.received.find("Fossil driver not initialized!"), std::string::npos);
   EXPECT_EQ(door.received.find("1;1R"), std::string::npos) << "the answer was echoed";
   EXPECT_NE(door.dir.read("DOOR.SYS").find("\r\n"), std::string::npos);
@@ -589,6 +610,35 @@ TEST(DoorRemoteEndToEnd, SerialLineThatIsTheDoorsTerminalGetsNoLocalScreen) {
   EXPECT_EQ(door.dir.read("stderr.txt"), "");
 }
 
+// The caller's last screen reaches a slow caller whole before the door's process ends, when the
+// caller leaves and when the time runs out, on standard handles and on a serial line.
+TEST(DoorRemoteEndToEnd, LastScreenHasLeftBeforeTheDoorEnds) {
+  for (const bool standard_handles : {true, false}) {
+    for (const bool time_runs_out : {false, true}) {
+      RemoteDoor door;
+      lay_out_door(door.dir, "C:\\DOOR.SYS");
+      std::string drop = door_sys_lf();
+      if (time_runs_out) drop.replace(drop.find("\n60\n") + 1, 2, "1");  // line 19: one minute left
+      door.dir.write("DOOR.SYS", drop);
+      if (standard_handles)
+        door.start_on_pty({"velmor.cfg", "/FD"}, true);
+      else
+        door.start({"velmor.cfg"});
+      if (!time_runs_out) {
+        reach_menu(door);
+        door.type("Q\r");
+      }
+      door.read_slowly_until_the_end();
+      const std::string where = std::string(standard_handles ? "/FD" : "COM1") + (time_runs_out ? " time" : " Q");
+      ASSERT_TRUE(door.status) << where;
+      EXPECT_NE(door.received.find(time_runs_out ? "Sorry, but your time has expired!" : "Dedicated to the BBS Public"),
+                std::string::npos)
+          << where;
+      EXPECT_NE(door.received.find("reloads."), std::string::npos) << where << ": the farewell was cut off";
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Handovers, StandardHandlesVisit,
                          ::testing::Values(Handover::raw_pty, Handover::default_pty, Handover::socket_pair,
                                            Handover::pipes),
@@ -643,17 +693,21 @@ TEST(DoorRemoteEndToEnd, StandardInputAtItsEndFromTheStartEndsAtOnce) {
   EXPECT_EQ(door.dir.read("stderr.txt"), "");
 }
 
-TEST(DoorRemoteEndToEnd, MissingDropFileIsLoggedAndEndsWithZero) {
+// A door that cannot begin the visit says so where the BBS and the sysop look: the error file, the
+// system log, standard error (which is no caller's here) and a non-zero exit status.
+TEST(DoorRemoteEndToEnd, MissingDropFileIsARefusalToServe) {
   RemoteDoor door;
   lay_out_door(door.dir, "C:\\DOOR.SYS");
   door.start({"velmor.cfg"});
-  EXPECT_EQ(door.exit_code_within(patience), 0);
+  EXPECT_EQ(door.exit_code_within(patience), exit_failed);
   const std::vector<std::string> lines = split_lines(door.dir.read("TAMBLN.ERR"));
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].substr(0, 37), "Tamblin: ERROR #  53  in Line 30  ON ");
   EXPECT_EQ(lines[0].size(), 37u + 10 + 4 + 8);
   EXPECT_FALSE(door.dir.exists("DOOR.SYS"));
-  EXPECT_EQ(door.dir.read("stderr.txt"), "");
+  const std::string said = door.dir.read("stderr.txt");
+  EXPECT_EQ(said.rfind("velmor: Tamblin: ERROR #  53  in Line 30  ON ", 0), 0u) << said;
+  EXPECT_NE(said.find(" (File not found): not serving\n"), std::string::npos) << said;
 }
 
 // ---------------------------------------------------------------- DOOR32.SYS
@@ -748,7 +802,7 @@ INSTANTIATE_TEST_SUITE_P(Moments, Door32HangUp,
                            return std::string();
                          });
 
-// Without /FD a number in line 2 that names no socket the door holds is a start-up failure logged
+// Without /FD a number in line 2 that names no socket the door holds is a refusal to serve, logged
 // at once: the door does not wait on a line that is not there.
 TEST(DoorRemoteEndToEnd, Door32HandleThatIsNoOpenSocketIsLogged) {
   int p[2];
@@ -758,11 +812,12 @@ TEST(DoorRemoteEndToEnd, Door32HandleThatIsNoOpenSocketIsLogged) {
     lay_out_door32(door.dir);
     door.dir.write("door32.sys", door32_sys("2", handle));
     door.start({"velmor.cfg"});
-    EXPECT_EQ(door.exit_code_within(patience), 0) << handle;
+    EXPECT_EQ(door.exit_code_within(patience), exit_failed) << handle;
     const std::vector<std::string> lines = split_lines(door.dir.read("TAMBLN.ERR"));
     ASSERT_EQ(lines.size(), 1u) << handle;
     EXPECT_EQ(lines[0].substr(0, 37), "Tamblin: ERROR #  52  in Line 33  ON ") << handle;
-    EXPECT_EQ(door.dir.read("stderr.txt"), "");
+    const std::string said = door.dir.read("stderr.txt");
+    EXPECT_NE(said.find(" (Bad File Number): not serving\n"), std::string::npos) << said;
     EXPECT_EQ(door.dir.read("stdout.txt"), "");
   }
   ::close(p[0]);
@@ -780,7 +835,7 @@ TEST_P(Door32OnStandardHandles, WholeVisitOnADefaultModePty) {
   door.dir.write("door32.sys", door32_sys(GetParam().first, GetParam().second));
   door.start_on_pty({"velmor.cfg", "/FD"}, false);
   whole_visit(door);
-  EXPECT_NE(door.received.find(" 9. Night"), std::string::npos);
+  EXPECT_NE(door.received.find(" 9. Night owls"), std::string::npos);  // the 255 goes as the blank it is
   door.expect_quiet_handles(true);
 }
 

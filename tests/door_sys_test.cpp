@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "platform/endings.h"
 #include "platform/fake_platform.h"
 #include "platform/files.h"
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 
 namespace velmor {
@@ -138,6 +141,11 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"port_text_too_short", 1, "CO", port_and_speed, "CO 0 LOCAL LOCAL"},
                       LineCase{"date_with_slashes", 17, "03/14/88", date, "03-14-88"},
                       LineCase{"date_four_digit_year", 17, "03/14/1988", date, "03-14-88"},
+                      LineCase{"no_date_empty", 17, "", date, ""},
+                      LineCase{"no_date_short", 17, "3/14/88", date, "3/14/88"},
+                      LineCase{"no_date_dashes_of_earlier_rewrites", 17, "--", date, "--"},
+                      LineCase{"no_date_digits_alone", 17, "03141988", date, "03141988"},
+                      LineCase{"no_date_words", 17, "NEVER ON", date, "NEVER ON"},
                       LineCase{"rip_small", 20, "rip", graphics, "RIP -1"}, LineCase{"gr", 20, "GR", graphics, "GR -1"},
                       LineCase{"ng", 20, "NG", graphics, "NG 0"}, LineCase{"small_y_is_off", 6, "y", display, "0"},
                       LineCase{"trimmed_y_is_on", 6, "  Y  ", display, "-1"},
@@ -159,6 +167,19 @@ TEST(DoorSys, WrittenBackAsTheRecordNowHasIt) {
   EXPECT_EQ(lines[16], "03-14-88");
   EXPECT_EQ(lines[17], "3600");  // the seconds count stays as read
   EXPECT_EQ(lines[18], "12");
+}
+
+// A line 17 that is no date must come back as it was read, however often the file is rewritten.
+TEST(DoorSys, ALine17ThatIsNoDateStaysTheSameThroughRewrites) {
+  for (const std::string line : {"", "3/14", "-", "12-20-95"}) {
+    std::vector<std::string> lines = with_line(full_door_sys, 17, line);
+    for (int visit = 0; visit < 3; ++visit) {
+      SessionRecord s = parsed(lines);
+      nothing_changed(s, ten_forty_nine);
+      lines = split_lines(door_sys_text(s));
+    }
+    EXPECT_EQ(lines.at(16), line);
+  }
 }
 
 TEST(DoorSys, MinutesAbove32767AreAnOverflow) {
@@ -244,19 +265,88 @@ TEST(DoorSysFile, MissingFileFailsWith53At30) {
   EXPECT_EQ(node.kit.session.drop_file_kind, 3);
 }
 
+// The write-back's own failure, or none.
+std::optional<RunTimeFailure> write_failure(Kit& kit) {
+  try {
+    write_door_sys(kit);
+  } catch (const RunTimeFailure& f) {
+    return f;
+  }
+  return std::nullopt;
+}
+
 TEST(DoorSysFile, AWriteThatCannotFinishLeavesTheOldFileWhole) {
   DoorNode node;
-  node.dir.write("bbs/node1/door.sys", joined(full_door_sys));
-  node.dir.write("bbs/node1/door.sys.new/blocker", "");  // the file beside it cannot be made
+  node.dir.write("bbs/node1/door.sys", joined(full_door_sys, "\n"));
   read_door_sys(node.kit);
   node.kit.session.minutes_left = 1;
-  try {
+  const auto write = [&] {
+    const auto f = write_failure(node.kit);
+    return f && f->location == 31;
+  };
+  EXPECT_EQ(test::run_in_child(write, {.max_file_bytes = 100}), test::ChildResult::held);  // the disk is full
+  EXPECT_EQ(node.dir.read("bbs/node1/door.sys"), joined(full_door_sys, "\n"));
+}
+
+TEST(DoorSysFile, ADoorSysTheDoorMayNotWriteIsPermissionDeniedAndStaysAsItWas) {
+  DoorNode node;
+  node.dir.write("bbs/node1/door.sys", joined(full_door_sys, "\n"));
+  const std::filesystem::path file = node.dir.path / "bbs" / "node1" / "door.sys";
+  std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                         std::filesystem::perms::others_read);
+  std::filesystem::permissions(file.parent_path(), std::filesystem::perms::all);  // a new file could be made
+  const auto write = [&] {
+    read_door_sys(node.kit);
+    node.kit.session.minutes_left = 1;
+    const auto f = write_failure(node.kit);
+    return f && f->number == 70 && f->location == 31;
+  };
+  EXPECT_EQ(test::run_in_child(write, {.as_nobody = true}), test::ChildResult::held);
+  EXPECT_EQ(node.dir.read("bbs/node1/door.sys"), joined(full_door_sys, "\n"));
+}
+
+// The folder of node 1 as a BBS package leaves it: the fresh door.sys it wrote for this call, and a
+// stale DOOR.SYS of an earlier caller. The configured spelling is read and rewritten; the twin is
+// left alone.
+TEST(DoorSysFile, TheConfiguredSpellingIsReadAndRewrittenNotTheStaleTwin) {
+  DoorNode node;
+  const std::string stale = joined(with_line(full_door_sys, 10, "STALE CALLER"));
+  node.dir.write("bbs/node1/door.sys", joined(full_door_sys, "\n"));
+  node.dir.write("bbs/node1/DOOR.SYS", stale);
+  node.kit.session.drop_file_path = "C:\\bbs\\node1\\door.sys";
+  read_door_sys(node.kit);
+  EXPECT_EQ(node.kit.session.user_name, "JOHN SMITH");
+  node.kit.session.minutes_left = 12;
+  write_door_sys(node.kit);
+  EXPECT_EQ(node.dir.read("bbs/node1/door.sys"), joined(with_line(full_door_sys, 19, "12")));
+  EXPECT_EQ(node.dir.read("bbs/node1/DOOR.SYS"), stale);
+}
+
+// A DOOR.SYS as a Linux BBS package writes it (dates with slashes, an empty password, its own paths).
+const std::vector<std::string> bbs_door_sys{
+    "COM1:", "115200", "8", "3", "115200", "Y", "N", "Y", "Y", "Marnie Quill",                             // 1-10
+    "Springfield, IL", "217-555-0100", "217-555-0199", "", "50", "12", "12/20/95", "3600", "60", "GR",   // 11-20
+    "24", "N", "", "1", "12/31/99", "7", "Z", "0", "3", "0",                                               // 21-30
+    "9999", "01/02/70", "/sbbs/data/", "/sbbs/data/dirs/", "Sysop", "Marnie", "00:00", "Y", "Y", "Y",     // 31-40
+    "14", "0", "12/20/95", "10:45", "09:15", "0", "0", "12", "345", "", "0", "2"};                      // 41-52
+
+// After a visit of seven minutes in which nothing else changed, the DOOR.SYS holds what the BBS wrote
+// but for the two lines the write-back changes: line 19 has the minutes left now, and line 17 the
+// date of the last call in the door's form. Lines end in CR LF, as every drop file the door writes,
+// whatever ends the BBS gave them.
+TEST(DoorSysFile, AfterAVisitOnlyTheMinutesLeftAndTheDateFormChange) {
+  std::vector<std::string> expected = with_line(with_line(bbs_door_sys, 19, "53"), 17, "12-20-95");
+  for (const char* line_end : {"\n", "\r\n"}) {
+    DoorNode node;
+    node.dir.write("bbs/node1/door.sys", joined(bbs_door_sys, line_end));
+    node.kit.session.drop_file_path = "C:\\bbs\\node1\\door.sys";
+    read_door_sys(node.kit);
+    node.kit.session.door_start_minute = minute_of_day(node.os.now());
+    node.os.advance(7 * 60 * 1000);
+    update_session_minutes(node.kit.session, node.os.now());
     write_door_sys(node.kit);
-    FAIL() << "no failure";
-  } catch (const RunTimeFailure& f) {
-    EXPECT_EQ(f.location, 31);
+    EXPECT_EQ(node.dir.read("bbs/node1/door.sys"), joined(expected)) << (line_end[0] == '\n' ? "LF" : "CR LF");
   }
-  EXPECT_EQ(node.dir.read("bbs/node1/door.sys"), joined(full_door_sys));
 }
 
 }  // namespace

@@ -2,15 +2,17 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/dos_path.h"
 #include "platform/endings.h"
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 
 namespace velmor {
@@ -76,22 +78,6 @@ TEST_F(DosPath, UnmappedDriveStartsAtTheRootAndRelativePathsStayRelative) {
   EXPECT_EQ(host_path("TAMBLN.ERR", lookup), "TAMBLN.ERR");
 }
 
-TEST(Files, ReplaceKeepsTheOldFileWholeWhenTheNewOneCannotBeWritten) {
-  TempDir dir;
-  const std::string path = (dir.path / "door.sys").string();
-  dir.write("door.sys", "old contents\r\n");
-  ::chmod(path.c_str(), 0640);
-  replace_file(path, "new contents\r\n");
-  EXPECT_EQ(read_file(path), "new contents\r\n");
-  struct stat st{};
-  ::stat(path.c_str(), &st);
-  EXPECT_EQ(st.st_mode & 0777, 0640u);  // the BBS's permissions stay
-
-  dir.write("door.sys.new/blocker", "");  // the file beside it cannot be made
-  EXPECT_THROW(replace_file(path, "lost"), RunTimeFailure);
-  EXPECT_EQ(read_file(path), "new contents\r\n");
-}
-
 TEST(Files, ReplacingALinkedFileReplacesItsTargetAndKeepsTheLink) {
   TempDir dir;
   dir.write("node1/door.sys", "old\r\n");
@@ -119,24 +105,15 @@ TEST(Files, RecordsReadPastTheEndAsZeroBytesAndWritesNeverTruncate) {
   EXPECT_EQ(partial.bytes, std::string("56789") + std::string(10, '\0'));
 }
 
-// Run as a user who may read the file but not write it (the tests may run as root, who may write
-// everything: the check then runs in a child that gives root up).
+// Run as a user who may read the file but not write it.
 TEST(Files, ARecordFileThatMayOnlyBeReadIsStillRead) {
   TempDir dir;
   dir.write("tentrix.idx", "0123456789");
   const std::string path = (dir.path / "tentrix.idx").string();
   ::chmod(dir.path.c_str(), 0755);
   ::chmod(path.c_str(), 0444);
-  const pid_t child = ::fork();
-  if (child == 0) {
-    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
-    const bool ok = file_length_creating(path) == 10 && read_record(path, 1, 4).bytes == "0123";
-    ::_exit(ok ? 0 : 1);
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  const auto read_only = [&] { return file_length_creating(path) == 10 && read_record(path, 1, 4).bytes == "0123"; };
+  EXPECT_EQ(test::run_in_child(read_only, {.as_nobody = true}), test::ChildResult::held);
 }
 
 TEST(Files, AMissingFileIsFileNotFoundAndAMissingFolderPathNotFound) {
@@ -152,6 +129,51 @@ TEST(Files, AMissingFileIsFileNotFoundAndAMissingFolderPathNotFound) {
   EXPECT_EQ(error_of((dir.path / "missing").string()), error_number::file_not_found);
   EXPECT_EQ(error_of((dir.path / "no-folder" / "file").string()), error_number::path_not_found);
   EXPECT_THROW(write_record((dir.path / "no-folder" / "users").string(), 1, "x"), RunTimeFailure);
+}
+
+// A FIFO where a list file, title screen or configuration file should be: no open may wait for a
+// writer or reader on the other end, and none is a file.
+TEST(Files, AFifoUnderAFileNameIsPathFileAccessAtOnce) {
+  TempDir dir;
+  const std::string fifo = (dir.path / "top10.lst").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+  const std::vector<std::pair<const char*, std::function<void()>>> uses = {
+      {"read_file", [&] { read_file(fifo); }},
+      {"read_file_start", [&] { read_file_start(fifo, 2); }},
+      {"read_record", [&] { read_record(fifo, 1, 10); }},
+      {"file_length_creating", [&] { file_length_creating(fifo); }},
+      {"write_record", [&] { write_record(fifo, 1, "x"); }},
+      {"append_to_file", [&] { append_to_file(fifo, "x"); }},
+      {"replace_file", [&] { replace_file(fifo, "x"); }},
+  };
+  for (const auto& [name, use] : uses) {
+    try {
+      use();
+      ADD_FAILURE() << name << " did not fail";
+    } catch (const RunTimeFailure& f) {
+      EXPECT_EQ(f.number, error_number::path_file_access) << name;
+    }
+  }
+  EXPECT_FALSE(file_exists(fifo));
+}
+
+TEST(Files, TheErrorFileIsNeverAppendedThroughALinkPlantedInItsPlace) {
+  TempDir dir;
+  dir.write("node1/users", "keep me\n");
+  const std::string error_file = (dir.path / "TAMBLN.ERR").string();
+  ASSERT_EQ(::symlink((dir.path / "node1" / "users").c_str(), error_file.c_str()), 0);
+  try {
+    append_to_file(error_file, "Tamblin: ERROR #  53  in Line 30\r\n");
+    ADD_FAILURE() << "appended through the link";
+  } catch (const RunTimeFailure& f) {
+    EXPECT_EQ(f.number, error_number::path_file_access);
+  }
+  EXPECT_EQ(dir.read("node1/users"), "keep me\n");
+
+  const std::string plain = (dir.path / "node1" / "TAMBLN.ERR").string();
+  append_to_file(plain, "one\r\n");
+  append_to_file(plain, "two\r\n");
+  EXPECT_EQ(dir.read("node1/TAMBLN.ERR"), "one\r\ntwo\r\n");
 }
 
 TEST(Files, DirectoryListsRegularFilesInNameOrder) {

@@ -43,7 +43,7 @@ TEST_F(IndexerProgram, UpperCasedDosPathFindsTheLowerCaseDirectory) {
   const std::vector<std::pair<std::string, std::string>> drive = {{"VELMOR_DRIVE_C", root.string()}};
   const ProgramRun first = run({.args = {"c:\\lists"}, .env = drive});
   EXPECT_EQ(first.status, 0);
-  EXPECT_EQ(first.out + first.err, "");
+  EXPECT_EQ(first.out + first.err, "2 lists read, 2 new\n");
   EXPECT_EQ(index_bytes(), list_record("list01.a", "Top Ten Modems", "Second line") +
                                list_record("tt0512.95", "top ten signs", "Second line"));
   // The same data path with its backslash written out: nothing new.
@@ -59,7 +59,7 @@ TEST_F(IndexerProgram, DataPathThatIsTheCurrentDirectoryScansTheIndexToo) {
   // Now the index itself is one of the files; it has no line end, so it is no list.
   const ProgramRun second = run({.args = {"."}});
   EXPECT_EQ(second.status, 0);
-  EXPECT_EQ(second.out, "Skipped tentrix.idx: a list file needs a title line and a second line\n");
+  EXPECT_EQ(second.out, "Skipped tentrix.idx: a list file needs a title line and a second line\n1 list read, 0 new\n");
   EXPECT_EQ(index_bytes().size(), layout::record_size);
 }
 
@@ -197,7 +197,7 @@ TEST_F(IndexerProgram, RunThatFindsTheIndexLockedSaysSoAndWaitsForIt) {
   EXPECT_EQ(index_bytes(), kept);  // nothing written while it waits
 
   other_run.reset();
-  EXPECT_EQ(read_line(out[0]), "");  // nothing more said
+  EXPECT_EQ(read_line(out[0]), "1 list read, 1 new\n");  // nothing more said than what it did
   ::close(out[0]);
   const ProgramRun r = finish(pid);
   EXPECT_EQ(r.status, 0);
@@ -223,12 +223,17 @@ TEST_F(IndexerProgram, TwoRunsStartedTogetherGiveEveryListExactlyOneRecord) {
     fs::remove(index_path());
     const pid_t first = start({.args = {c.first.string()}}, "first");
     const pid_t second = start({.args = {c.second.string()}}, "second");
+    int appended = 0;
     for (const auto& [pid, tag] : {std::pair{first, "first"}, std::pair{second, "second"}}) {
       const ProgramRun r = finish(pid, tag);
       EXPECT_EQ(r.status, 0) << c.label << ", " << tag;
       EXPECT_EQ(r.err, "") << c.label << ", " << tag;
-      EXPECT_TRUE(r.out.empty() || r.out == waiting_notice) << c.label << ", " << tag << ": " << r.out;
+      const std::string said = r.out.rfind(waiting_notice, 0) == 0 ? r.out.substr(waiting_notice.size()) : r.out;
+      const std::string prefix = "3000 lists read, ";
+      ASSERT_EQ(said.rfind(prefix, 0), 0u) << c.label << ", " << tag << ": " << r.out;
+      appended += std::stoi(said.substr(prefix.size()));
     }
+    EXPECT_EQ(appended * layout::record_size, c.outcomes.back().size()) << c.label << ": the runs' own counts";
     const std::string bytes = index_bytes();
     EXPECT_EQ(bytes.size(), c.outcomes.back().size()) << c.label;
     const bool one_record_each = std::find(c.outcomes.begin(), c.outcomes.end(), bytes) != c.outcomes.end();

@@ -101,7 +101,7 @@ TEST_F(IndexBuilderRun, ThreeNewFilesGiveRecordsOneTwoThreeInNameOrder) {
   EXPECT_EQ(record(1), list_record("a.lst", "Alpha", "Second line"));
   EXPECT_EQ(record(2), list_record("b.lst", "Beta", "Second line"));
   EXPECT_EQ(record(3), list_record("c.lst", "Gamma", "Second line"));
-  EXPECT_EQ(notices.str() + errors.str(), "");
+  EXPECT_EQ(notices.str() + errors.str(), "3 lists read, 3 new\n");
 }
 
 TEST_F(IndexBuilderRun, SecondRunAppendsNothingAndANewFileGetsTheNextNumber) {
@@ -184,7 +184,8 @@ TEST_F(IndexBuilderRun, FilesThatCannotHaveARecordAreSkippedWithANoticeNamingThe
   EXPECT_EQ(notices.str(),
             "Skipped abcdefghi.lst: the name is longer than 12 characters\n"
             "Skipped empty.lst: a list file needs a title line and a second line\n"
-            "Skipped one.lst: a list file needs a title line and a second line\n");
+            "Skipped one.lst: a list file needs a title line and a second line\n"
+            "0 lists read, 0 new\n");
   EXPECT_EQ(errors.str(), "");
   // No file reached the duplicate test, so the index was never opened.
   EXPECT_FALSE(fs::exists(index_path()));
@@ -210,7 +211,8 @@ TEST_F(IndexBuilderRun, NamesTheDoorCouldNotOpenFromTheRecordAreSkippedWithANoti
             "Skipped a\\b.txt: the name holds a backslash, which the door takes for a folder separator\n"
             "Skipped list.txt: the name differs from LIST.TXT only in case, and the door would open LIST.TXT for it\n"
             "Skipped pets.lst: the name differs from Pets.lst only in case, and the door would open Pets.lst for it\n"
-            "Skipped x.txt : the name begins or ends with a blank, which the index does not keep\n");
+            "Skipped x.txt : the name begins or ends with a blank, which the index does not keep\n"
+            "2 lists read, 2 new\n");
   EXPECT_EQ(errors.str(), "");
 
   // The door's own look-up of a record's name: every record opens the list it was made from, and

@@ -8,10 +8,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <string>
+#include <thread>
 
 #include "platform/endings.h"
 #include "platform/line_io.h"
@@ -280,7 +282,10 @@ TEST_P(StandardHandlesLineTest, AnswersReadyAndCarriesBytesBothWays) {
   h.caller_sends(bytes);
   EXPECT_EQ(read_all(*line, bytes.size()), bytes);
   line->send(bytes);
-  EXPECT_EQ(h.caller_receives(bytes.size()), bytes);
+  // CP437's 255 is a blank; sent as 255 it would start a telnet command behind the BBS.
+  std::string shown = bytes;
+  shown.back() = ' ';
+  EXPECT_EQ(h.caller_receives(bytes.size()), shown);
   EXPECT_FALSE(line->carrier_lost());
   EXPECT_EQ(line->wait_fd(), h.in);
 }
@@ -356,6 +361,8 @@ const HostPty host_ptys[] = {
        t.c_iflag |= ISTRIP;
        ::cfsetspeed(&t, B0);
      }},
+    // Raw already, as the newest packages hand it over.
+    {"raw", [](termios& t) { ::cfmakeraw(&t); }},
     // Reads held for 18 bytes or 2.1 s, 7 bits, Ctrl-D interrupting and Ctrl-\ stopping output.
     {"bsd_table",
      [](termios& t) {
@@ -410,8 +417,8 @@ TEST_P(StandardHandlesOnAPty, IsRawWhileOpenAndGivenBackAsItWas) {
   const std::string keys = std::string("\x03\x04\x1c\x1a\x11\x13\r\n7\xff\xe9\x80", 12);
   pty.send(keys);
   EXPECT_EQ(read_all(*line, keys.size()), keys);
-  line->send("a\nb\xff");
-  EXPECT_EQ(pty.receive(4), "a\nb\xff");  // no echo of the keys before it, no CR added, nothing stripped
+  line->send("a\nb\xe9");
+  EXPECT_EQ(pty.receive(4), "a\nb\xe9");  // no echo of the keys before it, no CR added, nothing stripped
   EXPECT_FALSE(line->hangup_seen());
   line->close();
   EXPECT_TRUE(same_settings(now(), before));
@@ -538,6 +545,74 @@ TEST(TelnetSocketLine, NumberThatNamesNoSocketIsBadFileNumber) {
   }
   ::close(p[0]);
   ::close(p[1]);
+}
+
+// ---------------------------------------------------------------- the last bytes
+
+// A caller's side that takes what arrives slowly, as a BBS relaying to a slow modem or client does.
+struct SlowReader {
+  explicit SlowReader(int from) : fd(from), thread([this] { run(); }) {}
+  ~SlowReader() {
+    stop = true;
+    thread.join();
+  }
+  void run() {
+    while (!stop) {
+      pollfd p{fd, POLLIN, 0};
+      if (::poll(&p, 1, 10) == 1 && (p.revents & POLLIN)) {
+        char buf[64];
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n > 0) taken += static_cast<size_t>(n);
+      }
+      ::poll(nullptr, 0, 5);
+    }
+  }
+  int fd;
+  std::atomic<size_t> taken{0};
+  std::atomic<bool> stop{false};
+  std::thread thread;
+};
+
+// Closing the line waits until the caller's side has taken the last bytes, so a BBS that throws
+// away what is left when the door ends loses nothing: on a socket, on pipes and on a pty.
+TEST(LineEnd, CloseWaitsForTheLastBytesToBeTaken) {
+  install_hangup_signals();
+  const std::string farewell(2000, 'z');
+  for (const Handles kind : {Handles::socket_pair, Handles::pipes}) {
+    HandlePair h(kind);
+    auto line = make_standard_handles_line(h.in, h.out);
+    line->open(LineSettings{});
+    SlowReader reader(h.caller_in);
+    line->send(farewell);
+    line->close();
+    EXPECT_EQ(reader.taken, farewell.size()) << (kind == Handles::pipes ? "pipes" : "socket");
+  }
+  {
+    PtyPair pty;
+    const int slave = ::open(pty.slave_path.c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(slave, 0);
+    auto line = make_standard_handles_line(slave, slave);
+    line->open(LineSettings{});
+    SlowReader reader(pty.master);
+    line->send(farewell);
+    line->close();
+    EXPECT_EQ(reader.taken, farewell.size()) << "pty";
+    ::close(slave);
+  }
+}
+
+// A caller who has gone leaves nothing to wait for: the close is at once.
+TEST(LineEnd, CloseAfterAHangUpDoesNotWait) {
+  install_hangup_signals();
+  HandlePair h(Handles::socket_pair);
+  auto line = make_standard_handles_line(h.in, h.out);
+  line->open(LineSettings{});
+  line->send("bye");
+  h.close_once(h.caller_in);
+  ASSERT_TRUE(eventually([&] { return line->carrier_lost(); }));
+  const int64_t before = monotonic_now_ms();
+  line->close();
+  EXPECT_LT(monotonic_now_ms() - before, drain_limit_ms);
 }
 
 // ---------------------------------------------------------------- receive buffer

@@ -1,5 +1,6 @@
 // The list viewer: the line table of its tidying rules, and showings of list files to an ANSI caller.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <string>
@@ -140,16 +141,24 @@ TEST_F(ShowList, ALineWiderThanTheScreenIsSentWhole) {
   EXPECT_NE(show("Title\r\n" + wide + "\r\n").find(wide), std::string::npos);
 }
 
-TEST_F(ShowList, AMissingFileFailsWithNothingShown) {
-  os.caller_sends(0, "\r");
-  try {
-    show_list(kit, door, 1);
-    FAIL() << "no failure";
-  } catch (const RunTimeFailure& f) {
-    EXPECT_EQ(f.number, error_number::file_not_found);
-    EXPECT_EQ(f.location, 130);
+// A list file that is missing, or a FIFO in its place (left by a script, or made by mistake), which
+// must not hang the door waiting for a writer: the failure comes at once, with nothing shown.
+TEST_F(ShowList, AListThatCannotBeOpenedFailsAtOnceWithNothingShown) {
+  for (const bool fifo : {false, true}) {
+    if (fifo) {
+      ASSERT_EQ(::mkfifo((dir.path / "LIST.TXT").c_str(), 0666), 0);
+    }
+    os.caller_sends(0, "\r");
+    try {
+      show_list(kit, door, 1);
+      ADD_FAILURE() << "no failure";
+    } catch (const RunTimeFailure& f) {
+      EXPECT_EQ(f.number, fifo ? error_number::path_file_access : error_number::file_not_found);
+      EXPECT_EQ(f.location, 130);
+    }
+    EXPECT_EQ(test::filled_rows(test::caller_screens(os.sent).back()), std::vector<int>{});
+    EXPECT_EQ(os.clock_ms, 0);
   }
-  EXPECT_EQ(test::filled_rows(test::caller_screens(os.sent).back()), std::vector<int>{});
 }
 
 // A damaged file_name never opens another file, not even one that exists where it points.

@@ -8,6 +8,7 @@
 
 #include "door/door.h"
 #include "kit/session/startup.h"
+#include "platform/endings.h"
 #include "support/door_session.h"
 
 namespace velmor {
@@ -144,7 +145,7 @@ TEST(LocalStart, AConfigurationFileShorterThanTheKitsLinesIsAnError) {
   DoorSession door;
   door.dir.write("velmor.cfg", "C:\\BBS\\DOOR.SYS\r\nBoard\r\n");
   door.sysop_types({" ", "Q\r"});
-  EXPECT_EQ(door.run("velmor.cfg LOCAL"), 0);
+  EXPECT_EQ(door.run("velmor.cfg LOCAL"), exit_failed);  // start-up could not begin the session
   EXPECT_EQ(door.dir.read("TAMBLN.ERR").rfind("Tamblin: ERROR #  62  in Line 10  ON ", 0), 0u);
 }
 

@@ -87,6 +87,16 @@ INSTANTIATE_TEST_SUITE_P(
                    "45"},
         RecordCase{"com_port_digit", pcboard_sys({{p::com_port, "2"}}), 1, field(&S::com_port), "2"},
         RecordCase{"com_port_blank", pcboard_sys({}), 1, field(&S::com_port), "0"},
+        RecordCase{"zero_padded_name", pcboard_sys({{p::user_name, std::string("JOHN SMITH\0\0\0", 13)}}), 1,
+                   field(&S::user_name), "JOHN SMITH"},
+        RecordCase{"zero_padded_first_name", pcboard_sys({{p::first_name, std::string("JOHN\0\0", 6)}}), 2,
+                   field(&S::first_name), "JOHN"},
+        RecordCase{"zero_padded_speed", pcboard_sys({{p::connect_speed, std::string("9600\0", 5)}}), 1,
+                   field(&S::connect_speed), "9600"},
+        RecordCase{"zero_sysop_flag_is_empty", pcboard_sys({{p::sysop_flag, std::string(1, '\0')}}), 1,
+                   field(&S::sysop_flag), ""},
+        RecordCase{"zero_speed_takes_nothing_else",
+                   record(p::record_size, '\0', {{p::local_display, "-1"}}), 1, field(&S::local_display), "0"},
         RecordCase{"blank_speed_takes_nothing_else", record(p::record_size, ' ', {{p::local_display, "-1"}}), 1,
                    field(&S::local_display), "0"}),
     [](const ::testing::TestParamInfo<RecordCase>& i) { return std::string(i.param.name); });
@@ -166,10 +176,18 @@ INSTANTIATE_TEST_SUITE_P(
                    field(&S::alias_name), ""}),
     [](const ::testing::TestParamInfo<RecordCase>& i) { return std::string(i.param.name); });
 
-TEST(UsersSys, RecordSizeFollowsTheVersion) {
-  EXPECT_EQ(users_sys_record_size(1499), 258u);
-  EXPECT_EQ(users_sys_record_size(1500), 285u);
-  EXPECT_EQ(users_sys_record_size(-1), 258u);
+TEST(UsersSys, RecordSizeFromTheHeaderElseFromTheVersion) {
+  struct Case {
+    int version;
+    int fixed_size;  // at offset 6
+    size_t size;
+  };
+  for (const Case c : {Case{1499, 0, 258}, Case{1500, 0, 285}, Case{-1, 0, 258}, Case{1530, 218, 258},
+                       Case{1400, 245, 285}, Case{1500, 400, 440}, Case{1500, 217, 285}, Case{1400, 3, 258},
+                       Case{1400, 0xFFFF, 40 + 0xFFFF}}) {
+    const std::string header = users_sys(40, {{us::version, le16(c.version)}, {us::fixed_record_size, le16(c.fixed_size)}});
+    EXPECT_EQ(users_sys_record_size(header), c.size) << c.version << " " << c.fixed_size;
+  }
 }
 
 struct DatCase {
@@ -276,8 +294,10 @@ TEST(PcboardSysReader, BlankSpeedEndsAtOnceWithoutAWord) {
     read_pcboard_sys(node.kit);
     FAIL() << "the reader returned";
   } catch (const ProgramExit& e) {
-    EXPECT_EQ(e.code, 0);
+    EXPECT_EQ(e.code, exit_failed);  // a refusal to serve, said in the sysop's logs
   }
+  EXPECT_EQ(node.os.sysop_log,
+            std::vector<std::string>{"C:\\PCB\\NODE1\\PCBOARD.SYS names no connect speed: not serving"});
   EXPECT_EQ(node.os.beeps, 0);
   EXPECT_EQ(screen_row_text(node.os.screen(), 19), std::string(80, ' '));
   EXPECT_EQ(node.os.clock_ms, 0);
@@ -303,17 +323,16 @@ TEST(PcboardSysReader, ALocalKeyCutsTheMessageShort) {
   EXPECT_EQ(node.os.clock_ms, 1000);
 }
 
-TEST(PcboardSysReader, MissingUsersFileIsCreatedAndReadsAsZeros) {
+TEST(PcboardSysReader, MissingUsersFileIsCreatedEmptyAndHoldsNoRecord) {
   PcboardNode node;
   node.dir.write("pcb/node1/pcboard.sys", pcboard_sys({{p::user_record_number, le16(2)}}));
   node.write_pcboard_dat();
   node.dir.write("pcb/main/.keep", "");
   node.kit.session.drop_file_path = "C:\\PCB\\NODE1\\PCBOARD.SYS";
-  read_pcboard_sys(node.kit);
-  EXPECT_TRUE(node.dir.exists("pcb/main/USERS"));
+  const RunTimeFailure f = failure_of([&] { read_pcboard_sys(node.kit); });
+  EXPECT_EQ(f.number, 63);
+  EXPECT_EQ(f.location, 56);
   EXPECT_EQ(node.dir.read("pcb/main/USERS"), "");  // reading creates, never extends
-  EXPECT_EQ(node.kit.session.users_record, std::string(400, '\0'));
-  EXPECT_EQ(node.kit.session.security_level, 0);
 }
 
 TEST(PcboardSysReader, FailuresCarryTheirStep) {
@@ -323,14 +342,18 @@ TEST(PcboardSysReader, FailuresCarryTheirStep) {
     bool pcboard_dat;
     int16_t number, location;
   };
-  for (const Case c : {Case{"no_pcboard_dat", 1, false, 53, 55}, Case{"record_zero", 0, true, 63, 56}}) {
+  for (const Case c : {Case{"no_pcboard_dat", 1, false, 53, 55}, Case{"record_zero", 0, true, 63, 56},
+                       Case{"record_negative", -3, true, 63, 56}, Case{"record_past_the_end", 3, true, 63, 56},
+                       Case{"record_far_past_the_end", 30000, true, 63, 56}}) {
     PcboardNode node;
     node.dir.write("pcb/node1/pcboard.sys", pcboard_sys({{p::user_record_number, le16(c.record_number)}}));
     if (c.pcboard_dat) node.write_pcboard_dat();
+    node.write_users(2, "SPRINGFIELD");  // two records
     node.kit.session.drop_file_path = "C:\\PCB\\NODE1\\PCBOARD.SYS";
     const RunTimeFailure f = failure_of([&] { read_pcboard_sys(node.kit); });
     EXPECT_EQ(f.number, c.number) << c.name;
     EXPECT_EQ(f.location, c.location) << c.name;
+    EXPECT_EQ(node.dir.read("pcb/main/users").size(), 800u) << c.name;
   }
 }
 
@@ -364,20 +387,83 @@ TEST(UsersSysReader, OlderVersionReadsThe258ByteRecord) {
   EXPECT_EQ(node.kit.session.alias_name, "");
 }
 
-TEST(UsersSysReader, ShortPcboardSysEndsAfterItsMessage) {
+// Synchronet's USERS.SYS: version 1530, but the header's record size is 218, so 258 bytes in all.
+TEST(UsersSysReader, TheHeadersRecordSizeWinsOverTheVersion) {
   PcboardNode node;
-  node.dir.write("pcb/node1/pcboard.sys", pcboard_sys({}).substr(0, 127));
+  node.dir.write("pcb/node1/pcboard.sys", pcboard_sys({{p::user_record_number, le16(1)}}));
+  node.write_pcboard_dat();
+  node.write_users(1, "SPRINGFIELD");
+  node.dir.write("pcb/node1/users.sys", users_sys(258, {{us::version, le16(1530)},
+                                                        {us::fixed_record_size, le16(218)},
+                                                        {us::user_name, "JOHN SMITH"},
+                                                        {us::messages_left, le32(17)}}));
+  node.kit.session.alias_name = "FROM BEFORE";
   node.kit.session.drop_file_path = "C:\\PCB\\NODE1\\USERS.SYS";
-  try {
-    read_users_sys(node.kit);
-    FAIL() << "the reader returned";
-  } catch (const ProgramExit& e) {
-    EXPECT_EQ(e.code, 0);
+  read_users_sys(node.kit);
+  const SessionRecord& s = node.kit.session;
+  EXPECT_EQ(s.users_sys_record.size(), 258u);
+  EXPECT_EQ(s.users_sys_version, 1530);
+  EXPECT_EQ(s.user_name, "JOHN SMITH");
+  EXPECT_EQ(s.messages_left, 17);
+  EXPECT_EQ(s.alias_name, "FROM BEFORE");  // a 258-byte record has no alias
+}
+
+// The configured spelling names the node's own files; a stale copy in capitals beside each (from a
+// DOS run, or another door) is not read.
+TEST(PcboardReaders, FilesBesideALowerCaseDropFileAreTheLowerCaseOnes) {
+  for (const char* drop_file : {"C:\\pcb\\node1\\users.sys", "C:\\pcb\\node1\\pcboard.sys"}) {
+    PcboardNode node;
+    node.dir.write("pcb/node1/PCBOARD.SYS", pcboard_sys({{p::first_name, "STALE"}, {p::user_record_number, le16(1)}}));
+    node.dir.write("pcb/node1/pcboard.sys", pcboard_sys({{p::first_name, "FRESH"}, {p::user_record_number, le16(1)}}));
+    std::vector<std::string> stale_dat = pcboard_dat_lines(119, "-1");
+    stale_dat[28] = "C:\\STALE\\USERS";
+    node.dir.write("pcb/node1/PCBOARD.DAT", lines_text(stale_dat, "\r\n"));
+    node.write_pcboard_dat();
+    node.write_users(1, "SPRINGFIELD");
+    node.dir.write("pcb/node1/USERS.SYS", users_sys(258, {{us::user_name, "STALE CALLER"}}));
+    node.dir.write("pcb/node1/users.sys", users_sys(258, {{us::user_name, "FRESH CALLER"}}));
+    node.kit.session.drop_file_path = drop_file;
+    if (std::string(drop_file).ends_with("users.sys"))
+      read_users_sys(node.kit);
+    else
+      read_pcboard_sys(node.kit);
+    const SessionRecord& s = node.kit.session;
+    EXPECT_EQ(s.first_name, "FRESH") << drop_file;
+    EXPECT_EQ(s.users_file_path, "C:\\PCB\\MAIN\\USERS") << drop_file;
+    EXPECT_EQ(s.sysop_flag, "") << drop_file;  // the stale PCBOARD.DAT would ask for an exit to DOS
+    if (s.drop_file_kind == drop_kind::users_sys) {
+      EXPECT_EQ(s.user_name, "FRESH CALLER");
+    }
   }
-  EXPECT_EQ(node.os.beeps, 1);
-  EXPECT_EQ(screen_row_text(node.os.screen(), 1).substr(0, 25), "Error reading PCBOARD.SYS");
-  EXPECT_EQ(node.os.clock_ms, 3956);  // 4 x 18 ticks
-  EXPECT_FALSE(node.dir.exists("pcb/node1/USERS.SYS"));
+}
+
+// A PCBOARD.SYS cut short, of either kind, is reported as one: not as a bad record number of USERS.
+TEST(PcboardReaders, ShortPcboardSysEndsAfterItsMessage) {
+  for (const char* drop_file : {"C:\\PCB\\NODE1\\USERS.SYS", "C:\\PCB\\NODE1\\PCBOARD.SYS"}) {
+    for (const size_t length : {size_t{127}, size_t{60}}) {
+      PcboardNode node;
+      node.dir.write("pcb/node1/pcboard.sys", pcboard_sys({{p::user_record_number, le16(1)}}).substr(0, length));
+      node.write_pcboard_dat();
+      node.write_users(1, "SPRINGFIELD");
+      node.kit.session.drop_file_path = drop_file;
+      try {
+        if (std::string(drop_file).ends_with("USERS.SYS"))
+          read_users_sys(node.kit);
+        else
+          read_pcboard_sys(node.kit);
+        ADD_FAILURE() << "the reader returned";
+      } catch (const ProgramExit& e) {
+        EXPECT_EQ(e.code, exit_failed);
+      }
+      ASSERT_EQ(node.os.sysop_log.size(), 1u);
+      EXPECT_NE(node.os.sysop_log[0].find("is shorter than a PCBOARD.SYS record: not serving"), std::string::npos);
+      EXPECT_EQ(node.os.beeps, 1) << drop_file << " " << length;
+      EXPECT_EQ(screen_row_text(node.os.screen(), 1).substr(0, 25), "Error reading PCBOARD.SYS") << drop_file;
+      EXPECT_EQ(node.os.clock_ms, 3956);  // 4 x 18 ticks
+      EXPECT_FALSE(node.dir.exists("pcb/node1/USERS.SYS"));
+      EXPECT_EQ(node.dir.read("pcb/node1/pcboard.sys").size(), length);
+    }
+  }
 }
 
 TEST(PcboardDatReader, PcbdatNamesTheFileUnlessEmpty) {

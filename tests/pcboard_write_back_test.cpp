@@ -160,27 +160,9 @@ TEST(PutUsersSys, FieldsAndTheOnesAlwaysSet) {
   EXPECT_EQ(field_text(r, us::default_protocol), " ");
 }
 
-struct DayCase {
-  const char* yymmdd;
-  uint16_t day;
-};
-
-void PrintTo(const DayCase& c, std::ostream* os) { *os << '"' << c.yymmdd << '"'; }
-
-class DayNumber : public ::testing::TestWithParam<DayCase> {};
-
-TEST_P(DayNumber, OfYymmdd) { EXPECT_EQ(day_number(GetParam().yymmdd), GetParam().day) << GetParam().yymmdd; }
-
-INSTANTIATE_TEST_SUITE_P(Dates, DayNumber,
-                         ::testing::Values(DayCase{"950101", 34699}, DayCase{"000101", 1}, DayCase{"991231", 36524},
-                                           DayCase{"960229", 35124},  // no leap-year correction:
-                                           DayCase{"960301", 35124},  // the same day number
-                                           DayCase{"000000", 0}, DayCase{"      ", 0}, DayCase{"", 0},
-                                           DayCase{"951301", 34699}));  // month 13 adds nothing
-
 // --- the write-back on files: a PCBoard node laid out in lower case, read, then written back ---
 
-const std::string alias_padded = "ZORRO" + std::string(21, ' ');
+const std::string alias_padded = "ZORRO" + std::string(21, '\0');  // zero-terminated, as PCBoard writes it
 
 // The PCBOARD.SYS of the node: every written field already in the form the write-back gives it, and
 // uninterpreted bytes between the fields.
@@ -393,15 +375,38 @@ TEST(PcboardWriteBack, Kind1TrimsTheLanguageAndKind2LeavesItAsRead) {
   }
 }
 
-TEST(PcboardWriteBack, UsersSysGetsTheMinutesOfTodayAndTheExpirationDay) {
-  WriteBackNode node(drop_kind::users_sys);
-  node.kit.session.time_adjustment = 10;  // the previous minutes of today are 20
-  node.kit.session.expiration_date = "950101";
+// The door never changes the expiration date, so its day number goes back as the BBS wrote it: a
+// date after 1999, a leap year's February, and Synchronet's 0 all stay.
+TEST(PcboardWriteBack, UsersSysGetsTheMinutesOfTodayAndTheExpirationDayAsRead) {
+  struct Case {
+    const char* expiration_date;
+    int day_number;
+  };
+  for (const Case c : {Case{"260315", 46095}, Case{"960229", 35123}, Case{"000000", 0}, Case{"991231", 36524}}) {
+    WriteBackNode node(drop_kind::users_sys, users_sys(285, {{us::version, le16(1520)},
+                                                             {us::minutes_today, le16(20)},
+                                                             {us::expiration_day, le16(c.day_number)}}));
+    node.kit.session.time_adjustment = 10;  // the previous minutes of today are 20
+    node.kit.session.expiration_date = c.expiration_date;  // as the USERS record would have given it
+    ASSERT_TRUE(write_back_drop_file(node.kit));
+    const std::string users_sys_bytes = node.dir.read(users_sys_file);
+    EXPECT_EQ(field_text(users_sys_bytes, us::minutes_today), le16(30));
+    EXPECT_EQ(field_text(users_sys_bytes, us::expiration_day), le16(c.day_number)) << c.expiration_date;
+    EXPECT_EQ(node.dir.read(users_file).substr(caller(u::expiration_date).offset, 6), c.expiration_date);
+  }
+}
+
+// Synchronet's USERS.SYS: 258 bytes by the header's record size although the version is 1530.
+// Whatever follows the record in the file stays as it was.
+TEST(PcboardWriteBack, TheUsersSysHeadersRecordSizeIsWhatIsWritten) {
+  std::string laid_out = node_users_sys(258, 1530);
+  laid_out.replace(us::fixed_record_size.offset, 2, le16(218));
+  laid_out += "CONFERENCE BITS";
+  WriteBackNode node(drop_kind::users_sys, laid_out);
+  node.kit.session.alias_name = "BATMAN";
   ASSERT_TRUE(write_back_drop_file(node.kit));
-  const std::string users_sys_bytes = node.dir.read(users_sys_file);
-  EXPECT_EQ(field_text(users_sys_bytes, us::minutes_today), le16(30));
-  EXPECT_EQ(field_text(users_sys_bytes, us::expiration_day), le16(34699));
-  EXPECT_EQ(node.dir.read(users_file).substr(caller(u::expiration_date).offset, 6), "950101");
+  EXPECT_EQ(node.dir.read(users_sys_file),
+            node.changed(users_sys_file, {{us::written_flag, "\x01"}, {us::last_time_on, "10:49 "}}));
 }
 
 TEST(PcboardWriteBack, TheUsersSysVersionChoosesTheRecordLength) {
@@ -412,7 +417,7 @@ TEST(PcboardWriteBack, TheUsersSysVersionChoosesTheRecordLength) {
     std::string alias_after;
   };
   for (const Case& c : {Case{"version_1520_writes_285_with_the_alias", node_users_sys(285, 1520), 285,
-                             "BATMAN" + std::string(20, ' ')},
+                             "BATMAN" + std::string(20, '\0')},
                         Case{"version_1499_writes_258", node_users_sys(258, 1499), 258, ""},
                         Case{"version_1499_leaves_what_follows_258", node_users_sys(285, 1499), 285,
                              alias_padded}}) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <new>
 #include <stdexcept>
@@ -223,14 +224,31 @@ TEST(ErrorRoutine, TwoFailuresInTwoRunsLeaveTwoLinesOldestFirst) {
             "Tamblin: ERROR #  62  in Line 10  ON 12-22-1995 AT 08:05:10\r\n");
 }
 
+// A link planted as TAMBLN.ERR, pointing at a file of the BBS: the failure is shown, the program
+// ends as always, and the file behind the link is left alone.
+TEST(ErrorRoutine, ALinkPlantedAsTheErrorFileIsNotWrittenThrough) {
+  test::KitOnDriveC k;
+  test::InDirectory here(k.drive.path);
+  k.drive.write("bbs/users", "the BBS's callers\n");
+  std::filesystem::create_symlink(k.drive.path / "bbs" / "users", k.drive.path / "TAMBLN.ERR");
+  EXPECT_THROW(error_routine(k.kit, 53, 30), ProgramExit);
+  EXPECT_TRUE(k.os.showed("File not found  Aborting......."));
+  EXPECT_EQ(k.drive.read("bbs/users"), "the BBS's callers\n");
+}
+
 // The whole start of a door whose DOOR.SYS is missing, as the program runs it.
 TEST(ErrorRoutine, MissingDoorSysIsReportedAndLogged) {
   test::KitOnDriveC k;
   test::InDirectory here(k.drive.path);
   k.drive.write("DOOR.CFG", test::config_text("C:\\DOOR.SYS"));
   for (int run = 0; run < 2; ++run) {
-    EXPECT_EQ(run_with_endings(k.kit, [&] { kit_startup(k.kit, "C:\\DOOR.CFG"); }), 0);
+    EXPECT_EQ(run_with_endings(k.kit, [&] { kit_startup(k.kit, "C:\\DOOR.CFG"); }), exit_failed);
   }
+  // A refusal to serve reaches the sysop's logs as well as the error file.
+  EXPECT_EQ(k.os.sysop_log,
+            (std::vector<std::string>{
+                "Tamblin: ERROR #  53  in Line 30  ON 12-21-1995 AT 10:49:04 (File not found): not serving",
+                "Tamblin: ERROR #  53  in Line 30  ON 12-21-1995 AT 10:49:09 (File not found): not serving"}));
   EXPECT_TRUE(k.os.showed("Error reading System File!!"));
   EXPECT_TRUE(k.os.showed("File not found  Aborting......."));
   const std::vector<std::string> lines = split_lines(k.drive.read("TAMBLN.ERR"));
@@ -241,11 +259,26 @@ TEST(ErrorRoutine, MissingDoorSysIsReportedAndLogged) {
   EXPECT_FALSE(k.drive.exists("DOOR.SYS"));  // no write-back made one
 }
 
+// An error file that cannot be written (a directory in its place) leaves the failure in the
+// sysop's logs instead: it is never silent.
+TEST(ErrorRoutine, ErrorFileThatCannotBeWrittenGoesToTheSysopsLogs) {
+  test::KitOnDriveC k;
+  test::InDirectory here(k.drive.path);
+  std::filesystem::create_directory(k.drive.path / "TAMBLN.ERR");
+  k.kit.config.serving = true;
+  EXPECT_EQ(run_with_endings(k.kit, [] { throw RunTimeFailure{61, 130}; }), 0);
+  ASSERT_EQ(k.os.sysop_log.size(), 1u);
+  EXPECT_EQ(k.os.sysop_log[0].rfind("Tamblin: ERROR #  61  in Line 130  ON 12-21-1995 AT ", 0), 0u) << k.os.sysop_log[0];
+  EXPECT_NE(k.os.sysop_log[0].find(" (Disk Full); TAMBLN.ERR could not be written ("), std::string::npos)
+      << k.os.sysop_log[0];
+}
+
 struct BodyCase {
   const char* name;
   std::function<void()> body;
   int code;
   std::string logged;  // "" = no error line
+  bool serving = true;  // false: the failure comes before start-up has begun the visit
 };
 
 class RunWithEndings : public ::testing::TestWithParam<BodyCase> {};
@@ -254,7 +287,9 @@ TEST_P(RunWithEndings, TurnsEndingsIntoExitCodes) {
   const BodyCase& c = GetParam();
   test::KitOnDriveC k;
   test::InDirectory here(k.drive.path);
+  k.kit.config.serving = c.serving;
   EXPECT_EQ(run_with_endings(k.kit, c.body), c.code);
+  EXPECT_EQ(k.os.sysop_log.size(), c.serving ? 0u : 1u);
   EXPECT_EQ(k.drive.exists("TAMBLN.ERR") ? k.drive.read("TAMBLN.ERR").substr(0, c.logged.size()) : "", c.logged);
 }
 
@@ -267,7 +302,9 @@ INSTANTIATE_TEST_SUITE_P(
                                "Tamblin: ERROR #  76  in Line 110  ON "},
                       BodyCase{"out_of_memory", [] { throw std::bad_alloc(); }, 0, "Tamblin: ERROR #  7  in Line 0 "},
                       BodyCase{"other_failure", [] { throw std::out_of_range("x"); }, 0,
-                               "Tamblin: ERROR #  5  in Line 0 "}),
+                               "Tamblin: ERROR #  5  in Line 0 "},
+                      BodyCase{"failure_before_serving", [] { throw RunTimeFailure{53, 30}; }, exit_failed,
+                               "Tamblin: ERROR #  53  in Line 30  ON ", false}),
     [](const ::testing::TestParamInfo<BodyCase>& i) { return std::string(i.param.name); });
 
 }  // namespace

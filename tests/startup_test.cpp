@@ -1,6 +1,7 @@
 #include "kit/session/startup.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <functional>
 #include <map>
@@ -150,6 +151,11 @@ TEST(Startup, ConfigurationFileThatCannotBeReadFailsAtLocationTen) {
   ASSERT_TRUE(short_file);
   EXPECT_EQ(short_file->number, 62);
   EXPECT_EQ(short_file->location, 10);
+  ASSERT_EQ(::mkfifo((k.drive.path / "FIFO.CFG").c_str(), 0666), 0);  // no writer will ever come
+  auto fifo = failure_of([&] { k.start("C:\\FIFO.CFG"); });
+  ASSERT_TRUE(fifo);
+  EXPECT_EQ(fifo->number, 75);
+  EXPECT_EQ(fifo->location, 10);
 }
 
 struct PathCase {
@@ -176,7 +182,7 @@ TEST_P(DropFilePathTable, Building) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, DropFilePathTable,
     ::testing::Values(
-        PathCase{"plain_upper_cased", "  c:\\pcb\\exitinfo.bbs  ", {}, "C:\\PCB\\EXITINFO.BBS"},
+        PathCase{"trimmed_and_spelled_as_configured", "  c:\\pcb\\exitinfo.bbs  ", {}, "c:\\pcb\\exitinfo.bbs"},
         PathCase{"drive_and_directory_keep_their_case",
                  "%PCBDRIVE%%PCBDIR%\\EXITINFO.BBS",
                  {{"PCBDRIVE", "c:"}, {"PCBDIR", "\\Pcb"}},
@@ -184,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{"markers_in_small_letters",
                  "%pcbdrive%\\node%pcbnode%\\%wcnodeid%.bbs",
                  {{"PCBDRIVE", "D:"}, {"PCBNODE", "3"}, {"WCNODEID", "x"}},
-                 "D:\\NODE3\\x.BBS"},
+                 "D:\\node3\\x.bbs"},
         PathCase{"first_occurrence_only", "%PCBNODE%\\%PCBNODE%.BBS", {{"PCBNODE", "4"}}, "4\\%PCBNODE%.BBS"},
         PathCase{"unset_variable_is_empty", "%PCBDIR%\\EXITINFO.BBS", {}, "\\EXITINFO.BBS"},
         PathCase{"later_marker_in_an_inserted_value",
@@ -199,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{"any_variable_in_small_letters",
                  "%sbbsnode%/exitinfo.bbs",
                  {{"SBBSNODE", "/sbbs/node3"}},
-                 "/sbbs/node3/EXITINFO.BBS"},
+                 "/sbbs/node3/exitinfo.bbs"},
         PathCase{"several_variables_and_a_dos_marker",
                  "%BBS_HOME%/NODE%SBBSNNUM%/%PCBNODE%.BBS",
                  {{"BBS_HOME", "/srv/Bbs"}, {"SBBSNNUM", "2"}, {"PCBNODE", "7"}},
@@ -266,6 +272,29 @@ TEST(Startup, PcboardSysPathFromMarkersIsThePlainOne) {
   EXPECT_EQ(k.kit.session.drop_file_path, "C:\\PCB\\PCBOARD.SYS");
   ASSERT_TRUE(failure);
   EXPECT_EQ(failure->number, 53);  // the reader found no file there
+}
+
+// A node folder with the BBS's fresh door.sys and, from an earlier DOS-mode run or another door, a
+// stale DOOR.SYS beside it: the spelling configured is the file read; a spelling that does not exist
+// still finds the file in another case.
+TEST(Startup, TheConfiguredSpellingIsReadBeforeATwinInAnotherCase) {
+  struct Case {
+    const char* first_line;
+    bool stale_twin;
+  };
+  for (const Case c : {Case{"C:\\bbs\\node3\\door.sys", true}, Case{"C:\\BBS\\NODE3\\DOOR.SYS", false},
+                       Case{"C:\\Bbs\\Node3\\Door.Sys", false}}) {
+    KitOnDriveC k;
+    k.drive.write("DOOR.CFG", test::config_text(c.first_line));
+    std::string fresh = test::door_sys({{10, "FRESH CALLER"}});
+    std::erase(fresh, '\r');  // a Linux BBS ends its lines with LF alone
+    k.drive.write("bbs/node3/door.sys", fresh);
+    if (c.stale_twin) k.drive.write("bbs/node3/DOOR.SYS", test::door_sys({{10, "STALE CALLER"}}));
+    ASSERT_TRUE(k.start()) << c.first_line;
+    EXPECT_EQ(k.kit.session.drop_file_kind, 3) << c.first_line;
+    EXPECT_EQ(k.kit.session.user_name, "FRESH CALLER") << c.first_line;
+    EXPECT_EQ(k.kit.session.drop_file_path, c.first_line);
+  }
 }
 
 TEST(Startup, RemoteDoorSysCallerGetsTheLineOpenedAndWatched) {

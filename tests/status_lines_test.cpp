@@ -131,6 +131,22 @@ INSTANTIATE_TEST_SUITE_P(Minutes, MinutesPlaces,
                          ::testing::Values(MinutesCase{1000, "1000"}, MinutesCase{1439, "1439"},
                                            MinutesCase{999, " 999"}, MinutesCase{5, "   5"}, MinutesCase{0, "   0"}));
 
+// Some BBS packages write lifetime minutes where PCBoard keeps the login minute, so the minutes used
+// can be any figure; it stays in its columns and leaves the sysop flag and the login time alone.
+TEST_F(StatusLinesTest, MinutesUsedFromAnyLoginFieldStayInTheirColumns) {
+  struct Case {
+    int16_t login_minute;
+    std::string columns_70_to_73;
+  };
+  kit.session.drop_file_kind = drop_kind::pcboard_sys;
+  for (const Case& c : {Case{-20000, "9999"}, Case{5000, " -99"}, Case{32767, " -99"}, Case{-32768, " -99"},
+                       Case{700, "1389"}, Case{640, "   9"}}) {
+    kit.session.login_minute = c.login_minute;
+    status_refresh(kit);
+    EXPECT_EQ(row_text(24).substr(69, 11), c.columns_70_to_73 + "X10:30 ") << c.login_minute;
+  }
+}
+
 TEST(TimesOnText, FormattedBySize) {
   const std::pair<int16_t, std::string> cases[] = {
       {5, " 5 "},        {0, " 0 "},        {9, " 9 "},        {10, "10"},      {99, "99"},

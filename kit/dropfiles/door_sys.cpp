@@ -1,6 +1,7 @@
 #include "kit/dropfiles/door_sys.h"
 
 #include <array>
+#include <string_view>
 
 #include "kit/dropfiles/drop_file_locations.h"
 #include "kit/dropfiles/drop_text.h"
@@ -148,13 +149,24 @@ void take_port(SessionRecord& s) {
   s.kept_lines[2] = "LOCAL";
 }
 
+// Line 17 holds a date when it has two digits, a separator, two digits, a separator and a two- or
+// four-digit year. Anything else (empty, short) is no date and goes back as read, so that no rewrite
+// adds dashes to it.
+bool is_date(std::string_view line) {
+  if (line.size() != 8 && line.size() != 10) return false;
+  const auto digit = [&line](size_t at) { return line[at] >= '0' && line[at] <= '9'; };
+  for (const size_t at : {size_t{0}, size_t{1}, size_t{3}, size_t{4}, line.size() - 2, line.size() - 1})
+    if (!digit(at)) return false;
+  return !digit(2) && !digit(5);
+}
+
 // The steps that lines 1, 2, 17, 20 and 44 take beyond their plain reading.
 void finish_lines(SessionRecord& s, const LocalTime& now) {
   if (upper_case(s.com_port_text) == "LOCAL") s.com_port_text = "COM0:";
   s.connect_speed = kept(s, 2);
   take_port(s);
   const std::string date = s.last_date_on;
-  s.last_date_on = text_mid(date, 1, 2) + "-" + text_mid(date, 4, 2) + "-" + text_right(date, 2);
+  if (is_date(date)) s.last_date_on = text_mid(date, 1, 2) + "-" + text_mid(date, 4, 2) + "-" + text_right(date, 2);
   s.graphics_text = upper_case(s.graphics_text);
   s.colour_flag = (s.graphics_text == "GR" || s.graphics_text == "RIP") ? flag_on : flag_off;
   if (s.login_time_text.empty()) s.login_time_text = time_of_day_text(now);

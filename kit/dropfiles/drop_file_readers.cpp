@@ -15,44 +15,52 @@ namespace {
 
 constexpr uint8_t light_red_on_black = 0x0C;
 
-// Record `number` of a random-access file; numbers below 1 name no record.
-std::string record_of(const std::string& host, int64_t number, size_t size) {
-  if (number < 1) throw RunTimeFailure{error_number::bad_record_number, 0};
-  return read_record(host, number, size).bytes;
+// The caller's record of PCBoard's USERS file. A number below 1, or one past the end of the file,
+// names no record: reading it must not let the write-back grow the file by empty records.
+std::string users_record_of(const std::string& host, int64_t number) {
+  if (number >= 1) {
+    Record r = read_record(host, number, users_field::record_size);
+    if (r.bytes_read > 0) return std::move(r.bytes);
+  }
+  throw RunTimeFailure{error_number::bad_record_number, 0};
 }
 
 void read_users_record(Kit& kit) {
   SessionRecord& s = kit.session;
   at_location(drop_location::users_file, [&] {
     const std::string host = host_path_of(kit, trim_blanks(s.users_file_path));  // DOS ignores blanks after a name
-    take_users_record(s, record_of(host, s.user_record_number, users_field::record_size), s.drop_file_kind);
+    take_users_record(s, users_record_of(host, s.user_record_number), s.drop_file_kind);
   });
 }
 
-// The PCBOARD.SYS record of kind 2 (beside USERS.SYS), ending the program when the file is short.
-std::string pcboard_sys_record_beside_users_sys(Kit& kit) {
-  const std::string host = host_path_of(kit, pcboard_sys_beside_users_sys(kit.session.drop_file_path));
+// The PCBOARD.SYS record of either kind, ending the program when the file is shorter than a record.
+std::string pcboard_sys_record_or_end(Kit& kit, const std::string& dos_path) {
+  const std::string host = host_path_of(kit, dos_path);
   if (file_length_creating(host) < static_cast<int64_t>(pcboard_sys_field::record_size)) {
+    kit.os.log_for_sysop(dos_path + " is shorter than a PCBOARD.SYS record: not serving");
     kit.os.local_beep();
     screen_write(kit.os.screen(), "Error reading PCBOARD.SYS\r\n");
     tick_delay(kit.os, 4);
-    throw ProgramExit{0};
+    throw ProgramExit{exit_failed};
   }
-  return record_of(host, 1, pcboard_sys_field::record_size);
+  return read_record(host, 1, pcboard_sys_field::record_size).bytes;
 }
 
-// Takes the PCBOARD.SYS record; a blank connect speed ends the program without a word.
-void take_pcboard_sys_or_end(SessionRecord& s, const std::string& record) {
+// Takes the PCBOARD.SYS record; a blank connect speed ends the program with no word to the caller.
+void take_pcboard_sys_or_end(Kit& kit, const std::string& record) {
+  SessionRecord& s = kit.session;
   take_pcboard_sys(s, record, s.drop_file_kind);
-  if (s.connect_speed.empty()) throw ProgramExit{0};
+  if (!s.connect_speed.empty()) return;
+  kit.os.log_for_sysop(s.drop_file_path + " names no connect speed: not serving");
+  throw ProgramExit{exit_failed};
 }
 
 void read_users_sys_record(Kit& kit) {
   SessionRecord& s = kit.session;
   const std::string host = host_path_of(kit, s.drop_file_path);
-  std::string record = record_of(host, 1, users_sys_field::short_record_size);
-  const size_t size = users_sys_record_size(field_int16(record, users_sys_field::version));
-  if (size != record.size()) record = record_of(host, 1, size);
+  std::string record = read_record(host, 1, users_sys_field::short_record_size).bytes;
+  const size_t size = users_sys_record_size(record);
+  if (size != record.size()) record = read_record(host, 1, size).bytes;
   take_users_sys(s, record);
 }
 
@@ -74,10 +82,9 @@ void read_pcboard_sys(Kit& kit) {
   SessionRecord& s = kit.session;
   s.drop_file_kind = drop_kind::pcboard_sys;
   check_drop_file(kit, s.drop_file_path, drop_location::pcboard_sys);
-  const std::string record = at_location(drop_location::pcboard_sys, [&] {
-    return record_of(host_path_of(kit, s.drop_file_path), 1, pcboard_sys_field::record_size);
-  });
-  take_pcboard_sys_or_end(s, record);
+  const std::string record =
+      at_location(drop_location::pcboard_sys, [&] { return pcboard_sys_record_or_end(kit, s.drop_file_path); });
+  take_pcboard_sys_or_end(kit, record);
   read_pcboard_dat(kit);
   read_users_record(kit);
 }
@@ -85,8 +92,10 @@ void read_pcboard_sys(Kit& kit) {
 void read_users_sys(Kit& kit) {
   SessionRecord& s = kit.session;
   s.drop_file_kind = drop_kind::users_sys;
-  const std::string record = at_location(drop_location::users_sys, [&] { return pcboard_sys_record_beside_users_sys(kit); });
-  take_pcboard_sys_or_end(s, record);
+  const std::string record = at_location(drop_location::users_sys, [&] {
+    return pcboard_sys_record_or_end(kit, pcboard_sys_beside_users_sys(s.drop_file_path));
+  });
+  take_pcboard_sys_or_end(kit, record);
   read_pcboard_dat(kit);
   read_users_record(kit);
   at_location(drop_location::users_sys, [&] { read_users_sys_record(kit); });
@@ -96,8 +105,8 @@ void read_pcboard_dat(Kit& kit) {
   SessionRecord& s = kit.session;
   std::string dos_path = kit.os.env("PCBDAT").value_or("");
   if (dos_path.empty())
-    dos_path = s.drop_file_kind == drop_kind::pcboard_sys ? without_last(trim_blanks(s.drop_file_path), 3) + "DAT"
-                                                          : without_last(s.drop_file_path, 9) + "PCBOARD.DAT";
+    dos_path = s.drop_file_kind == drop_kind::pcboard_sys ? path_beside(trim_blanks(s.drop_file_path), 3, "DAT")
+                                                          : path_beside(s.drop_file_path, 9, "PCBOARD.DAT");
   at_location(drop_location::pcboard_dat,
               [&] { take_pcboard_dat(s, split_lines(read_file(host_path_of(kit, dos_path))), drop_location::pcboard_dat); });
 }

@@ -18,8 +18,9 @@ namespace velmor {
 // key, and raises RunTimeFailure{53, location}.
 void check_drop_file(Kit& kit, const std::string& dos_path, int16_t location);
 
-// PCBOARD.SYS (kind 1) with the caller's USERS record. A blank connect-speed field ends the program
-// at once without a message (ProgramExit).
+// PCBOARD.SYS (kind 1) with the caller's USERS record. A PCBOARD.SYS shorter than 128 bytes ends
+// as for kind 2; a blank connect-speed field ends the program at once without a message
+// (ProgramExit). A USERS record number below 1 or past the end of the USERS file is error 63.
 void read_pcboard_sys(Kit& kit);
 
 // USERS.SYS (kind 2) with the PCBOARD.SYS beside it and the caller's USERS record. A PCBOARD.SYS
@@ -28,10 +29,12 @@ void read_pcboard_sys(Kit& kit);
 void read_users_sys(Kit& kit);
 
 // PCBOARD.DAT, found through PCBDAT or beside the drop file: users_file_path and the exit to DOS.
+// Files beside the drop file are named in the case of its name.
 void read_pcboard_dat(Kit& kit);
 
-// DOOR.SYS (kind 3), and its rewrite: the new text goes to a file beside it that then replaces the
-// old one, so the BBS never finds a half-written drop file.
+// DOOR.SYS (kind 3), and its rewrite through replace_file (platform/files.h): a DOOR.SYS the door
+// may not write is error 70; otherwise the BBS never finds a half-written one where the folder
+// allows a new file.
 void read_door_sys(Kit& kit);
 void write_door_sys(Kit& kit);
 

@@ -30,6 +30,17 @@ std::string without_last(std::string_view text, size_t count) {
   return std::string(count >= text.size() ? std::string_view() : text.substr(0, text.size() - count));
 }
 
+std::string path_beside(std::string_view path, size_t count, std::string_view name) {
+  const std::string replaced = text_right(path, count);
+  std::string named(name);
+  const bool small_letters = replaced.find_first_of("abcdefghijklmnopqrstuvwxyz") != std::string::npos &&
+                             replaced.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") == std::string::npos;
+  if (small_letters)
+    for (char& c : named)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return without_last(path, count) + named;
+}
+
 int16_t flag_from_yes(std::string_view line) { return line == "Y" ? flag_on : flag_off; }
 
 std::string yes_no(int16_t flag) { return flag != flag_off ? "Y" : "N"; }

@@ -19,6 +19,10 @@ std::string text_mid(std::string_view text, size_t start, size_t count = std::st
 std::string text_right(std::string_view text, size_t count);
 // The text without its last `count` characters (empty when it is shorter).
 std::string without_last(std::string_view text, size_t count);
+// A file beside the one a path names: the path without its last `count` characters, then `name`,
+// written in small letters when the part it replaces has no capital (a node folder that the BBS
+// writes in small letters has its other files so too, beside a stale twin in capitals).
+std::string path_beside(std::string_view path, size_t count, std::string_view name);
 
 // A flag from a "Y"/"N" line: on (-1) exactly for "Y"; and back: "Y" for any flag that is on.
 int16_t flag_from_yes(std::string_view line);

@@ -15,13 +15,6 @@ int16_t field_flag(std::string_view record, Field f) { return field_text(record,
 
 std::string field_trimmed(std::string_view record, Field f) { return trim_blanks(field_text(record, f)); }
 
-// A zero-terminated text: every zero byte becomes a blank, then the blanks at both ends go.
-std::string field_zero_terminated(std::string_view record, Field f) {
-  std::string text = field_text(record, f);
-  std::replace(text.begin(), text.end(), '\0', ' ');
-  return trim_blanks(text);
-}
-
 // YYMMDD as MM-DD-YY.
 std::string date_from_yymmdd(std::string_view yymmdd) {
   return text_mid(yymmdd, 3, 2) + "-" + text_mid(yymmdd, 5, 2) + "-" + text_mid(yymmdd, 1, 2);
@@ -33,20 +26,20 @@ void take_pcboard_sys_fields(SessionRecord& s, std::string_view r, int16_t kind)
   s.printer_flag = field_flag(r, f::printer_flag);
   s.page_bell_flag = field_flag(r, f::page_bell_flag);
   s.caller_alarm_flag = field_flag(r, f::caller_alarm_flag);
-  s.sysop_flag = field_trimmed(r, f::sysop_flag);
+  s.sysop_flag = field_zero_terminated(r, f::sysop_flag);
   s.error_corrected = field_flag(r, f::error_corrected);
   const bool graphics = field_text(r, f::graphics) == "Y";
   s.graphics_text = graphics ? "Y" : "N";
   s.colour_flag = graphics ? flag_on : flag_off;
   s.node_chat_status = field_text(r, f::node_chat_status);
   s.user_record_number = field_int16(r, f::user_record_number);
-  s.first_name = field_trimmed(r, f::first_name);
+  s.first_name = field_zero_terminated(r, f::first_name);
   s.login_minute = field_int16(r, f::login_minute);
   s.login_time_text = field_text(r, f::login_time_text);
   s.download_allowance_bytes = int32_t{field_int16(r, f::download_allowance_k)} * 1024;
   if (kind == drop_kind::pcboard_sys) {
     s.language = field_text(r, f::language);
-    s.user_name = field_trimmed(r, f::user_name);
+    s.user_name = field_zero_terminated(r, f::user_name);
   }
   s.minutes_left_at_start = field_int16(r, f::minutes_left);
   s.node_number = field_byte(r, f::node_number);
@@ -59,6 +52,12 @@ std::string field_text(std::string_view record, Field f) {
   std::string text(f.width, '\0');
   if (f.offset < record.size()) record.substr(f.offset, f.width).copy(text.data(), f.width);
   return text;
+}
+
+std::string field_zero_terminated(std::string_view record, Field f) {
+  std::string text = field_text(record, f);
+  std::replace(text.begin(), text.end(), '\0', ' ');
+  return trim_blanks(text);
 }
 
 uint8_t field_byte(std::string_view record, Field f) { return static_cast<uint8_t>(field_text(record, f)[0]); }
@@ -77,7 +76,7 @@ int32_t field_int32(std::string_view record, Field f) {
 
 void take_pcboard_sys(SessionRecord& s, std::string_view record, int16_t kind) {
   s.pcboard_sys_record = std::string(record);
-  s.connect_speed = upper_case(field_trimmed(record, pcboard_sys_field::connect_speed));
+  s.connect_speed = upper_case(field_zero_terminated(record, pcboard_sys_field::connect_speed));
   if (s.connect_speed.empty()) return;
   take_pcboard_sys_fields(s, record, kind);
 }
@@ -103,12 +102,14 @@ void take_users_record(SessionRecord& s, std::string_view r, int16_t kind) {
 }
 
 std::string pcboard_sys_beside_users_sys(const std::string& users_sys_path) {
-  return without_last(users_sys_path, 9) + "PCBOARD.SYS";
+  return path_beside(users_sys_path, 9, "PCBOARD.SYS");
 }
 
-size_t users_sys_record_size(int16_t version) {
-  return version >= users_sys_field::long_record_version ? users_sys_field::long_record_size
-                                                         : users_sys_field::short_record_size;
+size_t users_sys_record_size(std::string_view header) {
+  namespace f = users_sys_field;
+  const size_t given = f::header_size + static_cast<uint16_t>(field_int16(header, f::fixed_record_size));
+  if (given >= f::short_record_size) return given;
+  return field_int16(header, f::version) >= f::long_record_version ? f::long_record_size : f::short_record_size;
 }
 
 void take_users_sys(SessionRecord& s, std::string_view r) {
@@ -135,7 +136,7 @@ void take_users_sys(SessionRecord& s, std::string_view r) {
   s.delete_flag = field_byte(r, f::delete_flag);
   s.messages_read = field_int32(r, f::messages_read);
   s.messages_left = field_int32(r, f::messages_left);
-  if (users_sys_record_size(s.users_sys_version) == f::long_record_size)
+  if (r.size() >= f::long_record_size)
     s.alias_name = field_text(r, f::alias_switch) == "0" ? "" : field_zero_terminated(r, f::alias_name);
 }
 
@@ -144,10 +145,11 @@ namespace {
 // The bytes at a field, which the caller has made exactly the field's width.
 void put_bytes(std::string& record, Field f, std::string_view bytes) { record.replace(f.offset, f.width, bytes); }
 
-// A text left-justified in its field, padded with blanks or cut.
-void put_text(std::string& record, Field f, std::string_view text) {
+// A text left-justified in its field, padded with blanks (or, for a zero-terminated text, zero bytes)
+// or cut.
+void put_text(std::string& record, Field f, std::string_view text, char pad = ' ') {
   std::string placed(text.substr(0, f.width));
-  placed.resize(f.width, ' ');
+  placed.resize(f.width, pad);
   put_bytes(record, f, placed);
 }
 
@@ -175,13 +177,6 @@ std::string& sized(std::string& record, size_t size) {
 std::string yymmdd_from_date(std::string_view date) {
   return text_right(date, 2) + text_mid(date, 1, 2) + text_mid(date, 4, 2);
 }
-
-// Two characters of a date as a number; two characters always fit.
-int date_part(std::string_view yymmdd, size_t start) {
-  return static_cast<int>(round_half_even(leading_number(text_mid(yymmdd, start, 2))));
-}
-
-constexpr int days_before_month[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
 
 }  // namespace
 
@@ -226,7 +221,7 @@ void put_users_sys_fields(SessionRecord& s, const LocalTime& now, int16_t locati
   namespace f = users_sys_field;
   check_one_byte(s.page_length, location);
   check_one_byte(s.delete_flag, location);
-  const size_t size = users_sys_record_size(s.users_sys_version);
+  const size_t size = users_sys_record_size(s.users_sys_record);
   std::string& r = sized(s.users_sys_record, size);
   put_number(r, f::written_flag, 1);
   put_text(r, f::last_time_on, time_of_day_text(now) + " ");
@@ -237,22 +232,13 @@ void put_users_sys_fields(SessionRecord& s, const LocalTime& now, int16_t locati
   put_number(r, f::downloads, s.downloads);
   put_number(r, f::daily_download_bytes, s.daily_download_bytes);
   put_number(r, f::minutes_today, int32_t{s.time_adjustment} + s.previous_minutes_today);
-  put_number(r, f::expiration_day, day_number(s.expiration_date));
   put_number(r, f::last_conference, s.last_conference);
   put_number(r, f::total_download_bytes, s.total_download_bytes);
   put_number(r, f::total_upload_bytes, s.total_upload_bytes);
   put_number(r, f::delete_flag, s.delete_flag);
   put_number(r, f::messages_read, s.messages_read);
   put_number(r, f::messages_left, s.messages_left);
-  if (size == f::long_record_size) put_text(r, f::alias_name, s.alias_name);
-}
-
-uint16_t day_number(std::string_view yymmdd) {
-  const int64_t year = 1900 + date_part(yymmdd, 1);
-  const int month = date_part(yymmdd, 3);
-  const int64_t day = date_part(yymmdd, 5);
-  const int64_t months = month >= 1 && month <= 12 ? days_before_month[month - 1] : 0;
-  return static_cast<uint16_t>((year * 36525 - 69397500) / 100 + day + months);
+  if (size >= f::long_record_size) put_text(r, f::alias_name, s.alias_name, '\0');
 }
 
 void take_pcboard_dat(SessionRecord& s, const std::vector<std::string>& lines, int16_t location) {

@@ -4,7 +4,9 @@
 //
 //   PCBOARD.SYS  one record of 128 bytes (kinds 1 and 2)
 //   USERS        PCBoard's user file, 400-byte records; record n at (n - 1) * 400
-//   USERS.SYS    record 1: 258 bytes for a version below 1500, else 285 bytes; its texts are
+//   USERS.SYS    record 1: a 40-byte header and the fixed user record, whose length the header gives
+//                at offset 6 (218 in the 258-byte record, 245 in the 285-byte one); where it gives
+//                none, 258 bytes for a version below 1500, else 285 bytes; its texts are
 //                zero-terminated
 //   PCBOARD.DAT  a text file of at least 119 lines; line 29 names the USERS file, line 78 may ask
 //                for an exit to DOS after the door
@@ -77,8 +79,10 @@ static_assert(field_end(expiration_date) <= record_size);
 namespace users_sys_field {
 constexpr size_t short_record_size = 258;
 constexpr size_t long_record_size = 285;
-constexpr int16_t long_record_version = 1500;  // this version and later have the 285-byte record
+constexpr int16_t long_record_version = 1500;  // without a size in the header: the 285-byte record
+constexpr size_t header_size = 40;
 constexpr Field version{0, 2};
+constexpr Field fixed_record_size{6, 2};  // the length of what follows the header; 0 in some files
 constexpr Field written_flag{39, 1};  // written back only
 constexpr Field user_name{40, 26};
 constexpr Field city{66, 25};
@@ -95,15 +99,15 @@ constexpr Field downloads{152, 2};
 constexpr Field daily_download_bytes{154, 4};
 constexpr Field user_comment{158, 31};
 constexpr Field minutes_today{220, 2};
-constexpr Field expiration_day{222, 2};  // written back only
+constexpr Field expiration_day{222, 2};  // carried as read: the door never changes the expiration
 constexpr Field last_conference{226, 2};
 constexpr Field total_download_bytes{228, 4};
 constexpr Field total_upload_bytes{232, 4};
 constexpr Field delete_flag{236, 1};
 constexpr Field messages_read{250, 4};
 constexpr Field messages_left{254, 4};
-constexpr Field alias_switch{258, 1};  // 285-byte record only; "0": no alias
-constexpr Field alias_name{259, 26};   // 285-byte record only
+constexpr Field alias_switch{258, 1};  // records of 285 bytes or more only; "0": no alias
+constexpr Field alias_name{259, 26};   // records of 285 bytes or more only
 static_assert(field_end(messages_left) == short_record_size);
 static_assert(field_end(alias_name) == long_record_size);
 }  // namespace users_sys_field
@@ -117,25 +121,31 @@ constexpr size_t exit_to_dos = 78;  // -1: exit to DOS after the door
 // Field access. Bytes beyond the end of a short record read as zero bytes, as a random-access read
 // past the end of a file gives them.
 std::string field_text(std::string_view record, Field f);  // as stored
+// A text padded with zero bytes (USERS.SYS, and PCBOARD.SYS as some BBS packages write it): every
+// zero byte becomes a blank, then the blanks at both ends go.
+std::string field_zero_terminated(std::string_view record, Field f);
 uint8_t field_byte(std::string_view record, Field f);
 int16_t field_int16(std::string_view record, Field f);
 int32_t field_int32(std::string_view record, Field f);
 
 // Takes the PCBOARD.SYS record: keeps it raw, sets connect_speed (trimmed and upper-cased, so "Local"
-// gives "LOCAL") and then every other field marked for the kind (1 or 2). When connect_speed is blank
-// nothing else is taken: the reader then ends the program.
+// gives "LOCAL") and then every other field marked for the kind (1 or 2). Its trimmed texts may be
+// padded with zero bytes as well as blanks. When connect_speed is blank nothing else is taken: the
+// reader then ends the program.
 void take_pcboard_sys(SessionRecord& s, std::string_view record, int16_t kind);
 
 // Takes the caller's USERS record: keeps it raw and sets the fields marked for the kind (1 or 2).
 void take_users_record(SessionRecord& s, std::string_view record, int16_t kind);
 
-// The PCBOARD.SYS of the directory that holds this USERS.SYS (its last 9 characters replaced).
+// The PCBOARD.SYS of the directory that holds this USERS.SYS (its last 9 characters replaced, in
+// the case they have).
 std::string pcboard_sys_beside_users_sys(const std::string& users_sys_path);
-// The size of USERS.SYS record 1 for the version in its first two bytes.
-size_t users_sys_record_size(int16_t version);
+// The size of USERS.SYS record 1 from its header: the header and the fixed record's length where
+// that holds at least the fields the door uses (258 bytes), else by the version.
+size_t users_sys_record_size(std::string_view header);
 
-// Takes USERS.SYS record 1 (of the size its version asks for): keeps it raw and sets its fields;
-// alias_name only from a 285-byte record.
+// Takes USERS.SYS record 1 (of the size its header asks for): keeps it raw and sets its fields;
+// alias_name only from a record of 285 bytes or more.
 void take_users_sys(SessionRecord& s, std::string_view record);
 
 // The write-back's side. Each put_* function puts session fields into a raw record kept at read time,
@@ -151,17 +161,12 @@ void put_users_fields(SessionRecord& s, int16_t location);
 // the bytes as read).
 void put_pcboard_sys_fields(SessionRecord& s, int16_t kind);
 
-// Puts the USERS.SYS fields into users_sys_record (258 or 285 bytes by users_sys_version; the alias
-// only into 285), with the byte 1 at offset 39, the clock's time of day as "HH:MM " and the
-// expiration as its day number. A page_length or delete_flag outside 0..255 raises
-// RunTimeFailure{6 "Overflow", location} before any byte changes.
+// Puts the USERS.SYS fields into users_sys_record (of the size its header asks for; the alias,
+// padded with zero bytes as the file has it, only into a record of 285 bytes or more), with the byte
+// 1 at offset 39 and the clock's time of day as "HH:MM ". The expiration day number stays as read.
+// A page_length or delete_flag outside 0..255 raises RunTimeFailure{6 "Overflow", location} before
+// any byte changes.
 void put_users_sys_fields(SessionRecord& s, const LocalTime& now, int16_t location);
-
-// The day number of a YYMMDD date of the 1900s: (Y * 36525 - 69397500) / 100 with the fraction
-// dropped, plus the day, plus the days of the months before (no leap-year correction), as its low
-// 16 bits. Each two-character part is read as a leading number; a month outside 1..12 adds nothing.
-// "000101" (the first day of 1900) gives 1, "950101" gives 34699.
-uint16_t day_number(std::string_view yymmdd);
 
 // Takes PCBOARD.DAT: users_file_path from line 29, and an exit to DOS from line 78 when sysop_flag
 // holds no instruction. Fewer than 119 lines raise RunTimeFailure{62 "Input Past End", location}.

@@ -1,5 +1,7 @@
 #include "kit/screen/status_lines.h"
 
+#include <algorithm>
+
 #include "kit/dropfiles/session_time.h"
 
 namespace velmor {
@@ -42,6 +44,10 @@ void put_minutes(ScreenModel& s, int row, int16_t minutes) {
   screen_put_text(s, row, minutes > 999 ? 70 : 71, text, black_on_grey);
 }
 
+// The minutes used as the status line can hold them in its four columns: a BBS that writes lifetime
+// minutes where the login time belongs gives any figure, which must not run over the next fields.
+int16_t minutes_used_shown(int16_t minutes_used) { return std::clamp<int16_t>(minutes_used, -99, 9999); }
+
 void draw_caller_status(Kit& kit) {
   const SessionRecord& r = kit.session;
   ScreenModel& s = kit.os.screen();
@@ -58,7 +64,7 @@ void draw_caller_status(Kit& kit) {
   if (who_last >= program_col) program_col = who_last + 2;
   screen_put_text(s, 24, program_col, program, black_on_grey);
 
-  put_minutes(s, 24, r.minutes_used);
+  put_minutes(s, 24, minutes_used_shown(r.minutes_used));
   if (is_pcboard(kit)) screen_put_text(s, 24, 74, r.sysop_flag.substr(0, 1), blinking_black_on_grey);
   screen_put_text(s, 24, 75, r.login_time_text, black_on_grey);
 

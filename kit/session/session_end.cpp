@@ -83,13 +83,16 @@ void error_routine(Kit& kit, int16_t number, int16_t location) {
   const LocalTime now = kit.os.now();
   const std::string entry = "Tamblin: ERROR # " + number_as_printed(number) + " in Line" + number_as_printed(location) +
                             " ON " + date_text(now) + " AT " + clock_text(now) + crlf_string;
+  const std::string line = entry.substr(0, entry.size() - crlf_string.size()) + " (" + error_text(number) + ")";
   try {
     append_to_file(host_path_of(kit, "TAMBLN.ERR"), entry);
-  } catch (const RunTimeFailure&) {
-    // Nowhere is left to report a failure to write the error file; the program ends all the same.
+    if (!kit.config.serving) kit.os.log_for_sysop(line + ": not serving");
+  } catch (const RunTimeFailure& failure) {
+    // A failure is never silent: without the error file, the sysop's logs get the line.
+    kit.os.log_for_sysop(line + "; TAMBLN.ERR could not be written (" + error_text(failure.number) + ")");
   }
   kit.os.line_close();  // on Linux the line is released, so the sysop's terminal is not left raw
-  throw ProgramExit{0};
+  throw ProgramExit{kit.config.serving ? 0 : exit_failed};
 }
 
 int run_with_endings(Kit& kit, const std::function<void()>& body) {

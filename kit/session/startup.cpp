@@ -50,20 +50,23 @@ void refuse_old_dos(Kit& kit) {
 }
 
 [[noreturn]] void missing_configuration(Kit& kit) {
+  kit.os.log_for_sysop("no configuration file named on the command line: not serving");
   error_banner(kit);
   screen_put_text(kit.os.screen(), 20, 20, "No Configuration file has been specified!", 0x0F);
   tick_delay(kit.os, 3);
-  throw ProgramExit{0};
+  throw ProgramExit{exit_failed};
 }
 
 [[noreturn]] void configuration_error(Kit& kit) {
+  kit.os.log_for_sysop("configuration line 1, " + kit.session.drop_file_path +
+                       ", names no drop file the door reads: not serving");
   kit.os.local_beep();
   local_line(kit, "");
   local_line(kit, "Configuration error!  You must specify the path to one of the following:");
   local_line(kit, "USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT,");
   local_line(kit, "DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS, or TRIBBS.SYS.");
   tick_delay(kit.os, 3);
-  throw ProgramExit{0};
+  throw ProgramExit{exit_failed};
 }
 
 void read_command_line(Kit& kit, std::string_view raw) {
@@ -94,16 +97,17 @@ std::vector<std::string> configuration_lines(Kit& kit, const std::string& name) 
 
 void take_kit_lines(Kit& kit, const std::vector<std::string>& lines) {
   KitConfig& c = kit.config;
-  kit.session.drop_file_path = replace_environment_markers(kit, upper_case(trim_blanks(lines[0])));
+  // Kept as configured: a node folder may hold a stale twin of the drop file in capitals.
+  kit.session.drop_file_path = replace_environment_markers(kit, trim_blanks(lines[0]));
   c.board_name = trim_blanks(lines[1]);
   c.sysop_first_name = trim_blanks(lines[2]);
   c.sysop_last_name = trim_blanks(lines[3]);
   c.sysop_name = c.sysop_first_name + " " + c.sysop_last_name;
 }
 
-// Chooses the reader by the end of the drop-file path.
+// Chooses the reader by the end of the drop-file path in capitals.
 void read_drop_file(Kit& kit) {
-  const std::string& path = kit.session.drop_file_path;
+  const std::string path = upper_case(kit.session.drop_file_path);
   if (ends_with(path, "PCBOARD.SYS"))
     read_pcboard_sys(kit);
   else if (ends_with(path, "USERS.SYS"))
@@ -168,7 +172,7 @@ std::string replace_other_markers(Kit& kit, const std::string& path) {
   for (size_t open; (open = path.find('%', from)) != std::string::npos;) {
     const size_t close = path.find('%', open + 1);
     if (close == std::string::npos) break;
-    const std::string_view name = std::string_view(path).substr(open + 1, close - open - 1);
+    const std::string name = upper_case(std::string_view(path).substr(open + 1, close - open - 1));  // any case
     const std::optional<std::string> value = is_other_variable_name(name) ? kit.os.env(name) : std::nullopt;
     if (!value) {
       out.append(path, from, close - from);
@@ -186,7 +190,7 @@ std::string replace_other_markers(Kit& kit, const std::string& path) {
 
 std::string replace_environment_markers(Kit& kit, std::string path) {
   for (const auto& [marker, variable] : dos_markers) {
-    const size_t at = path.find(marker);
+    const size_t at = upper_case(path).find(marker);  // markers in any case
     if (at != std::string::npos) path.replace(at, marker.size(), kit.os.env(variable).value_or(""));
   }
   return replace_other_markers(kit, path);
@@ -226,9 +230,11 @@ void kit_startup(Kit& kit, std::string_view raw_command_line) {
   const ScreenModel& s = kit.os.screen();
   kit.screen.cursor_row = static_cast<int16_t>(s.row);
   kit.screen.cursor_col = static_cast<int16_t>(s.col);
-  if (r.local_session == 1) return;
-  open_caller_line(kit);
-  kit.watch.carrier_notice_on = true;
+  if (r.local_session == 0) {
+    open_caller_line(kit);  // a handed-over descriptor that is not there fails here: no caller is served
+    kit.watch.carrier_notice_on = true;
+  }
+  kit.config.serving = true;
 }
 
 }  // namespace velmor
