@@ -26,6 +26,10 @@ inline const std::string header_line = "~Vellimor's Top Ten~ ^-^ @The lists your
 // ProgramExit (or RunTimeFailure, which main hands to the error routine).
 [[noreturn]] void run_door(Kit& kit, std::string_view command_line);
 
+// The door's two lines of the open configuration file, after the kit's: the data path, ending in
+// "\\"; an empty one is error 5 at 110. The configuration file is closed afterwards.
+void read_door_configuration(Kit& kit, Door& door);
+
 // Shows list number entry (1..entry count) and waits at the continue prompt.
 void show_list(Kit& kit, const Door& door, int entry);
 

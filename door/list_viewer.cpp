@@ -1,9 +1,9 @@
 #include <vector>
 
 #include "door/door.h"
-#include "kit/dropfiles/drop_text.h"
 #include "kit/screen/output.h"
-#include "kit/screen/prompts.h"
+#include "kit/session/prompts.h"
+#include "kit/text/string_functions.h"
 #include "platform/dos_path.h"
 #include "platform/endings.h"
 #include "platform/files.h"
@@ -23,7 +23,7 @@ std::string tidy_list_line(std::string line) {
 }
 
 void show_list(Kit& kit, const Door& door, int entry) {
-  clear_screen(kit, 0);
+  clear_screen(kit);
   std::string name = door.index.names[entry];
   name.erase(name.find_last_not_of(' ') + 1);
   // A damaged record must not open some other file: only a bare file name is taken.
@@ -40,9 +40,9 @@ void show_list(Kit& kit, const Door& door, int entry) {
   }
   for (size_t i = 0; i < kept.size(); ++i) {
     if (i == 0)
-      output(kit, kept[i], 14, 0, 0, 0, 0, 0, 1, 1, 0, 0);
+      output(kit, kept[i], {.fore = yellow, .newline = true, .centre = true});
     else
-      output(kit, kept[i], 15, 0, 0, 0, 0, 0, 1, 0, 0, 0);
+      output(kit, kept[i], {.newline = true});
   }
   continue_prompt(kit);
 }

@@ -1,12 +1,14 @@
 // velmor: the Top Ten door. The BBS starts it with the configuration file's name first on the
 // command line, then any of LOCAL, /FD, /<irq>, %IRQ% and /NA.
 #include <cstdio>
+#include <iostream>
 #include <string>
 #include <string_view>
 
 #include "door/door.h"
-#include "kit/dropfiles/drop_text.h"
+#include "door/node_check.h"
 #include "kit/session/session_end.h"
+#include "kit/text/string_functions.h"
 #include "platform/line_driver.h"
 #include "platform/linux_platform.h"
 #include "platform/standard_descriptors.h"
@@ -23,6 +25,8 @@ constexpr std::string_view usage =
     "  LOCAL      a sysop's session on this terminal, without a drop file\n"
     "  /NA        ANSI on for callers whose terminal does not answer the ANSI query\n"
     "  --help     this text;  --version  the program's version\n"
+    "  --check CONFIG [/FD]  tries the node as the door would see it, with no caller, and says\n"
+    "             what is wrong; exit status 0 when a caller could be served. Nothing is written.\n"
     "\n"
     "The BBS starts the door in the door's directory, which holds the title screens velmor and\n"
     "velmorg, the list index tentrix.idx and the configuration. See velmor(1).\n";
@@ -48,6 +52,12 @@ int main(int argc, char** argv) {
   // First of all, so that nothing the door opens can take the number of a closed standard handle.
   const velmor::ClosedStandardHandles closed = velmor::reopen_closed_standard_handles();
   if (answered_a_question(argc, argv)) return 0;
+  if (argc >= 3 && std::string_view(argv[1]) == "--check") {
+    const bool with_fd = argc >= 4 && velmor::upper_case(argv[3]) == "/FD";
+    velmor::LinuxPlatform os({.headless = true, .closed = closed});
+    velmor::Kit kit(os);
+    return velmor::check_node(kit, {.config_name = argv[2], .standard_handles = with_fd}, std::cout) ? 0 : 1;
+  }
 
   std::string command_line;
   for (int i = 1; i < argc; ++i) command_line += (i > 1 ? " " : "") + std::string(argv[i]);

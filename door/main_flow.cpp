@@ -1,14 +1,15 @@
 #include <cmath>
+#include <vector>
 
 #include "door/door.h"
-#include "kit/dropfiles/drop_text.h"
-#include "kit/dropfiles/number_conversion.h"
-#include "kit/screen/file_display.h"
 #include "kit/screen/output.h"
 #include "kit/session/caller_input.h"
+#include "kit/session/file_display.h"
 #include "kit/session/session_end.h"
 #include "kit/session/startup.h"
 #include "kit/session/terminal_detection.h"
+#include "kit/text/number_conversion.h"
+#include "kit/text/string_functions.h"
 #include "platform/dos_path.h"
 #include "platform/endings.h"
 
@@ -21,7 +22,24 @@ constexpr int16_t at_data_path = 110;
 constexpr int16_t at_title_screen = 112;
 constexpr int16_t at_index_load = 113;
 
+// Menu entries on one page before the choice prompt.
+constexpr int16_t entries_per_page = 18;
+
 enum class Choice { more, list_shown };
+
+// A line of one of the door's own screens, centred on its row.
+struct ScreenLine {
+  std::string text;
+  PcColour fore;
+  int16_t row;
+  bool markup = false;  // the text holds colour codes
+};
+
+// Writes a table of screen lines, each centred on its row.
+void show_lines(Kit& kit, const std::vector<ScreenLine>& lines) {
+  for (const ScreenLine& line : lines)
+    output(kit, line.text, {.fore = line.fore, .row = line.row, .col = 1, .centre = true, .markup = line.markup});
+}
 
 // The next line the door reads from the configuration file; empty once the file is at its end.
 std::string door_config_line(Kit& kit) {
@@ -29,6 +47,8 @@ std::string door_config_line(Kit& kit) {
   if (!f.open) throw RunTimeFailure{error_number::bad_file_number, at_door_lines};
   return f.next < f.lines.size() ? f.lines[f.next++] : std::string();
 }
+
+}  // namespace
 
 void read_door_configuration(Kit& kit, Door& door) {
   door_config_line(kit);  // a line the door reads and does not use
@@ -38,40 +58,43 @@ void read_door_configuration(Kit& kit, Door& door) {
   if (door.data_path.back() != '\\') door.data_path += '\\';
 }
 
+namespace {
+
 void title_screen(Kit& kit) {
-  std::string file = kit.session.ansi_flag == 0 ? "velmor" : "velmorg";
-  at_location(at_title_screen, [&] { display_text_file(kit, file, 0, 1); });
-  output(kit, "A door for the Top Ten lists of your board", 10, 0, 0, 0, 16, 1, 0, 1, 0, 0);
-  output(kit, "Lists gathered and told by @Vellimor@ and friends", 14, 0, 0, 0, 17, 1, 0, 1, 0, 1);
-  output(kit, "Free for every sysop to run", 11, 0, 0, 0, 18, 1, 0, 1, 0, 0);
-  output(kit, "Version " + kit.identity.version, 14, 0, 0, 0, 19, 1, 0, 1, 0, 1);
-  output(kit, "Press any key to continue", 13, 0, 0, 0, 22, 1, 0, 1, 0, 0);
-  caller_input(kit, 1, 0, 0, 0, 1, "", 0, 0, 0, 0, 1);
+  const std::string file = kit.session.ansi_flag ? "velmorg" : "velmor";
+  at_location(at_title_screen, [&] { display_text_file(kit, file); });
+  show_lines(kit, {{"A door for the Top Ten lists of your board", light_green, 16},
+                   {"Lists gathered and told by @Vellimor@ and friends", yellow, 17, true},
+                   {"Free for every sysop to run", light_cyan, 18},
+                   {"Version " + kit.identity.version, yellow, 19, true},
+                   {"Press any key to continue", light_magenta, 22}});
+  caller_input(kit, {.max_length = 1, .auto_return = true});
 }
 
 void page_top(Kit& kit) {
-  clear_screen(kit, 0);
-  output(kit, std::string(header_line), 15, 0, 0, 0, 1, 1, 1, 1, 0, 1);
+  clear_screen(kit);
+  output(kit, header_line, {.row = 1, .col = 1, .newline = true, .centre = true, .markup = true});
   new_line(kit, 1);
 }
 
 [[noreturn]] void exit_screen(Kit& kit) {
-  clear_screen(kit, 0);
-  output(kit, "Vellimor's Top Ten - Version " + kit.identity.version, 11, 0, 0, 0, 3, 1, 0, 1, 0, 1);
-  output(kit, "Thank you for reading along tonight", 15, 0, 0, 0, 5, 1, 0, 1, 0, 0);
-  output(kit, "New lists arrive whenever the sysop finds them", 10, 0, 0, 0, 7, 1, 0, 1, 0, 0);
+  clear_screen(kit);
+  show_lines(kit, {{"Vellimor's Top Ten - Version " + kit.identity.version, light_cyan, 3, true},
+                   {"Thank you for reading along tonight", white, 5},
+                   {"New lists arrive whenever the sysop finds them", light_green, 7}});
   new_line(kit, 1);
-  output(kit, "This Version Dedicated to the BBS Public", 11, 0, 0, 0, 9, 1, 0, 1, 0, 0);
+  show_lines(kit, {{"This Version Dedicated to the BBS Public", light_cyan, 9}});
   new_line(kit, 1);
-  input_flush(kit, 0);
+  input_flush(kit, InputSide::both);
   session_end(kit, "Y");
 }
 
 Choice choice_prompt(Kit& kit, Door& door) {
   door.page_lines = 0;
   new_line(kit, 1);
-  output(kit, "Enter Number, Q to Quit or Press ENTER for More - Your Choice is -> ", 10, 0, 0, 0, 0, 0, 0, 1, 0, 0);
-  caller_input(kit, 0, 0, 11, 0, 0, "", 14, 0, 0, 0, 1);
+  output(kit, "Enter Number, Q to Quit or Press ENTER for More - Your Choice is -> ",
+         {.fore = light_green, .centre = true});
+  caller_input(kit, {.echo_fore = light_cyan, .prompt_fore = yellow});
   const std::string reply = kit.input.last_input;
   if (upper_case(reply) == "Q") exit_screen(kit);
   const double choice = leading_number_with_exponent(reply);
@@ -91,8 +114,8 @@ void menu_run(Kit& kit, Door& door) {
   if (door.start_entry == 0) door.start_entry = 1;
   door.page_lines = 0;
   for (int k = door.start_entry; k <= door.index.entry_count; ++k) {
-    output(kit, menu_entry_line(k, door.index.titles[k]), 15, 0, 0, 0, 0, 0, 1, 1, 0, 1);
-    if (++door.page_lines > 17 && choice_prompt(kit, door) == Choice::list_shown) return;
+    output(kit, menu_entry_line(k, door.index.titles[k]), {.newline = true, .centre = true, .markup = true});
+    if (++door.page_lines >= entries_per_page && choice_prompt(kit, door) == Choice::list_shown) return;
   }
   door.start_entry = 1;
   choice_prompt(kit, door);
@@ -109,15 +132,15 @@ void run_door(Kit& kit, std::string_view command_line) {
   kit.identity = Identity{program_title, program_identifier, program_version};
   kit_startup(kit, command_line);
   Door door;
-  clear_screen(kit, 0);
+  clear_screen(kit);
   const bool force_ansi = kit.config.command_line.find("/NA") != std::string::npos;
   terminal_detection(kit);
   if (force_ansi) {
-    kit.session.ansi_flag = flag_on;
+    kit.session.ansi_flag = true;
     screen_write(kit.os.screen(), "ANSI forced on!\r\n");
   }
   read_door_configuration(kit, door);
-  clear_screen(kit, 0);
+  clear_screen(kit);
   title_screen(kit);
   door.index = at_location(at_index_load, [&] {
     return load_list_index(host_path_of(kit, list_index_name));

@@ -6,9 +6,9 @@
 #include "indexer/index_view.h"
 #include "indexer/list_name.h"
 #include "indexer/list_record.h"
-#include "kit/dropfiles/drop_text.h"
-#include "kit/session/error_table.h"
+#include "kit/text/string_functions.h"
 #include "platform/endings.h"
+#include "platform/error_table.h"
 #include "platform/files.h"
 
 namespace velmor {

@@ -1,7 +1,7 @@
 #include "indexer/list_name.h"
 
 #include "door/list_index.h"
-#include "kit/dropfiles/drop_text.h"
+#include "kit/text/string_functions.h"
 
 namespace velmor {
 

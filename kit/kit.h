@@ -11,6 +11,8 @@
 
 namespace velmor {
 
+struct Kit;
+
 inline const std::string esc_string = "\x1b";
 inline const std::string crlf_string = "\r\n";
 
@@ -21,19 +23,22 @@ struct Identity {
   std::string version;
 };
 
+// Rows 1 to 23 are the text area shared with the caller; the status lines take rows 24 and 25.
+inline constexpr int16_t last_text_row = 23;
+
 // Where the next text goes, as the kit sees it (the caller's terminal cannot tell us).
 struct ScreenState {
-  int16_t cursor_row = 1;          // 1..23
+  int16_t cursor_row = 1;          // 1..last_text_row
   int16_t cursor_col = 1;          // 1..80
-  int16_t markup_suppressed = 0;   // nonzero: the next output skips the markup pair pass
-  int16_t legend_shown = 0;        // 1 while the status lines show the sysop key legend
+  bool markup_suppressed = false;  // the next output skips the markup pair pass
+  bool legend_shown = false;       // the status lines show the sysop key legend
 };
 
 struct InputState {
   std::string last_input;
   int16_t last_key_code = 0;
-  int16_t newline_suppressed = 0;  // 1: the next input call that ends normally adds no new line
-  int16_t chat = 0;                // 1 while the sysop chats
+  bool newline_suppressed = false;  // the next input call that ends normally adds no new line
+  bool chat = false;                // the sysop chats
 };
 
 // The configuration file stays open after the kit's lines, for the door's own lines.
@@ -45,7 +50,7 @@ struct ConfigFile {
 
 struct KitConfig {
   std::string command_line;  // upper-cased, leading blanks removed
-  int16_t fossil = 0;        // 1 with "/FD": the caller is on the standard handles
+  bool fossil = false;       // with "/FD": the caller is on the standard handles
   int16_t irq_override = 0;
   int16_t fossil_status = 0;
   std::string board_name;
@@ -62,6 +67,9 @@ struct WatchState {
   int16_t inactivity_limit = 0;   // below 60 means 300
   bool carrier_notice_on = false;
   bool handling_carrier_loss = false;  // guards the carrier-lost handling against re-entry
+  // Run after every send to the caller, so that a hang-up ends the session between two steps: the
+  // session's carrier-notice check, which kit start-up installs here for the screen side to call.
+  void (*after_send)(Kit&) = nullptr;
 };
 
 struct Kit {

@@ -61,6 +61,14 @@ bool file_exists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool may_write_file(const std::string& path) {
+  struct stat st{};
+  if (::lstat(path.c_str(), &st) == 0) return S_ISREG(st.st_mode) && ::access(path.c_str(), W_OK) == 0;
+  const size_t slash = path.rfind('/');
+  const std::string dir = slash == std::string::npos ? "." : path.substr(0, std::max<size_t>(slash, 1));
+  return ::access(dir.c_str(), W_OK | X_OK) == 0;
+}
+
 std::string read_file(const std::string& path) {
   Fd f(open_or_raise(path, O_RDONLY));
   std::string out;

@@ -39,7 +39,7 @@ TEST(PcFont, HasThePcGlyphShapes) {
 
 TEST_F(BigLetters, ErrorBannerCoversItsGlyphsAndNothingElse) {
   const std::string text = "ERROR!";
-  big_letters(kit, text, "#", 8, 20, 207);
+  big_letters(kit, text, {.fill = "#", .row = 8, .col = 20, .attr = 207});
   int set_cells = 0;
   for (int r = 1; r <= ScreenModel::rows; ++r)
     for (int c = 1; c <= ScreenModel::cols; ++c) {
@@ -62,7 +62,7 @@ TEST_F(BigLetters, ErrorBannerCoversItsGlyphsAndNothingElse) {
 
 // The "E" written out, so a font that lost its shapes cannot pass by agreeing with itself.
 TEST_F(BigLetters, FirstLetterIsTheRomE) {
-  big_letters(kit, "ERROR!", "#", 8, 20, 207);
+  big_letters(kit, "ERROR!", {.fill = "#", .row = 8, .col = 20, .attr = 207});
   const char* e_rows[8] = {"#######.", ".##...#.", ".##.#...", ".####...",
                            ".##.#...", ".##...#.", "#######.", "........"};
   for (int r = 0; r < 8; ++r) {
@@ -73,31 +73,31 @@ TEST_F(BigLetters, FirstLetterIsTheRomE) {
 }
 
 TEST_F(BigLetters, EmptyFillDrawsFullBlocks) {
-  big_letters(kit, "I", "", 1, 1, 0x1F);
+  big_letters(kit, "I", {.fill = "", .row = 1, .col = 1, .attr = 0x1F});
   EXPECT_EQ(cell_at(fake.screen(), 1, 3), (Cell{219, 0x1F}));  // "I" starts 0x3C: columns 3 to 6
   EXPECT_TRUE(untouched(1, 1));
 }
 
 TEST_F(BigLetters, OnlyTheFirstFillCharacterIsUsed) {
-  big_letters(kit, "I", "*+", 1, 1, 0x1F);
+  big_letters(kit, "I", {.fill = "*+", .row = 1, .col = 1, .attr = 0x1F});
   EXPECT_EQ(cell_at(fake.screen(), 1, 3).ch, '*');
 }
 
 TEST_F(BigLetters, EmptyTextDrawsNothing) {
   const uint64_t changes = fake.screen().changes;
-  big_letters(kit, "", "#", 8, 20, 207);
+  big_letters(kit, "", {.fill = "#", .row = 8, .col = 20, .attr = 207});
   EXPECT_EQ(fake.screen().changes, changes);
 }
 
 TEST_F(BigLetters, LettersOffTheScreenAreDropped) {
-  big_letters(kit, std::string(200, 'W'), "#", 20, 73, 207);
+  big_letters(kit, std::string(200, 'W'), {.fill = "#", .row = 20, .col = 73, .attr = 207});
   EXPECT_EQ(cell_at(fake.screen(), 20, 73).ch, '#');  // "W" starts 0xC6
   EXPECT_TRUE(untouched(19, 73));
   EXPECT_TRUE(untouched(20, 72));
 }
 
 TEST_F(BigLetters, NothingReachesTheCaller) {
-  big_letters(kit, "ERROR!", "#", 8, 20, 207);
+  big_letters(kit, "ERROR!", {.fill = "#", .row = 8, .col = 20, .attr = 207});
   EXPECT_TRUE(fake.sent.empty());
 }
 

@@ -22,7 +22,7 @@ struct CallerInputTest : test::RemoteCallerTest {
   explicit CallerInputTest(LocalTime start = LocalTime{1995, 12, 21, 10, 49, 0, 0}) : RemoteCallerTest(start) {}
 
   // The menu's call: a line of any length, echoed.
-  void read_line() { caller_input(kit, 0, 0, 11, 0, 0, "", 14, 0, 0, 0, 1); }
+  void read_line() { caller_input(kit, {.echo_fore = light_cyan, .prompt_fore = yellow}); }
   // What the caller typed that the call left unread.
   std::string unread() {
     std::string rest;
@@ -45,7 +45,7 @@ TEST_F(CallerInputTest, EchoesEachCharacterAndEndsWithANewLine) {
 }
 
 TEST_F(CallerInputTest, PlainCallerGetsTheBareCharacters) {
-  kit.session.ansi_flag = flag_off;
+  kit.session.ansi_flag = false;
   os.caller_sends(100, "ab\r");
   read_line();
   EXPECT_EQ(os.sent, "ab\r\n");
@@ -53,11 +53,11 @@ TEST_F(CallerInputTest, PlainCallerGetsTheBareCharacters) {
 }
 
 TEST_F(CallerInputTest, SuppressedNewLineIsSkippedOnceAndReset) {
-  kit.input.newline_suppressed = 1;
+  kit.input.newline_suppressed = true;
   os.caller_sends(100, "ab\r");
   os.caller_sends(200, "c\r");
   read_line();
-  EXPECT_EQ(kit.input.newline_suppressed, 0);
+  EXPECT_FALSE(kit.input.newline_suppressed);
   EXPECT_EQ(os.sent.find("\r\n"), std::string::npos);
   expect_cursor(5, 12);
   read_line();
@@ -66,15 +66,16 @@ TEST_F(CallerInputTest, SuppressedNewLineIsSkippedOnceAndReset) {
 }
 
 TEST_F(CallerInputTest, PromptIsShownOnceWithMarkupAtItsPlace) {
-  kit.session.colour_flag = flag_on;
+  kit.session.colour_flag = true;
   os.caller_sends(100, "\r");
-  caller_input(kit, 0, 0, 11, 0, 0, "Pick ~one~:", 14, 0, 3, 7, 1);
+  caller_input(
+      kit, {.echo_fore = light_cyan, .prompt = "Pick ~one~:", .prompt_fore = yellow, .prompt_row = 3, .prompt_col = 7});
   EXPECT_EQ(os.sent, "\x1b[3;7f\x1b[1;33;40mPick \x1b[0m\x1b[1;34;40mone\x1b[0m\x1b[1;33;40m:\x1b[0m\r\n");
 }
 
 struct TakenCase {
   std::string typed;
-  int16_t fossil;
+  bool fossil;
   std::string reply;
 };
 
@@ -90,16 +91,16 @@ TEST_P(TakenCharacters, Reply) {
 INSTANTIATE_TEST_SUITE_P(Keys, TakenCharacters,
                          ::testing::Values(TakenCase{"a\x80\xc9\xff"
                                                      "b\r",
-                                                     0, "ab"},                // 128..255 dropped
-                                           TakenCase{"a\x7f\r", 0, "a\x7f"},  // 127 taken like a letter
+                                                     false, "ab"},                // 128..255 dropped
+                                           TakenCase{"a\x7f\r", false, "a\x7f"},  // 127 taken like a letter
                                            TakenCase{"a\x01\x1b\t\x0c\x7f\n"
                                                      "b\r",
-                                                     0,
+                                                     false,
                                                      "a\x7f"
-                                                     "b"},                                // control characters ignored
-                                           TakenCase{std::string("a\0b\r", 4), 0, "ab"},  // a NUL is no key
-                                           TakenCase{"a*b\r", 1, "ab"},                   // FOSSIL mode drops "*"
-                                           TakenCase{"a*b\r", 0, "a*b"}));
+                                                     "b"},  // control characters ignored
+                                           TakenCase{std::string("a\0b\r", 4), false, "ab"},  // a NUL is no key
+                                           TakenCase{"a*b\r", true, "ab"},                    // FOSSIL mode drops "*"
+                                           TakenCase{"a*b\r", false, "a*b"}));
 
 TEST_F(CallerInputTest, DeleteIsEchoedAndErasesNothing) {
   os.caller_sends(100, "ab\x7f\r");
@@ -159,7 +160,7 @@ TEST_F(CallerInputTest, ALineWrapsAtColumn80FromItsLastWord) {
 
 // Without positioning, the word that moves is taken back with backspaces before it is blanked.
 TEST_F(CallerInputTest, APlainTextCallerSeesTheMovedWordOnceOnly) {
-  kit.session.ansi_flag = flag_off;
+  kit.session.ansi_flag = false;
   at(1, 1);
   const std::string first = std::string(70, 'a') + " ";
   os.caller_sends(100, first + "bbbbbbbb" + "cc\r");
@@ -241,7 +242,7 @@ TEST_F(CallerInputTest, AReplyNeverHoldsMoreThan21Rows) {
 
 struct LengthCase {
   int16_t max_length;
-  int16_t auto_return;
+  bool auto_return;
   std::string typed;
   std::string reply;
   long bells;
@@ -253,7 +254,7 @@ class MaxLength : public CallerInputTest, public ::testing::WithParamInterface<L
 TEST_P(MaxLength, Reply) {
   const auto& c = GetParam();
   os.caller_sends(100, c.typed);
-  caller_input(kit, c.max_length, 0, 0, 0, c.auto_return, "", 0, 0, 0, 0, 1);
+  caller_input(kit, {.max_length = c.max_length, .auto_return = c.auto_return});
   EXPECT_EQ(kit.input.last_input, c.reply);
   EXPECT_EQ(std::count(os.sent.begin(), os.sent.end(), '\a'), c.bells);
   EXPECT_EQ(unread(), c.unread);
@@ -262,15 +263,16 @@ TEST_P(MaxLength, Reply) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Replies, MaxLength,
-                         ::testing::Values(LengthCase{3, 0, "abcde\r", "abc", 2, ""},
-                                           LengthCase{3, 0, "ab\bcd\r", "acd", 0, ""},
-                                           LengthCase{1, 1, "xyz", "x", 0, "yz"}, LengthCase{1, 1, "\r", "", 0, ""},
-                                           LengthCase{3, 1, "abcd", "abc", 0, "d"},
-                                           LengthCase{0, 0, "abcdefgh\r", "abcdefgh", 0, ""}));
+                         ::testing::Values(LengthCase{3, false, "abcde\r", "abc", 2, ""},
+                                           LengthCase{3, false, "ab\bcd\r", "acd", 0, ""},
+                                           LengthCase{1, true, "xyz", "x", 0, "yz"},
+                                           LengthCase{1, true, "\r", "", 0, ""},
+                                           LengthCase{3, true, "abcd", "abc", 0, "d"},
+                                           LengthCase{0, false, "abcdefgh\r", "abcdefgh", 0, ""}));
 
 TEST_F(CallerInputTest, FullReplyBellIsABareBelAfterTheCursorPosition) {
   os.caller_sends(100, "ab\r");
-  caller_input(kit, 1, 0, 0, 0, 0, "", 0, 0, 0, 0, 1);
+  caller_input(kit, {.max_length = 1});
   EXPECT_NE(os.sent.find("\x1b[5;11f\x1b[0m\a"), std::string::npos);
 }
 
@@ -278,7 +280,7 @@ class CallTimeLimit : public CallerInputTest, public ::testing::WithParamInterfa
 
 TEST_P(CallTimeLimit, GivesUpWithMinusOneAndNoNewLine) {
   os.caller_sends(2000, "ab");  // keys do not extend the call's own limit
-  caller_input(kit, 0, GetParam(), 0, 0, 0, "", 0, 0, 0, 0, 1);
+  caller_input(kit, {.time_limit = GetParam()});
   EXPECT_EQ(kit.input.last_input, "-1");
   EXPECT_EQ(os.clock_ms, 6000);  // more than 5 seconds
   EXPECT_EQ(os.sent.find("\r\n"), std::string::npos);
@@ -289,7 +291,7 @@ INSTANTIATE_TEST_SUITE_P(Seconds, CallTimeLimit, ::testing::Values(5, -5));
 
 TEST_F(CallerInputTest, TheMostNegativeTimeLimitIsALongOne) {
   os.caller_sends(10000, "ok\r");
-  caller_input(kit, 0, std::numeric_limits<int32_t>::min(), 0, 0, 0, "", 0, 0, 0, 0, 1);
+  caller_input(kit, {.time_limit = std::numeric_limits<int32_t>::min()});
   EXPECT_EQ(kit.input.last_input, "ok");
 }
 
@@ -304,11 +306,11 @@ TEST_F(CallerInputTest, BackspaceOnAnEmptyReplyDoesNothing) {
 }
 
 TEST_F(CallerInputTest, BackspaceWithoutEchoStillErasesOnTheScreen) {
-  output(kit, "XYZ", 15, 0, 0, 0, 5, 1, 0, 0, 0, 0);
+  output(kit, "XYZ", {.row = 5, .col = 1});
   take_sent();
-  kit.input.newline_suppressed = 1;
+  kit.input.newline_suppressed = true;
   os.caller_sends(100, "ab\b\b\b\r");
-  caller_input(kit, 80, 0, 0, 0, 0, "", 11, 0, 0, 0, 0);
+  caller_input(kit, {.max_length = 80, .prompt_fore = light_cyan, .echo = false});
   EXPECT_EQ(kit.input.last_input, "");
   EXPECT_EQ(os.sent, "\x1b[5;4f\x1b[0m\b \b\b \b");
   EXPECT_EQ(row_text(5).substr(0, 3), "X  ");
@@ -316,7 +318,7 @@ TEST_F(CallerInputTest, BackspaceWithoutEchoStillErasesOnTheScreen) {
 }
 
 TEST_F(CallerInputTest, BackspaceWithTheLocalDisplayOffStillMovesTheCursor) {
-  kit.session.local_display = flag_off;
+  kit.session.local_display = false;
   os.caller_sends(100, "ab\bc\r");
   read_line();
   EXPECT_EQ(kit.input.last_input, "ac");
@@ -324,7 +326,7 @@ TEST_F(CallerInputTest, BackspaceWithTheLocalDisplayOffStillMovesTheCursor) {
 }
 
 TEST_F(CallerInputTest, LocalSessionSendsNothingButEchoesLocally) {
-  kit.session.local_session = 1;
+  kit.session.local_session = true;
   os.sysop_presses(100, "h");
   os.sysop_presses(200, "i");
   os.sysop_presses(300, "\b");
@@ -372,7 +374,7 @@ TEST(KeyDecoder, LowByteFirstCharacterHighByteSecond) {
 }
 
 struct FlushCase {
-  int16_t which;
+  InputSide which;
   bool line_emptied;
   bool keys_emptied;
 };
@@ -391,8 +393,11 @@ TEST_P(InputFlush, EmptiesTheChosenSides) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sides, InputFlush,
-                         ::testing::Values(FlushCase{1, true, false}, FlushCase{2, false, true},
-                                           FlushCase{0, true, true}, FlushCase{3, true, true}));
+                         ::testing::Values(FlushCase{InputSide::caller_line, true, false},
+                                           FlushCase{InputSide::local_keyboard, false, true},
+                                           FlushCase{InputSide::both, true, true},
+                                           // a value beyond the named sides flushes both as well
+                                           FlushCase{static_cast<InputSide>(3), true, true}));
 
 }  // namespace
 }  // namespace velmor

@@ -20,24 +20,30 @@ struct Shown {
   std::string plain;
 };
 
-std::string sent_for(std::string text, int16_t fore, int16_t back, int16_t blink, int16_t ansi_flag,
-                     int16_t colour_flag = flag_on, int16_t suppressed = 0) {
+std::string sent_for(std::string text, int16_t fore, int16_t back, bool blink, bool ansi_flag, bool colour_flag = true,
+                     bool suppressed = false) {
   FakePlatform os;
   Kit kit(os);
   kit.session.ansi_flag = ansi_flag;
   kit.session.colour_flag = colour_flag;
   kit.screen.markup_suppressed = suppressed;
-  output(kit, text, fore, back, blink, 0, 1, 1, 0, 0, 0, 1);
+  output(kit, text,
+         {.fore = static_cast<PcColour>(fore),
+          .back = static_cast<PcColour>(back),
+          .blink = blink,
+          .row = 1,
+          .col = 1,
+          .markup = true});
   return os.sent;
 }
 
-Shown shown(const std::string& text, int16_t fore, int16_t back = 0, int16_t blink = 0, int16_t suppressed = 0) {
-  const std::string framed = sent_for(text, fore, back, blink, flag_on, flag_on, suppressed);
+Shown shown(const std::string& text, int16_t fore, int16_t back = 0, bool blink = false, bool suppressed = false) {
+  const std::string framed = sent_for(text, fore, back, blink, true, true, suppressed);
   const std::string front = "\x1b[1;1f";
   EXPECT_EQ(framed.substr(0, front.size()), front);
   EXPECT_EQ(framed.substr(framed.size() - reset.size()), reset);
   return {framed.substr(front.size(), framed.size() - front.size() - reset.size()),
-          sent_for(text, fore, back, blink, flag_off, flag_on, suppressed)};
+          sent_for(text, fore, back, blink, false, true, suppressed)};
 }
 
 TEST(ColourMarkup, WorkedExamplePressEnter) {
@@ -93,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(ColourMarkup, BlinkingBaseColourBlinksTheTailToo) {
-  const Shown s = shown("x~y~z", 12, 0, 1);
+  const Shown s = shown("x~y~z", 12, 0, true);
   const std::string blinking_red = light_red + "\x1b[5;31;40m";
   EXPECT_EQ(s.coloured, blinking_red + "x" + reset + "\x1b[1;34;40my" + reset + blinking_red + "z");
   EXPECT_EQ(s.plain, "xyz");
@@ -104,22 +110,22 @@ TEST(ColourMarkup, BackgroundOfAStretchIsTheBaseBackground) {
 }
 
 TEST(ColourMarkup, SuppressionSkipsThePairPassButNotThePrefixPass) {
-  const Shown s = shown("*{a{", 7, 0, 0, 1);
+  const Shown s = shown("*{a{", 7, 0, false, true);
   EXPECT_EQ(s.coloured, grey + "*{a{");
   EXPECT_EQ(s.plain, "a{");
 }
 
 TEST(ColourMarkup, ColourOffMakesEverySequenceBrightWhiteOnBlack) {
   for (int f = -1; f <= 16; ++f)
-    for (int b = -1; b <= 8; ++b) EXPECT_EQ(colour_sequences(flag_off, f, b), "\x1b[1;37;40m") << f << "," << b;
+    for (int b = -1; b <= 8; ++b) EXPECT_EQ(colour_sequences(false, f, b), "\x1b[1;37;40m") << f << "," << b;
   // Inside the marked-up text too, although the output routine then sends the plain text.
-  std::string coloured = colour_sequences(flag_off, 12, 3) + "%@x@";
+  std::string coloured = colour_sequences(false, 12, 3) + "%@x@";
   std::string plain = "%@x@";
   remove_prefixed_codes(plain);
-  colour_pairs(coloured, plain, flag_off, 12, 3, false);
+  colour_pairs(coloured, plain, false, 12, 3, false);
   const std::string white = "\x1b[1;37;40m";
   EXPECT_EQ(coloured, white + reset + white + "\x1b[5;37;40mx" + reset + white);
-  EXPECT_EQ(sent_for("%@x@", 12, 3, 0, flag_on, flag_off), "\x1b[1;1fx" + reset);
+  EXPECT_EQ(sent_for("%@x@", 12, 3, false, true, false), "\x1b[1;1fx" + reset);
 }
 
 TEST(ColourMarkup, ForegroundAndBackgroundTable) {
@@ -128,9 +134,9 @@ TEST(ColourMarkup, ForegroundAndBackgroundTable) {
   const char* back[8] = {"40m", "44m", "42m", "46m", "41m", "45m", "43m", "47m"};
   for (int f = 0; f < 16; ++f)
     for (int b = 0; b < 8; ++b)
-      EXPECT_EQ(colour_sequences(flag_on, f, b), std::string("\x1b") + fore[f] + back[b]) << f << "," << b;
-  EXPECT_EQ(colour_sequences(flag_on, 16, 8), "\x1b[1;37;40m");
-  EXPECT_EQ(colour_sequences(flag_on, -1, -1), "\x1b[1;37;40m");
+      EXPECT_EQ(colour_sequences(true, f, b), std::string("\x1b") + fore[f] + back[b]) << f << "," << b;
+  EXPECT_EQ(colour_sequences(true, 16, 8), "\x1b[1;37;40m");
+  EXPECT_EQ(colour_sequences(true, -1, -1), "\x1b[1;37;40m");
 }
 
 struct PrefixCase {

@@ -78,10 +78,10 @@ TEST_P(Door32Package, FillsTheSessionRecord) {
   EXPECT_EQ(s.security_level, p.level);
   EXPECT_EQ(s.minutes_left_at_start, p.minutes);
   EXPECT_EQ(s.node_number, p.node);
-  EXPECT_EQ(s.ansi_flag, flag_on);
-  EXPECT_EQ(s.colour_flag, flag_on);
+  EXPECT_TRUE(s.ansi_flag);
+  EXPECT_TRUE(s.colour_flag);
   EXPECT_EQ(s.login_time_text, "10:49");
-  EXPECT_EQ(s.local_session, 0);  // /FD: the caller is on the standard handles, whatever line 1 says
+  EXPECT_FALSE(s.local_session);  // /FD: the caller is on the standard handles, whatever line 1 says
   EXPECT_TRUE(k.os.last_open.standard_handles);
   EXPECT_EQ(k.os.last_open.handle, -1);
 }
@@ -120,7 +120,7 @@ TEST_P(Door32LineChoice, AtStartUp) {
   k.drive.write("DOOR.CFG", test::config_text("C:\\door32.sys"));
   k.drive.write("door32.sys", c.comm_type + "\n" + c.handle + "\n38400\nA BBS 1.0\n1\nJohn Smith\nJOHNNY\n50\n60\n1\n1\n");
   ASSERT_TRUE(k.start("C:\\DOOR.CFG" + c.switches));
-  EXPECT_EQ(k.kit.session.local_session, c.local ? 1 : 0);
+  EXPECT_EQ(k.kit.session.local_session, c.local);
   EXPECT_EQ(k.os.line_opens, c.local ? 0 : 1);
   if (c.local) return;
   EXPECT_EQ(k.os.last_open.standard_handles, c.standard_handles);
@@ -168,15 +168,15 @@ SessionRecord with_line(size_t n, const std::string& text) {
 TEST(Door32Sys, EmulationGivesAnsiAndColour) {
   struct Case {
     std::string line;
-    int16_t ansi, colour;
+    bool ansi, colour;
   };
-  const Case cases[] = {{"0", flag_off, flag_off},  // ASCII
-                        {"1", flag_on, flag_on},    // ANSI
-                        {"2", flag_off, flag_on},   // AVATAR: the ANSI query may still find ANSI
-                        {"3", flag_on, flag_on},    // RIP
-                        {"4", flag_on, flag_on},    // the most the terminal has
-                        {"", flag_off, flag_off},
-                        {" 1 ", flag_on, flag_on}};
+  const Case cases[] = {{"0", false, false},  // ASCII
+                        {"1", true, true},    // ANSI
+                        {"2", false, true},   // AVATAR: the ANSI query may still find ANSI
+                        {"3", true, true},    // RIP
+                        {"4", true, true},    // the most the terminal has
+                        {"", false, false},
+                        {" 1 ", true, true}};
   for (const Case& c : cases) {
     const SessionRecord s = with_line(10, c.line);
     EXPECT_EQ(s.ansi_flag, c.ansi) << c.line;

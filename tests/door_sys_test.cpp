@@ -124,11 +124,12 @@ std::string port_and_speed(const SessionRecord& s) {
   return s.com_port_text + " " + std::to_string(s.com_port) + " " + s.connect_speed + " " + s.kept_lines.at(2);
 }
 std::string date(const SessionRecord& s) { return s.last_date_on; }
-std::string graphics(const SessionRecord& s) { return s.graphics_text + " " + std::to_string(s.colour_flag); }
-std::string display(const SessionRecord& s) { return std::to_string(s.local_display); }
+std::string on_off(bool flag) { return flag ? "on" : "off"; }
+std::string graphics(const SessionRecord& s) { return s.graphics_text + " " + on_off(s.colour_flag); }
+std::string display(const SessionRecord& s) { return on_off(s.local_display); }
 std::string login(const SessionRecord& s) { return s.login_time_text + " " + std::to_string(s.login_minute); }
 std::string kept_3(const SessionRecord& s) { return s.kept_lines.at(3); }
-std::string mnp(const SessionRecord& s) { return std::to_string(s.error_corrected); }
+std::string mnp(const SessionRecord& s) { return on_off(s.error_corrected); }
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, DoorSysLineTable,
@@ -146,14 +147,14 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"no_date_dashes_of_earlier_rewrites", 17, "--", date, "--"},
                       LineCase{"no_date_digits_alone", 17, "03141988", date, "03141988"},
                       LineCase{"no_date_words", 17, "NEVER ON", date, "NEVER ON"},
-                      LineCase{"rip_small", 20, "rip", graphics, "RIP -1"}, LineCase{"gr", 20, "GR", graphics, "GR -1"},
-                      LineCase{"ng", 20, "NG", graphics, "NG 0"}, LineCase{"small_y_is_off", 6, "y", display, "0"},
-                      LineCase{"trimmed_y_is_on", 6, "  Y  ", display, "-1"},
+                      LineCase{"rip_small", 20, "rip", graphics, "RIP on"}, LineCase{"gr", 20, "GR", graphics, "GR on"},
+                      LineCase{"ng", 20, "NG", graphics, "NG off"}, LineCase{"small_y_is_off", 6, "y", display, "off"},
+                      LineCase{"trimmed_y_is_on", 6, "  Y  ", display, "on"},
                       LineCase{"login_time", 44, "23:50", login, "23:50 1430"},
                       LineCase{"empty_login_is_now", 44, "", login, "10:49 649"},
                       LineCase{"kept_number_rounded", 3, " 12.5 ", kept_3, "12"},
                       LineCase{"kept_number_no_digits", 3, "abc", kept_3, "0"},
-                      LineCase{"error_corrected", 38, "Y", mnp, "-1"}),
+                      LineCase{"error_corrected", 38, "Y", mnp, "on"}),
     [](const ::testing::TestParamInfo<LineCase>& i) { return std::string(i.param.name); });
 
 TEST(DoorSys, WrittenBackAsTheRecordNowHasIt) {

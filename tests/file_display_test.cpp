@@ -1,4 +1,4 @@
-#include "kit/screen/file_display.h"
+#include "kit/session/file_display.h"
 
 #include <gtest/gtest.h>
 
@@ -44,13 +44,12 @@ struct FileDisplayTest : test::RemoteCallerTest {
     dir.write(name, contents);
     return (dir.path / name).string();
   }
-  void show(std::string name, int16_t pause = 0) { display_text_file(kit, name, pause, 1); }
+  void show(const std::string& name, bool pause = false) { display_text_file(kit, name, {.pause = pause}); }
 };
 
 TEST_F(FileDisplayTest, MissingFileSaysSoWithABellAndWaitsTwoSeconds) {
-  std::string name = "  " + (dir.path / "nothere.txt").string() + "  ";
-  display_text_file(kit, name, 1, 1);
-  EXPECT_EQ(name, (dir.path / "nothere.txt").string());  // trimmed in the caller's variable
+  const std::string name = "  " + (dir.path / "nothere.txt").string() + "  ";
+  EXPECT_EQ(display_text_file(kit, name, {.pause = true}), (dir.path / "nothere.txt").string());  // trimmed
   EXPECT_EQ(os.sent, "\r\n\x1b[6;32fFile not found!\x1b[0m\a\r\n");
   EXPECT_EQ(os.clock_ms, 1978);                         // 36 ticks
   EXPECT_EQ(os.sent.find("Press"), std::string::npos);  // pause is not honoured
@@ -60,7 +59,7 @@ TEST_F(FileDisplayTest, MissingFileSaysSoWithABellAndWaitsTwoSeconds) {
 TEST_F(FileDisplayTest, EmptyFileShowsNothingThenTheContinuePrompt) {
   const std::string name = file("empty.txt", "");
   os.caller_sends(100, "\r");
-  show(name, 1);
+  show(name, true);
   EXPECT_EQ(os.sent.substr(0, clearing.size()), clearing);
   EXPECT_EQ(count(os.sent, " Press ("), 1);
   EXPECT_EQ(count(os.sent, "to Exit"), 0);
@@ -87,9 +86,9 @@ TEST_F(FileDisplayTest, LinesEndedByLfAloneReadTheSameAsCrLf) {
   EXPECT_EQ(os.sent, clearing + sent_lines(1, 3));
 }
 
-TEST_F(FileDisplayTest, ClearFirstOtherThan1OnlyHomesTheCursor) {
-  std::string name = file("a.txt", "a\r\n");
-  display_text_file(kit, name, 0, 0);
+TEST_F(FileDisplayTest, WithoutClearFirstOnlyHomesTheCursor) {
+  const std::string name = file("a.txt", "a\r\n");
+  display_text_file(kit, name, {.clear_first = false});
   EXPECT_EQ(os.sent, "\x1b[1;1f\x1b[0ma" + nul + "\r\n");
 }
 
@@ -119,7 +118,7 @@ TEST_F(FileDisplayTest, LongFilesArePagedBy21Lines) {
   os.caller_sends(100, "\r");
   os.caller_sends(200, "n");
   os.caller_sends(300, "\r");  // the continue prompt at the end
-  show(file("45.txt", numbered_lines(45)), 1);
+  show(file("45.txt", numbered_lines(45)), true);
   const std::string pages = clearing + sent_lines(1, 21);
   EXPECT_EQ(os.sent.substr(0, pages.size()), pages);
   EXPECT_NE(os.sent.find(clearing + sent_lines(22, 42)), std::string::npos);
@@ -133,7 +132,7 @@ TEST_F(FileDisplayTest, LongFilesArePagedBy21Lines) {
 TEST_F(FileDisplayTest, AnswerEStopsTheDisplayButNotThePause) {
   os.caller_sends(100, "e");
   os.caller_sends(200, "\r");
-  show(file("45.txt", numbered_lines(45)), 1);
+  show(file("45.txt", numbered_lines(45)), true);
   EXPECT_EQ(os.sent.find("line 22"), std::string::npos);
   EXPECT_EQ(count(os.sent, "to Continue \x1b[0m"), 1u);
 }
@@ -173,7 +172,7 @@ TEST_F(FileDisplayTest, AnsiScreenIsDrawnLocally) {
 }
 
 TEST_F(FileDisplayTest, LocalSessionSendsNothingButShowsTheFile) {
-  kit.session.local_session = 1;
+  kit.session.local_session = true;
   show(file("l.txt", numbered_lines(3)));
   EXPECT_EQ(os.sent, "");
   EXPECT_EQ(row_text(1).substr(0, 7), "line 1 ");
@@ -181,7 +180,7 @@ TEST_F(FileDisplayTest, LocalSessionSendsNothingButShowsTheFile) {
 }
 
 TEST_F(FileDisplayTest, LocalDisplayOffStillSendsEverything) {
-  kit.session.local_display = flag_off;
+  kit.session.local_display = false;
   show(file("d.txt", numbered_lines(3)));
   EXPECT_EQ(os.sent, clearing + sent_lines(1, 3));
   for (int row = 1; row <= 23; ++row) EXPECT_EQ(row_text(row), std::string(80, ' ')) << row;

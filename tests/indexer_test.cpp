@@ -9,7 +9,7 @@
 #include "door/list_index.h"
 #include "indexer/index_builder.h"
 #include "indexer/list_record.h"
-#include "kit/dropfiles/drop_text.h"
+#include "kit/text/string_functions.h"
 #include "platform/dos_path.h"
 #include "platform/files.h"
 #include "support/indexer_run.h"

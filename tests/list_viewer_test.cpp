@@ -50,9 +50,9 @@ struct ShowList : ::testing::Test {
   ShowList() {
     os.environment["VELMOR_DRIVE_C"] = dir.path.string();
     os.line_is_open = true;
-    kit.session.ansi_flag = flag_on;
-    kit.session.colour_flag = flag_on;
-    kit.session.local_display = flag_on;
+    kit.session.ansi_flag = true;
+    kit.session.colour_flag = true;
+    kit.session.local_display = true;
     kit.session.minutes_left_at_start = 60;
     kit.session.door_start_minute = static_cast<int16_t>(os.now().hour * 60 + os.now().minute);
     screen_set_window(os.screen(), 1, 23);
@@ -77,7 +77,7 @@ struct ShowList : ::testing::Test {
 
 TEST_F(ShowList, FirstLineYellowAndCentredTheOthersWhiteAtColumnOne) {
   const std::string sent = show("Top Ten Signs\r\nSecond line\r\n10. Ten\r\n 9. Nine\r\n");
-  const std::string yellow = colour_sequences(flag_on, 14, 0), white = colour_sequences(flag_on, 15, 0);
+  const std::string yellow = colour_sequences(true, 14, 0), white = colour_sequences(true, 15, 0);
   const std::string reset = "\x1b[0m";
   EXPECT_NE(sent.find("\x1b[1;31f" + yellow + "     Top Ten Signs" + reset), std::string::npos);
   EXPECT_NE(sent.find("\x1b[2;1f" + white + "     Second line" + reset), std::string::npos);

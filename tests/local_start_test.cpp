@@ -35,10 +35,10 @@ TEST(LocalStart, MakesUpTheSysopsSession) {
   EXPECT_EQ(door.kit.config.board_name, "Local");
   EXPECT_EQ(r.com_port, 1);
   EXPECT_EQ(r.node_number, 1);
-  EXPECT_EQ(r.local_session, 1);
-  EXPECT_EQ(r.local_display, flag_on);
-  EXPECT_EQ(r.ansi_flag, flag_on);
-  EXPECT_EQ(r.colour_flag, flag_on);
+  EXPECT_TRUE(r.local_session);
+  EXPECT_TRUE(r.local_display);
+  EXPECT_TRUE(r.ansi_flag);
+  EXPECT_TRUE(r.colour_flag);
   EXPECT_EQ(r.login_time_text, "10:49");
   EXPECT_EQ(r.login_minute, 10 * 60 + 49);
   EXPECT_EQ(r.last_date_on, "122195");

@@ -14,24 +14,24 @@ namespace {
 
 // A kit as start-up leaves it for a remote ANSI colour caller: text window rows 1 to 23.
 struct OutputTest : test::KitTest {
-  OutputTest() { kit.session.colour_flag = flag_on; }
+  OutputTest() { kit.session.colour_flag = true; }
 };
 
 TEST_F(OutputTest, WorkedExampleAnsiCaller) {
-  output(kit, "Hello", 14, 1, 0, 0, 5, 10, 0, 0, 0, 0);
+  output(kit, "Hello", {.fore = yellow, .back = blue, .row = 5, .col = 10});
   EXPECT_EQ(os.sent, "\x1b[5;10f\x1b[1;33;44mHello\x1b[0m");
   expect_cursor(5, 15);
 }
 
 TEST_F(OutputTest, WorkedExamplePlainTextCaller) {
-  kit.session.ansi_flag = flag_off;
-  output(kit, "Hello", 14, 1, 0, 0, 5, 10, 0, 0, 0, 0);
+  kit.session.ansi_flag = false;
+  output(kit, "Hello", {.fore = yellow, .back = blue, .row = 5, .col = 10});
   EXPECT_EQ(os.sent, "Hello");
   expect_cursor(5, 15);
 }
 
 TEST_F(OutputTest, EmptyTextMovesTheCallersCursor) {
-  output(kit, "", 15, 0, 0, 0, 5, 10, 0, 0, 0, 0);
+  output(kit, "", {.row = 5, .col = 10});
   EXPECT_EQ(os.sent, "\x1b[5;10f\x1b[1;37;40m\x1b[0m");
   expect_cursor(5, 10);
 }
@@ -47,8 +47,8 @@ class Centring : public OutputTest, public ::testing::WithParamInterface<CentreC
 TEST_P(Centring, StartColumn) {
   const auto& c = GetParam();
   at(4, 7);
-  kit.session.colour_flag = flag_off;
-  output(kit, std::string(c.length, 'x'), 7, 0, 0, 0, 0, 0, 0, 1, 0, 0);
+  kit.session.colour_flag = false;
+  output(kit, std::string(c.length, 'x'), {.fore = light_grey, .centre = true});
   EXPECT_EQ(os.sent, "\x1b[4;" + std::to_string(c.col) + "f" + std::string(c.length, 'x') + "\x1b[0m");
   expect_cursor(4, c.col_after);
 }
@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(Lengths, Centring,
                                            CentreCase{80, 1, 80}, CentreCase{81, 7, 80}, CentreCase{0, 40, 40}));
 
 TEST_F(OutputTest, CentringCountsThePlainText) {
-  output(kit, "~" + std::string(20, 'x') + "~", 7, 0, 0, 0, 2, 0, 0, 1, 0, 1);
+  output(kit, "~" + std::string(20, 'x') + "~", {.fore = light_grey, .row = 2, .centre = true, .markup = true});
   EXPECT_EQ(os.sent.substr(0, 7), "\x1b[2;30f");
 }
 
@@ -72,7 +72,7 @@ class Clamping : public OutputTest, public ::testing::WithParamInterface<ClampCa
 TEST_P(Clamping, PositionStaysInTheTextArea) {
   const auto& c = GetParam();
   at(7, 9);
-  output(kit, "", 7, 0, 0, 0, c.row, c.col, 0, 0, 0, 0);
+  output(kit, "", {.fore = light_grey, .row = c.row, .col = c.col});
   EXPECT_EQ(os.sent, "\x1b[" + std::to_string(c.sent_row) + ";" + std::to_string(c.sent_col) + "f\x1b[0;37;40m\x1b[0m");
   expect_cursor(c.sent_row, c.sent_col);
 }
@@ -84,78 +84,77 @@ INSTANTIATE_TEST_SUITE_P(Positions, Clamping,
 
 TEST_F(OutputTest, KeptPositionIsClampedToo) {
   at(30, 95);
-  output(kit, "ab", 7, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  output(kit, "ab", {.fore = light_grey});
   EXPECT_EQ(os.sent.substr(0, 8), "\x1b[23;80f");
   expect_cursor(23, 80);
 }
 
 TEST_F(OutputTest, OutOfRangeColoursGiveWhiteOnBlack) {
-  output(kit, "a", 16, 8, 0, 0, 1, 1, 0, 0, 0, 0);
+  output(kit, "a", {.fore = static_cast<PcColour>(16), .back = dark_grey, .row = 1, .col = 1});
   EXPECT_EQ(os.sent, "\x1b[1;1f\x1b[1;37;40ma\x1b[0m");
 }
 
 TEST_F(OutputTest, BlinkBrightColourSendsBoldThenBlink) {
-  output(kit, "Hi", 14, 1, 1, 0, 1, 1, 0, 0, 0, 0);
+  output(kit, "Hi", {.fore = yellow, .back = blue, .blink = true, .row = 1, .col = 1});
   EXPECT_EQ(os.sent, "\x1b[1;1f\x1b[1;33;44m\x1b[5;33;44mHi\x1b[0m");
 }
 
 TEST_F(OutputTest, BlinkDarkColourReplacesTheAttributeDigit) {
-  output(kit, "Hi", 3, 0, 1, 0, 1, 1, 0, 0, 0, 0);
+  output(kit, "Hi", {.fore = cyan, .blink = true, .row = 1, .col = 1});
   EXPECT_EQ(os.sent, "\x1b[1;1f\x1b[5;36;40mHi\x1b[0m");
 }
 
 TEST_F(OutputTest, BeepGoesAfterTheLine) {
-  output(kit, "", 15, 0, 0, 1, 3, 4, 0, 0, 0, 0);
+  output(kit, "", {.beep = true, .row = 3, .col = 4});
   EXPECT_EQ(os.sent, "\x1b[3;4f\x1b[1;37;40m\x1b[0m\a");
-  kit.session.ansi_flag = flag_off;
+  kit.session.ansi_flag = false;
   take_sent();
-  output(kit, "Full", 15, 0, 0, 1, 0, 0, 0, 0, 0, 0);
+  output(kit, "Full", {.beep = true});
   EXPECT_EQ(os.sent, "Full\a");
   EXPECT_EQ(os.beeps, 0);
 }
 
 TEST_F(OutputTest, ColourOffSendsPositionPlainTextAndReset) {
-  kit.session.colour_flag = flag_off;
-  output(kit, "Say %^hi^ now", 12, 4, 1, 0, 6, 2, 0, 0, 0, 1);
+  kit.session.colour_flag = false;
+  output(kit, "Say %^hi^ now", {.fore = light_red, .back = red, .blink = true, .row = 6, .col = 2, .markup = true});
   EXPECT_EQ(os.sent, "\x1b[6;2fSay hi now\x1b[0m");
   expect_cursor(6, 12);
 }
 
-TEST_F(OutputTest, CaseChangesTheCallersString) {
+TEST_F(OutputTest, CaseChangesTheTextGivenBack) {
   std::string text = "HeLLo World 1!";
-  output(kit, text, 7, 0, 0, 0, 1, 1, 0, 0, -1, 0);
+  text = output(kit, text, {.fore = light_grey, .row = 1, .col = 1, .text_case = TextCase::lower});
   EXPECT_EQ(text, "hello world 1!");
   EXPECT_EQ(os.sent, "\x1b[1;1f\x1b[0;37;40mhello world 1!\x1b[0m");
-  output(kit, text, 7, 0, 0, 0, 1, 1, 0, 0, 1, 0);
+  text = output(kit, text, {.fore = light_grey, .row = 1, .col = 1, .text_case = TextCase::upper});
   EXPECT_EQ(text, "HELLO WORLD 1!");
-  output(kit, text, 7, 0, 0, 0, 1, 1, 0, 0, 2, 0);
+  text = output(kit, text, {.fore = light_grey, .row = 1, .col = 1, .text_case = TextCase::as_written});
   EXPECT_EQ(text, "HELLO WORLD 1!");
 }
 
 TEST_F(OutputTest, MarkupSuppressionLastsOneCall) {
-  kit.screen.markup_suppressed = 1;
-  output(kit, "@a@", 7, 0, 0, 0, 1, 1, 0, 0, 0, 1);
-  EXPECT_EQ(kit.screen.markup_suppressed, 0);
+  kit.screen.markup_suppressed = true;
+  output(kit, "@a@", {.fore = light_grey, .row = 1, .col = 1, .markup = true});
+  EXPECT_FALSE(kit.screen.markup_suppressed);
   EXPECT_EQ(take_sent(), "\x1b[1;1f\x1b[0;37;40m@a@\x1b[0m");
-  output(kit, "@a@", 7, 0, 0, 0, 1, 1, 0, 0, 0, 1);
+  output(kit, "@a@", {.fore = light_grey, .row = 1, .col = 1, .markup = true});
   EXPECT_EQ(os.sent, "\x1b[1;1f\x1b[0;37;40m\x1b[0m\x1b[1;36;40ma\x1b[0m\x1b[0;37;40m\x1b[0m");
 }
 
 TEST_F(OutputTest, LocalSessionSendsNothing) {
-  kit.session.local_session = 1;
-  output(kit, "Hello", 14, 1, 0, 1, 23, 10, 1, 0, 0, 0);
+  kit.session.local_session = true;
+  output(kit, "Hello", {.fore = yellow, .back = blue, .beep = true, .row = 23, .col = 10, .newline = true});
   new_line(kit, 3);
-  int16_t back = 2;
-  clear_screen(kit, back);
-  clear_to_end_of_line(kit, 4, 5, 0);
+  clear_screen(kit, green);
+  clear_to_end_of_line(kit, {.row = 4, .col = 5});
   EXPECT_EQ(os.sent, "");
   EXPECT_EQ(os.beeps, 0);
 }
 
 TEST_F(OutputTest, LocalSessionStillShowsTheLocalCopy) {
-  kit.session.local_session = 1;
-  kit.session.local_display = flag_on;
-  output(kit, "Hello", 14, 1, 0, 1, 5, 10, 0, 0, 0, 0);
+  kit.session.local_session = true;
+  kit.session.local_display = true;
+  output(kit, "Hello", {.fore = yellow, .back = blue, .beep = true, .row = 5, .col = 10});
   EXPECT_EQ(screen_row_text(os.screen(), 5).substr(9, 5), "Hello");
   EXPECT_EQ(os.sent, "");
 }
@@ -194,7 +193,7 @@ TEST_F(OutputTest, NewLineAtRow23AfterALoneCrSendsOne) {
 }
 
 TEST_F(OutputTest, OutputNewlineFollowsTheText) {
-  output(kit, "end", 7, 0, 0, 0, 23, 1, 1, 0, 0, 0);
+  output(kit, "end", {.fore = light_grey, .row = 23, .col = 1, .newline = true});
   EXPECT_EQ(os.sent, "\x1b[23;1f\x1b[0;37;40mend\x1b[0m\r\n\r\n");
   expect_cursor(23, 1);
 }
@@ -209,9 +208,7 @@ class ClearScreen : public OutputTest, public ::testing::WithParamInterface<Clea
 TEST_P(ClearScreen, BringsBackgroundIntoRange) {
   const auto& c = GetParam();
   at(9, 9);
-  int16_t back = c.back;
-  clear_screen(kit, back);
-  EXPECT_EQ(back, c.back_after);
+  EXPECT_EQ(clear_screen(kit, static_cast<PcColour>(c.back)), c.back_after);
   EXPECT_EQ(os.sent, std::string("\x1b[1;37;") + c.background + "\x1b[2J");
   expect_cursor(1, 1);
 }
@@ -223,18 +220,17 @@ INSTANTIATE_TEST_SUITE_P(Backgrounds, ClearScreen,
                                            ClearCase{-3, -3, "40m"}));
 
 TEST_F(OutputTest, ClearScreenForAPlainTextCallerSendsFormFeed) {
-  kit.session.ansi_flag = flag_off;
-  int16_t back = 1;
-  clear_screen(kit, back);
+  kit.session.ansi_flag = false;
+  clear_screen(kit, blue);
   EXPECT_EQ(os.sent, "\f");
 }
 
 TEST_F(OutputTest, ClearToEndOfLineOutsideTheTextAreaDoesNothing) {
-  kit.session.local_display = flag_on;
+  kit.session.local_display = true;
   at(6, 6);
   const ScreenModel before = os.screen();
   for (auto [row, col] : {std::pair<int16_t, int16_t>{0, 5}, {24, 5}, {5, 0}, {5, 81}}) {
-    clear_to_end_of_line(kit, row, col, 1);
+    clear_to_end_of_line(kit, {.row = row, .col = col, .back = blue});
     EXPECT_EQ(os.sent, "") << row << "," << col;
     expect_cursor(6, 6);
   }
@@ -242,11 +238,11 @@ TEST_F(OutputTest, ClearToEndOfLineOutsideTheTextAreaDoesNothing) {
 }
 
 TEST_F(OutputTest, ClearToEndOfLineClearsBothSidesAndLeavesTheCursorThere) {
-  kit.session.local_display = flag_on;
+  kit.session.local_display = true;
   screen_fill_rows(os.screen(), 1, 23, 0x07);
   screen_put_text(os.screen(), 7, 1, std::string(80, 'x'), 0x07);
   at(2, 3);
-  clear_to_end_of_line(kit, 7, 20, 1);
+  clear_to_end_of_line(kit, {.row = 7, .col = 20, .back = blue});
   const std::string move = "\x1b[7;20f\x1b[0;30;40m\x1b[0m";
   EXPECT_EQ(os.sent, move + "\x1b[1;37;44m\x1b[0K" + move);
   expect_cursor(7, 20);
@@ -261,28 +257,28 @@ TEST_F(OutputTest, ClearToEndOfLineClearsBothSidesAndLeavesTheCursorThere) {
 
 // The erase sequence would reach a plain-text caller's screen as text; only the local side is cleared.
 TEST_F(OutputTest, ClearToEndOfLineSendsAPlainTextCallerNothing) {
-  kit.session.ansi_flag = flag_off;
-  kit.session.local_display = flag_on;
+  kit.session.ansi_flag = false;
+  kit.session.local_display = true;
   screen_put_text(os.screen(), 7, 1, std::string(80, 'x'), 0x07);
-  clear_to_end_of_line(kit, 7, 20, 0);
+  clear_to_end_of_line(kit, {.row = 7, .col = 20});
   EXPECT_EQ(os.sent, "");
   EXPECT_EQ(screen_row_text(os.screen(), 7), std::string(19, 'x') + std::string(61, ' '));
   expect_cursor(7, 20);
 }
 
 TEST_F(OutputTest, ClearToEndOfLineOnTheBottomRowDoesNotScrollTheLocalScreen) {
-  kit.session.local_display = flag_on;
+  kit.session.local_display = true;
   screen_put_text(os.screen(), 22, 1, "above", 0x07);
   screen_put_text(os.screen(), 23, 1, "prompt", 0x07);
-  clear_to_end_of_line(kit, 23, 1, 0);
+  clear_to_end_of_line(kit, {.row = 23, .col = 1});
   EXPECT_EQ(screen_row_text(os.screen(), 22).substr(0, 5), "above");
   EXPECT_EQ(screen_row_text(os.screen(), 23), std::string(80, ' '));
   expect_cursor(23, 1);
 }
 
 TEST_F(OutputTest, LocalCopyShowsTheTextInItsColours) {
-  kit.session.local_display = flag_on;
-  output(kit, "Hello", 14, 1, 0, 0, 5, 10, 0, 0, 0, 0);
+  kit.session.local_display = true;
+  output(kit, "Hello", {.fore = yellow, .back = blue, .row = 5, .col = 10});
   const ScreenModel& s = os.screen();
   EXPECT_EQ(screen_row_text(s, 5).substr(8, 7), " Hello ");
   for (int c = 10; c <= 14; ++c) EXPECT_EQ(cell_at(s, 5, c).attr, 0x1E) << c;
@@ -295,16 +291,16 @@ TEST_F(OutputTest, LocalCopyShowsTheTextInItsColours) {
 
 // A dark blinking colour's sequence resets nothing; the local copy still shows it dark, call after call.
 TEST_F(OutputTest, LocalCopyOfDarkBlinkStaysDark) {
-  kit.session.local_display = flag_on;
-  output(kit, "a", 3, 0, 1, 0, 2, 1, 0, 0, 0, 0);
-  output(kit, "b", 3, 0, 1, 0, 2, 2, 0, 0, 0, 0);
+  kit.session.local_display = true;
+  output(kit, "a", {.fore = cyan, .blink = true, .row = 2, .col = 1});
+  output(kit, "b", {.fore = cyan, .blink = true, .row = 2, .col = 2});
   EXPECT_EQ(cell_at(os.screen(), 2, 1).attr, 0x83);
   EXPECT_EQ(cell_at(os.screen(), 2, 2).attr, 0x83);
 }
 
 TEST_F(OutputTest, LocalCopyOfMarkupAndBlink) {
-  kit.session.local_display = flag_on;
-  output(kit, "a%}b}c", 12, 0, 0, 0, 3, 1, 0, 0, 0, 1);
+  kit.session.local_display = true;
+  output(kit, "a%}b}c", {.fore = light_red, .row = 3, .col = 1, .markup = true});
   const ScreenModel& s = os.screen();
   EXPECT_EQ(screen_row_text(s, 3).substr(0, 3), "abc");
   EXPECT_EQ(cell_at(s, 3, 1).attr, 0x0C);
@@ -313,26 +309,25 @@ TEST_F(OutputTest, LocalCopyOfMarkupAndBlink) {
 }
 
 TEST_F(OutputTest, LocalCopyForAPlainTextCallerGoesToTheKitsCursor) {
-  kit.session.local_display = flag_on;
-  kit.session.ansi_flag = flag_off;
-  output(kit, "Hi", 14, 1, 0, 0, 8, 70, 0, 0, 0, 0);
+  kit.session.local_display = true;
+  kit.session.ansi_flag = false;
+  output(kit, "Hi", {.fore = yellow, .back = blue, .row = 8, .col = 70});
   EXPECT_EQ(screen_row_text(os.screen(), 8).substr(69, 2), "Hi");
 }
 
 TEST_F(OutputTest, NoLocalCopyWithoutTheLocalDisplay) {
   const ScreenModel before = os.screen();
-  output(kit, "Hello", 14, 1, 0, 0, 5, 10, 1, 0, 0, 0);
-  int16_t back = 1;
-  clear_screen(kit, back);
+  output(kit, "Hello", {.fore = yellow, .back = blue, .row = 5, .col = 10, .newline = true});
+  clear_screen(kit, blue);
   EXPECT_EQ(os.screen().cells, before.cells);
   EXPECT_FALSE(os.sent.empty());
 }
 
 TEST_F(OutputTest, LocalNewLineAtRow23ScrollsTheTextAreaOnly) {
-  kit.session.local_display = flag_on;
+  kit.session.local_display = true;
   screen_put_text(os.screen(), 24, 1, "status", 0x70);
-  output(kit, "top", 7, 0, 0, 0, 1, 1, 0, 0, 0, 0);
-  output(kit, "last", 7, 0, 0, 0, 23, 1, 1, 0, 0, 0);
+  output(kit, "top", {.fore = light_grey, .row = 1, .col = 1});
+  output(kit, "last", {.fore = light_grey, .row = 23, .col = 1, .newline = true});
   const ScreenModel& s = os.screen();
   EXPECT_EQ(screen_row_text(s, 22).substr(0, 4), "last");
   EXPECT_EQ(screen_row_text(s, 23), std::string(80, ' '));
@@ -344,21 +339,19 @@ TEST_F(OutputTest, LocalNewLineAtRow23ScrollsTheTextAreaOnly) {
 
 // Rows 24 and 25 are not cleared: the status refresh that ends a clear screen draws the caller status.
 TEST_F(OutputTest, LocalClearScreenClearsTheTextAreaOnly) {
-  kit.session.local_display = flag_on;
+  kit.session.local_display = true;
   kit.session.node_number = 7;
   screen_put_text(os.screen(), 24, 1, "status", 0x70);
   screen_put_text(os.screen(), 23, 1, "text", 0x07);
-  int16_t back = 1;
-  clear_screen(kit, back);
+  clear_screen(kit, blue);
   EXPECT_EQ(screen_row_text(os.screen(), 23), std::string(80, ' '));
   EXPECT_EQ(cell_at(os.screen(), 23, 1).attr, 0x1F);
   EXPECT_EQ(screen_row_text(os.screen(), 24).substr(0, 3), "7 (");
   EXPECT_EQ(cell_at(os.screen(), 24, 1).attr, 0x4E);
 
-  kit.session.ansi_flag = flag_off;
+  kit.session.ansi_flag = false;
   screen_put_text(os.screen(), 23, 1, "text", 0x07);
-  back = 2;
-  clear_screen(kit, back);
+  clear_screen(kit, green);
   EXPECT_EQ(screen_row_text(os.screen(), 23), std::string(80, ' '));
   EXPECT_EQ(cell_at(os.screen(), 23, 1).attr >> 4, 2);
   EXPECT_EQ(screen_row_text(os.screen(), 24).substr(0, 3), "7 (");
@@ -366,11 +359,9 @@ TEST_F(OutputTest, LocalClearScreenClearsTheTextAreaOnly) {
 }
 
 TEST_F(OutputTest, LocalPlainClearWithANegativeBackgroundIsBlack) {
-  kit.session.local_display = flag_on;
-  kit.session.ansi_flag = flag_off;
-  int16_t back = -3;
-  clear_screen(kit, back);
-  EXPECT_EQ(back, -3);
+  kit.session.local_display = true;
+  kit.session.ansi_flag = false;
+  EXPECT_EQ(clear_screen(kit, static_cast<PcColour>(-3)), -3);
   EXPECT_EQ(cell_at(os.screen(), 1, 1).attr & 0xF0, 0);
 }
 

@@ -23,6 +23,8 @@ Getter field(T SessionRecord::*member) {
   return [member](const SessionRecord& s) {
     if constexpr (std::is_same_v<T, std::string>)
       return s.*member;
+    else if constexpr (std::is_same_v<T, bool>)
+      return std::string(s.*member ? "on" : "off");
     else
       return std::to_string(s.*member);
   };
@@ -51,19 +53,20 @@ namespace p = pcboard_sys_field;
 INSTANTIATE_TEST_SUITE_P(
     Records, PcboardSysTable,
     ::testing::Values(
-        RecordCase{"flag_minus_one_is_on", pcboard_sys({{p::local_display, "-1"}}), 1, field(&S::local_display), "-1"},
-        RecordCase{"flag_blank_zero_is_off", pcboard_sys({{p::printer_flag, " 0"}}), 1, field(&S::printer_flag), "0"},
-        RecordCase{"flag_blanks_are_off", pcboard_sys({{p::page_bell_flag, "  "}}), 1, field(&S::page_bell_flag), "0"},
+        RecordCase{"flag_minus_one_is_on", pcboard_sys({{p::local_display, "-1"}}), 1, field(&S::local_display), "on"},
+        RecordCase{"flag_blank_zero_is_off", pcboard_sys({{p::printer_flag, " 0"}}), 1, field(&S::printer_flag), "off"},
+        RecordCase{"flag_blanks_are_off", pcboard_sys({{p::page_bell_flag, "  "}}), 1, field(&S::page_bell_flag),
+                   "off"},
         RecordCase{"flag_reversed_is_off", pcboard_sys({{p::caller_alarm_flag, "1-"}}), 1, field(&S::caller_alarm_flag),
-                   "0"},
-        RecordCase{"error_corrected", pcboard_sys({{p::error_corrected, "-1"}}), 2, field(&S::error_corrected), "-1"},
+                   "off"},
+        RecordCase{"error_corrected", pcboard_sys({{p::error_corrected, "-1"}}), 2, field(&S::error_corrected), "on"},
         RecordCase{"node_byte_blank_is_32", pcboard_sys({}), 1, field(&S::node_number), "32"},
         RecordCase{"node_byte_200", pcboard_sys({{p::node_number, "\xC8"}}), 1, field(&S::node_number), "200"},
         RecordCase{"local_any_case", pcboard_sys({{p::connect_speed, "Local"}}), 1, field(&S::connect_speed), "LOCAL"},
         RecordCase{"speed_trimmed", pcboard_sys({{p::connect_speed, " 9600"}}), 2, field(&S::connect_speed), "9600"},
         RecordCase{"sysop_flag_blank_is_empty", pcboard_sys({}), 1, field(&S::sysop_flag), ""},
         RecordCase{"sysop_flag_exit", pcboard_sys({{p::sysop_flag, "X"}}), 1, field(&S::sysop_flag), "X"},
-        RecordCase{"graphics_yes", pcboard_sys({{p::graphics, "Y"}}), 1, field(&S::colour_flag), "-1"},
+        RecordCase{"graphics_yes", pcboard_sys({{p::graphics, "Y"}}), 1, field(&S::colour_flag), "on"},
         RecordCase{"graphics_small_y_is_no", pcboard_sys({{p::graphics, "y"}}), 1, field(&S::graphics_text), "N"},
         RecordCase{"chat_status_as_stored", pcboard_sys({{p::node_chat_status, "U"}}), 1, field(&S::node_chat_status),
                    "U"},
@@ -96,9 +99,9 @@ INSTANTIATE_TEST_SUITE_P(
         RecordCase{"zero_sysop_flag_is_empty", pcboard_sys({{p::sysop_flag, std::string(1, '\0')}}), 1,
                    field(&S::sysop_flag), ""},
         RecordCase{"zero_speed_takes_nothing_else",
-                   record(p::record_size, '\0', {{p::local_display, "-1"}}), 1, field(&S::local_display), "0"},
+                   record(p::record_size, '\0', {{p::local_display, "-1"}}), 1, field(&S::local_display), "off"},
         RecordCase{"blank_speed_takes_nothing_else", record(p::record_size, ' ', {{p::local_display, "-1"}}), 1,
-                   field(&S::local_display), "0"}),
+                   field(&S::local_display), "off"}),
     [](const ::testing::TestParamInfo<RecordCase>& i) { return std::string(i.param.name); });
 
 class UsersRecordTable : public ::testing::TestWithParam<RecordCase> {};

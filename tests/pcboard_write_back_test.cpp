@@ -57,8 +57,8 @@ TEST_P(PutPcboardSys, Field) {
 INSTANTIATE_TEST_SUITE_P(
     Fields, PutPcboardSys,
     ::testing::Values(
-        PutCase{"flag_on", [](SessionRecord& s) { s.local_display = flag_on; }, p::local_display, "-1"},
-        PutCase{"flag_off", [](SessionRecord& s) { s.printer_flag = flag_off; }, p::printer_flag, " 0"},
+        PutCase{"flag_on", [](SessionRecord& s) { s.local_display = true; }, p::local_display, "-1"},
+        PutCase{"flag_off", [](SessionRecord& s) { s.printer_flag = false; }, p::printer_flag, " 0"},
         PutCase{"sysop_flag_empty_is_a_blank", [](SessionRecord& s) { s.sysop_flag = ""; }, p::sysop_flag, " "},
         PutCase{"sysop_flag_exit", [](SessionRecord& s) { s.sysop_flag = "X"; }, p::sysop_flag, "X"},
         PutCase{"graphics_first_character", [](SessionRecord& s) { s.graphics_text = "YES"; }, p::graphics, "Y"},

@@ -1,4 +1,4 @@
-#include "kit/screen/prompts.h"
+#include "kit/session/prompts.h"
 
 #include <gtest/gtest.h>
 
@@ -23,12 +23,12 @@ const std::string clear_row_23 = "\x1b[23;1f\x1b[0;30;40m\x1b[0m\x1b[1;37;40m\x1
 // A remote ANSI colour caller, the local display on, the kit's cursor at row 10, column 5.
 struct PromptsTest : test::RemoteCallerTest {
   PromptsTest() {
-    kit.session.colour_flag = flag_on;
+    kit.session.colour_flag = true;
     at(10, 5);
   }
   void use_plain_caller() {
-    kit.session.ansi_flag = flag_off;
-    kit.session.colour_flag = flag_off;
+    kit.session.ansi_flag = false;
+    kit.session.colour_flag = false;
   }
 };
 
@@ -38,7 +38,7 @@ TEST_F(PromptsTest, AnsiContinuePromptIsCentredOnRow23AndPutsTheCursorBack) {
   // After the prompt the input routine places the caller's cursor after it, in its colour 11.
   EXPECT_EQ(os.sent, clear_row_23 + ansi_continue + "\x1b[23;53f\x1b[1;36;40m\x1b[0m" + clear_row_23);
   EXPECT_EQ(screen_row_text(os.screen(), 23), std::string(80, ' '));
-  EXPECT_EQ(kit.input.newline_suppressed, 0);
+  EXPECT_FALSE(kit.input.newline_suppressed);
   expect_cursor(10, 5);
 }
 
@@ -104,7 +104,7 @@ TEST_F(PromptsTest, AnsiContinueOrExitPromptTakesOneKey) {
 }
 
 TEST_F(PromptsTest, ContinueOrExitPromptInALocalSessionPutsTheCursorBack) {
-  kit.session.local_session = 1;
+  kit.session.local_session = true;
   os.sysop_presses(100, "x");
   continue_or_exit_prompt(kit);
   EXPECT_EQ(kit.input.last_input, "x");
@@ -117,7 +117,7 @@ TEST_F(PromptsTest, ContinueOrExitEnterGivesAnEmptyAnswer) {
   os.caller_sends(100, "\r");
   continue_or_exit_prompt(kit);
   EXPECT_EQ(kit.input.last_input, "");
-  EXPECT_EQ(kit.input.newline_suppressed, 0);
+  EXPECT_FALSE(kit.input.newline_suppressed);
 }
 
 // Clearing row 23 sends a plain-text caller no escape sequence.

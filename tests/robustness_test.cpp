@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "kit/dropfiles/door_sys.h"
-#include "kit/dropfiles/number_conversion.h"
 #include "kit/dropfiles/pcboard_records.h"
 #include "kit/screen/output.h"
+#include "kit/text/number_conversion.h"
 #include "platform/endings.h"
 #include "platform/fake_platform.h"
 #include "platform/files.h"
@@ -48,14 +48,22 @@ TEST(Robustness, TheOutputRoutineTakesAnyTextAndColour) {
   std::uniform_int_distribution<int> number(-40, 40);
   FakePlatform os;
   Kit kit(os);
-  kit.session.local_display = flag_on;
+  kit.session.local_display = true;
   for (int round = 0; round < 2000; ++round) {
-    kit.session.ansi_flag = round % 2 ? flag_on : flag_off;
-    kit.session.colour_flag = round % 3 ? flag_on : flag_off;
+    kit.session.ansi_flag = round % 2 != 0;
+    kit.session.colour_flag = round % 3 != 0;
     std::string text = noise(rng, 200);
-    output(kit, text, static_cast<int16_t>(number(rng)), static_cast<int16_t>(number(rng)), round % 5 == 0, 0,
-           static_cast<int16_t>(number(rng)), static_cast<int16_t>(number(rng)), round % 7 == 0, round % 4 == 0, 0,
-           1);
+    const auto fore = static_cast<PcColour>(number(rng)), back = static_cast<PcColour>(number(rng));
+    const auto row = static_cast<int16_t>(number(rng)), col = static_cast<int16_t>(number(rng));
+    output(kit, text,
+           {.fore = fore,
+            .back = back,
+            .blink = round % 5 == 0,
+            .row = row,
+            .col = col,
+            .newline = round % 7 == 0,
+            .centre = round % 4 == 0,
+            .markup = true});
     ASSERT_GE(kit.screen.cursor_row, 1);
     ASSERT_LE(kit.screen.cursor_row, 23);
     ASSERT_GE(kit.screen.cursor_col, 1);

@@ -56,8 +56,8 @@ std::vector<SentCall> sent_calls(const std::string& bytes) {
 class ScreenSave : public ::testing::Test {
  protected:
   ScreenSave() {
-    kit.session.ansi_flag = flag_on;
-    kit.session.colour_flag = flag_on;
+    kit.session.ansi_flag = true;
+    kit.session.colour_flag = true;
   }
   void fill(uint8_t ch, uint8_t attr) {
     for (int r = 1; r <= ScreenModel::rows; ++r)
@@ -152,7 +152,7 @@ TEST_F(ScreenSave, StatusRowsAreNotSent) {
 }
 
 TEST_F(ScreenSave, PlainCallerGetsTheRowsWithLineEnds) {
-  kit.session.ansi_flag = 0;
+  kit.session.ansi_flag = false;
   fill('A', 0x1E);
   save_and_redraw();
   std::string expected = "\f";
@@ -173,8 +173,8 @@ TEST_F(ScreenSave, RedrawShowsTheSavedRowsLocallyAgain) {
       screen_put(fake.screen(), r, c, static_cast<uint8_t>('!' + (r * 7 + c) % 90),
                  static_cast<uint8_t>(blink | back << 4 | fore));
     }
-  kit.session.local_display = flag_on;
-  kit.session.local_session = 1;
+  kit.session.local_display = true;
+  kit.session.local_session = true;
   SavedScreen saved{};
   save_screen(kit, saved);
   screen_fill_rows(fake.screen(), 1, 25, 0x07);

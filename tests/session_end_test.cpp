@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/session/error_table.h"
+#include "platform/error_table.h"
 #include "kit/session/startup.h"
 #include "platform/endings.h"
 #include "platform/files.h"
@@ -54,8 +54,8 @@ struct Ending : ::testing::Test {
 };
 
 TEST_F(Ending, FarewellToAnAnsiCallerIsCentred) {
-  k.kit.session.ansi_flag = -1;
-  k.kit.session.colour_flag = -1;
+  k.kit.session.ansi_flag = true;
+  k.kit.session.colour_flag = true;
   EXPECT_EQ(end("Y"), 0);
   const std::string thanks = "Thank you for using Vellimor's Top Ten";
   const std::string reload = "Please wait while The Late Night Board reloads.";

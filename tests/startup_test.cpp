@@ -48,7 +48,7 @@ struct CommandCase {
   std::string irq_variable;  // "" = IRQ unset
   std::string command_line;
   int16_t irq_override;
-  int16_t fossil;
+  bool fossil;
 };
 
 class CommandLineTable : public ::testing::TestWithParam<CommandCase> {};
@@ -67,19 +67,20 @@ TEST_P(CommandLineTable, Reading) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, CommandLineTable,
     ::testing::Values(
-        CommandCase{"upper_cased_leading_blanks_removed", "  c:\\door.cfg local", "", "C:\\DOOR.CFG LOCAL", 0, 0},
-        CommandCase{"irq_after_slash", "c:\\door.cfg /3 local", "", "C:\\DOOR.CFG /3 LOCAL", 3, 0},
-        CommandCase{"two_digits_at_most", "c:\\door.cfg /123 local", "", "C:\\DOOR.CFG /123 LOCAL", 12, 0},
-        CommandCase{"first_slash_counts", "c:\\door.cfg /3 /fd local", "", "C:\\DOOR.CFG /3 /FD LOCAL", 3, 1},
-        CommandCase{"fd_alone_gives_no_irq", "c:\\door.cfg /fd local", "", "C:\\DOOR.CFG /FD LOCAL", 0, 1},
+        CommandCase{"upper_cased_leading_blanks_removed", "  c:\\door.cfg local", "", "C:\\DOOR.CFG LOCAL", 0, false},
+        CommandCase{"irq_after_slash", "c:\\door.cfg /3 local", "", "C:\\DOOR.CFG /3 LOCAL", 3, false},
+        CommandCase{"two_digits_at_most", "c:\\door.cfg /123 local", "", "C:\\DOOR.CFG /123 LOCAL", 12, false},
+        CommandCase{"first_slash_counts", "c:\\door.cfg /3 /fd local", "", "C:\\DOOR.CFG /3 /FD LOCAL", 3, true},
+        CommandCase{"fd_alone_gives_no_irq", "c:\\door.cfg /fd local", "", "C:\\DOOR.CFG /FD LOCAL", 0, true},
         CommandCase{"irq_variable_with_slash", "c:\\door.cfg %irq% /fd local", "7", "C:\\DOOR.CFG %IRQ% /FD LOCAL", 7,
-                    1},
-        CommandCase{"irq_variable_with_star", "c:\\door.cfg *%IRQ% local", "5", "C:\\DOOR.CFG *%IRQ% LOCAL", 5, 0},
-        CommandCase{"irq_variable_needs_a_marker", "c:\\door.cfg %IRQ% local", "5", "C:\\DOOR.CFG %IRQ% LOCAL", 0, 0},
-        CommandCase{"star_alone_reads_the_first_two", "12 local *", "", "12 LOCAL *", 12, 0},
-        CommandCase{"ends_at_cr", "c:\\door.cfg local /4\r/9 /fd", "", "C:\\DOOR.CFG LOCAL /4", 4, 0},
+                    true},
+        CommandCase{"irq_variable_with_star", "c:\\door.cfg *%IRQ% local", "5", "C:\\DOOR.CFG *%IRQ% LOCAL", 5, false},
+        CommandCase{"irq_variable_needs_a_marker", "c:\\door.cfg %IRQ% local", "5", "C:\\DOOR.CFG %IRQ% LOCAL", 0,
+                    false},
+        CommandCase{"star_alone_reads_the_first_two", "12 local *", "", "12 LOCAL *", 12, false},
+        CommandCase{"ends_at_cr", "c:\\door.cfg local /4\r/9 /fd", "", "C:\\DOOR.CFG LOCAL /4", 4, false},
         CommandCase{"ends_at_nul", std::string("c:\\door.cfg local /5\0/9 /fd", 27), "", "C:\\DOOR.CFG LOCAL /5", 5,
-                    0}),
+                    false}),
     [](const ::testing::TestParamInfo<CommandCase>& i) { return std::string(i.param.name); });
 
 TEST(Startup, LocalAnywhereMakesUpALocalSession) {
@@ -94,15 +95,15 @@ TEST(Startup, LocalAnywhereMakesUpALocalSession) {
   EXPECT_EQ(k.kit.config.board_name, "Local");
   EXPECT_EQ(r.com_port, 1);
   EXPECT_EQ(r.node_number, 1);
-  EXPECT_EQ(r.local_session, 1);
-  EXPECT_EQ(r.local_display, -1);
+  EXPECT_TRUE(r.local_session);
+  EXPECT_TRUE(r.local_display);
   EXPECT_EQ(r.login_time_text, "10:49");
   EXPECT_EQ(r.login_minute, 649);
   EXPECT_EQ(r.last_date_on, "122195");
   EXPECT_EQ(r.connect_speed, "LOCAL");
   EXPECT_EQ(r.locked_speed, "LOCAL");
-  EXPECT_EQ(r.ansi_flag, -1);
-  EXPECT_EQ(r.colour_flag, -1);
+  EXPECT_TRUE(r.ansi_flag);
+  EXPECT_TRUE(r.colour_flag);
   EXPECT_EQ(r.drop_file_kind, 0);
   EXPECT_FALSE(k.kit.config.file.open);
   EXPECT_EQ(k.os.line_opens, 0);
@@ -309,7 +310,7 @@ TEST(Startup, RemoteDoorSysCallerGetsTheLineOpenedAndWatched) {
   EXPECT_EQ(r.door_start_minute, 649);
   EXPECT_EQ(k.kit.watch.last_activity, 10 * 3600 + 49 * 60 + 30);
   EXPECT_EQ(r.first_name, "JOHN");
-  EXPECT_EQ(r.local_session, 0);
+  EXPECT_FALSE(r.local_session);
   EXPECT_EQ(r.minutes_left, 60);
 
   EXPECT_TRUE(k.os.line_is_open);
@@ -345,7 +346,7 @@ TEST(Startup, DoorSysForTheLocalConsoleOpensNoLine) {
   k.write_door_sys_setup({{1, "COM0:"}});
   ASSERT_TRUE(k.start());
   EXPECT_EQ(k.kit.session.connect_speed, "LOCAL");
-  EXPECT_EQ(k.kit.session.local_session, 1);
+  EXPECT_TRUE(k.kit.session.local_session);
   EXPECT_EQ(k.os.line_opens, 0);
   EXPECT_FALSE(k.kit.watch.carrier_notice_on);
 }
@@ -356,22 +357,22 @@ TEST(Startup, StandardHandlesServeADropFileThatNamesALocalPort) {
   struct Case {
     std::map<int, std::string> lines;
     std::string command_line;
-    int16_t local_session;
+    bool local_session;
   };
   const Case cases[] = {
-      {{{1, "COM0:"}}, "C:\\DOOR.CFG /FD", 0},
-      {{{1, "COM0:STDIO"}}, "C:\\DOOR.CFG /FD", 0},
-      {{{1, ""}}, "C:\\DOOR.CFG /FD", 0},
-      {{{1, "COM0:"}}, "C:\\DOOR.CFG", 1},
-      {{{1, "COM1:"}}, "C:\\DOOR.CFG /FD LOCAL", 1},
+      {{{1, "COM0:"}}, "C:\\DOOR.CFG /FD", false},
+      {{{1, "COM0:STDIO"}}, "C:\\DOOR.CFG /FD", false},
+      {{{1, ""}}, "C:\\DOOR.CFG /FD", false},
+      {{{1, "COM0:"}}, "C:\\DOOR.CFG", true},
+      {{{1, "COM1:"}}, "C:\\DOOR.CFG /FD LOCAL", true},
   };
   for (const Case& c : cases) {
     KitOnDriveC k;
     k.write_door_sys_setup(c.lines);
     ASSERT_TRUE(k.start(c.command_line)) << c.command_line;
     EXPECT_EQ(k.kit.session.local_session, c.local_session) << c.lines.begin()->second << " " << c.command_line;
-    EXPECT_EQ(k.os.line_opens, c.local_session == 1 ? 0 : 1) << c.lines.begin()->second << " " << c.command_line;
-    if (c.local_session == 0) {
+    EXPECT_EQ(k.os.line_opens, c.local_session ? 0 : 1) << c.lines.begin()->second << " " << c.command_line;
+    if (!c.local_session) {
       EXPECT_TRUE(k.os.last_open.standard_handles);
     }
   }
@@ -393,7 +394,7 @@ TEST(Startup, LocalSessionNeedsTheExactSpeedLocal) {
   KitOnDriveC k;
   k.write_door_sys_setup({{2, "LOCAL 2"}});
   ASSERT_TRUE(k.start());
-  EXPECT_EQ(k.kit.session.local_session, 0);
+  EXPECT_FALSE(k.kit.session.local_session);
   EXPECT_EQ(k.os.line_opens, 1);
 }
 

@@ -29,8 +29,8 @@ struct StatusLinesTest : ::testing::Test {
   StatusLinesTest() {
     kit.identity = Identity{"Vellimor's Top Ten", "VELMOR", "3.0 "};
     SessionRecord& s = kit.session;
-    s.ansi_flag = flag_on;
-    s.local_display = flag_on;
+    s.ansi_flag = true;
+    s.local_display = true;
     s.node_number = 1;
     s.connect_speed = "2400";
     s.user_name = "JOHN DOE";
@@ -97,7 +97,7 @@ TEST_F(StatusLinesTest, RefreshRecomputesTheMinutes) {
 }
 
 TEST_F(StatusLinesTest, LocalDisplayOffRecomputesButDrawsNothing) {
-  kit.session.local_display = flag_off;
+  kit.session.local_display = false;
   os.advance(10 * 60 * 1000);
   status_refresh(kit);
   EXPECT_EQ(kit.session.minutes_used, 29);
@@ -106,7 +106,7 @@ TEST_F(StatusLinesTest, LocalDisplayOffRecomputesButDrawsNothing) {
   EXPECT_EQ(row_text(25), std::string(80, ' '));
   EXPECT_EQ(cell_at(os.screen(), 25, 1).attr, 0x07);
   legend_toggle(kit);
-  EXPECT_EQ(kit.screen.legend_shown, 1);
+  EXPECT_TRUE(kit.screen.legend_shown);
   EXPECT_EQ(row_text(25), std::string(80, ' '));
 }
 
@@ -164,8 +164,8 @@ TEST_F(StatusLinesTest, FiveDigitTimesOnOnTheRow) {
 }
 
 struct LetterCase {
-  int16_t local_session;
-  int16_t error_corrected;
+  bool local_session;
+  bool error_corrected;
   std::string shown;
 };
 
@@ -179,9 +179,10 @@ TEST_P(ErrorCorrection, LetterEOnlyForACallerOnTheLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Connections, ErrorCorrection,
-                         ::testing::Values(LetterCase{0, 1, "(2400E) JOHN DOE"}, LetterCase{0, -1, "(2400E) JOHN DOE"},
-                                           LetterCase{0, 0, "(2400) JOHN DOE"}, LetterCase{1, 1, "(2400) JOHN DOE"},
-                                           LetterCase{1, -1, "(2400) JOHN DOE"}));
+                         ::testing::Values(LetterCase{false, true, "(2400E) JOHN DOE"},
+                                           LetterCase{false, false, "(2400) JOHN DOE"},
+                                           LetterCase{true, true, "(2400) JOHN DOE"},
+                                           LetterCase{true, false, "(2400) JOHN DOE"}));
 
 struct TitleCase {
   std::string user_name;
@@ -219,7 +220,7 @@ TEST_F(StatusLinesTest, SysopFlagBlinksAtColumn74ForPcboardDropFilesOnly) {
 }
 
 TEST_F(StatusLinesTest, PlainCallerShowsA) {
-  kit.session.ansi_flag = flag_off;
+  kit.session.ansi_flag = false;
   status_refresh(kit);
   EXPECT_EQ(row_text(25).substr(0, 2), "A ");
 }
@@ -245,7 +246,7 @@ TEST_P(Legend, FillsRow24ToColumn79WithATwoPlaceNode) {
   kit.session.drop_file_kind = GetParam().drop_file_kind;
   status_refresh(kit);
   legend_toggle(kit);
-  EXPECT_EQ(kit.screen.legend_shown, 1);
+  EXPECT_TRUE(kit.screen.legend_shown);
   EXPECT_EQ(GetParam().keys.size(), 77u);
   EXPECT_EQ(row_text(24), "12" + GetParam().keys + " ");
   EXPECT_EQ(cell_at(os.screen(), 24, 1).attr, 0x4E);
@@ -254,7 +255,7 @@ TEST_P(Legend, FillsRow24ToColumn79WithATwoPlaceNode) {
   EXPECT_EQ(os.screen().window_bottom, 23);
   // Toggled again: the caller status comes back.
   legend_toggle(kit);
-  EXPECT_EQ(kit.screen.legend_shown, 0);
+  EXPECT_FALSE(kit.screen.legend_shown);
   EXPECT_EQ(row_text(24).substr(0, 9), "12(2400) ");
 }
 
@@ -267,13 +268,13 @@ INSTANTIATE_TEST_SUITE_P(
                    " \x18 = Add Time     \x19 = Subtract Time     \x1a = Add Level     \x1b = Subtract Level "}));
 
 struct MarkCase {
-  int16_t printer, page_bell, caller_alarm;
+  bool printer, page_bell, caller_alarm;
   std::string marks;  // columns 12, 24 and 47
 };
 
 class LegendMarks : public StatusLinesTest, public ::testing::WithParamInterface<MarkCase> {};
 
-TEST_P(LegendMarks, YOnlyForMinusOne) {
+TEST_P(LegendMarks, YForEachFlagThatIsOn) {
   kit.session.printer_flag = GetParam().printer;
   kit.session.page_bell_flag = GetParam().page_bell;
   kit.session.caller_alarm_flag = GetParam().caller_alarm;
@@ -283,14 +284,14 @@ TEST_P(LegendMarks, YOnlyForMinusOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Flags, LegendMarks,
-                         ::testing::Values(MarkCase{-1, 0, 0, "YNN"}, MarkCase{0, -1, 0, "NYN"},
-                                           MarkCase{0, 0, -1, "NNY"}, MarkCase{1, -1, 1, "NYN"}));
+                         ::testing::Values(MarkCase{true, false, false, "YNN"}, MarkCase{false, true, false, "NYN"},
+                                           MarkCase{false, false, true, "NNY"}, MarkCase{true, true, true, "YYY"}));
 
 TEST_F(StatusLinesTest, RefreshReplacesAShownLegend) {
   legend_toggle(kit);
-  ASSERT_EQ(kit.screen.legend_shown, 1);
+  ASSERT_TRUE(kit.screen.legend_shown);
   status_refresh(kit);
-  EXPECT_EQ(kit.screen.legend_shown, 0);
+  EXPECT_FALSE(kit.screen.legend_shown);
   EXPECT_EQ(row_text(25).substr(0, 2), "G ");
 }
 

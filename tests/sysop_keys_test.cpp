@@ -39,7 +39,7 @@ struct SysopKeysTest : test::RemoteCallerTest {
     status_refresh(kit);
   }
 
-  void read_line() { caller_input(kit, 0, 0, 11, 0, 0, "", 14, 0, 0, 0, 1); }
+  void read_line() { caller_input(kit, {.echo_fore = light_cyan, .prompt_fore = yellow}); }
   // The sysop presses the keys 100 ms apart from now on, then the caller ends the reply.
   void press_then_enter(std::initializer_list<std::string> keys) {
     int64_t t = os.clock_ms;
@@ -97,7 +97,7 @@ TEST_F(SysopKeysTest, F8ThrowsTheCallerOutWithTheFarewell) {
 }
 
 TEST_F(SysopKeysTest, F9SwitchesTheLocalDisplayOffAndOnAgain) {
-  output(kit, "Hello", 15, 0, 0, 0, 2, 1, 0, 0, 0, 0);
+  output(kit, "Hello", {.row = 2, .col = 1});
   kit.screen.cursor_row = 5;
   kit.screen.cursor_col = 10;
   ScreenModel& s = os.screen();
@@ -108,7 +108,7 @@ TEST_F(SysopKeysTest, F9SwitchesTheLocalDisplayOffAndOnAgain) {
   os.sysop_presses(300, f9);
   // Looks at the local screen while the display is off, when the sysop's second F9 arrives.
   os.on_send = [&](FakePlatform& p) {
-    if (checked || p.clock_ms < 200 || kit.session.local_display != flag_off) return;
+    if (checked || p.clock_ms < 200 || kit.session.local_display) return;
     checked = true;
     for (int row = 1; row <= 25; ++row) EXPECT_EQ(screen_row_text(s, row), std::string(80, ' ')) << row;
     EXPECT_EQ(cell_at(s, 24, 1).attr, 0x07);
@@ -118,7 +118,7 @@ TEST_F(SysopKeysTest, F9SwitchesTheLocalDisplayOffAndOnAgain) {
   EXPECT_TRUE(checked);
   EXPECT_EQ(kit.input.last_input, "hix");
   EXPECT_TRUE(sent_has(echo_at(5, 10, "h") + echo_at(5, 11, "i")));
-  EXPECT_EQ(kit.session.local_display, flag_on);
+  EXPECT_TRUE(kit.session.local_display);
   // On again: the status lines are back, the text area stays blank until new output comes.
   EXPECT_EQ(row_text(2), std::string(80, ' '));
   EXPECT_EQ(row_text(5).substr(9, 3), "  x");
@@ -131,16 +131,16 @@ TEST_F(SysopKeysTest, F9SwitchesTheLocalDisplayOffAndOnAgain) {
 
 TEST_F(SysopKeysTest, HomeTogglesTheLegend) {
   press_then_enter({home});
-  EXPECT_EQ(kit.screen.legend_shown, 1);
+  EXPECT_TRUE(kit.screen.legend_shown);
   EXPECT_EQ(row_text(25), legend_row_25);
   press_then_enter({home});
-  EXPECT_EQ(kit.screen.legend_shown, 0);
+  EXPECT_FALSE(kit.screen.legend_shown);
   EXPECT_EQ(row_text(25).substr(0, 2), "G ");
 }
 
 struct ToggleCase {
   std::string key;
-  int16_t SessionRecord::*flag;
+  bool SessionRecord::*flag;
   int column;  // of the box on row 25
 };
 
@@ -149,14 +149,14 @@ class ToggleKeys : public SysopKeysTest, public ::testing::WithParamInterface<To
 TEST_P(ToggleKeys, ToggleAndShowTheLegendWithTheNewMark) {
   const auto& c = GetParam();
   press_then_enter({c.key});
-  EXPECT_EQ(kit.session.*c.flag, flag_on);
-  EXPECT_EQ(kit.screen.legend_shown, 1);
+  EXPECT_TRUE(kit.session.*c.flag);
+  EXPECT_TRUE(kit.screen.legend_shown);
   std::string expected = legend_row_25;
   expected[c.column - 1] = 'Y';
   EXPECT_EQ(row_text(25), expected);
   // Pressed again while the legend is up: the legend stays, with N again.
   press_then_enter({c.key});
-  EXPECT_EQ(kit.session.*c.flag, flag_off);
+  EXPECT_FALSE(kit.session.*c.flag);
   EXPECT_EQ(row_text(25), legend_row_25);
 }
 
@@ -165,10 +165,11 @@ INSTANTIATE_TEST_SUITE_P(Keys, ToggleKeys,
                                            ToggleCase{f4, &SessionRecord::page_bell_flag, 24},
                                            ToggleCase{f7, &SessionRecord::caller_alarm_flag, 47}));
 
-TEST_F(SysopKeysTest, ToggleOfAFlagNotMinusOneMakesItMinusOne) {
-  kit.session.printer_flag = 1;
+// A flag the drop file brought in as on goes off at the first press.
+TEST_F(SysopKeysTest, ToggleOfAFlagThatIsOnTurnsItOff) {
+  kit.session.printer_flag = true;
   press_then_enter({f3});
-  EXPECT_EQ(kit.session.printer_flag, flag_on);
+  EXPECT_FALSE(kit.session.printer_flag);
 }
 
 struct InstructionCase {
@@ -208,7 +209,7 @@ TEST_F(SysopKeysTest, AltNReplacesAnX) {
 }
 
 TEST_F(SysopKeysTest, EscDuringChatReturnsAtOnceWithTheEscString) {
-  kit.input.chat = 1;
+  kit.input.chat = true;
   os.caller_sends(100, "ab");
   os.sysop_presses(200, "\x1b");
   read_line();
@@ -230,7 +231,7 @@ TEST_F(SysopKeysTest, KeysOutsideTheTableDoNothing) {
   EXPECT_EQ(kit.input.last_input, "");
   EXPECT_EQ(kit.session.time_adjustment, 0);
   EXPECT_EQ(kit.session.security_level, 10);
-  EXPECT_EQ(kit.screen.legend_shown, 0);
+  EXPECT_FALSE(kit.screen.legend_shown);
 }
 
 // Chat and shell interrupt a half-typed reply; they start at 10:49:40 so a short chat crosses a minute.
@@ -252,7 +253,7 @@ TEST_F(InterruptionTest, ChatGivesItsMinutesBackAndRestoresTheReply) {
   os.caller_sends(27000, "3\r");
   read_line();
   EXPECT_EQ(kit.input.last_input, "123");
-  EXPECT_EQ(kit.input.chat, 0);
+  EXPECT_FALSE(kit.input.chat);
   EXPECT_EQ(kit.session.time_adjustment, -1);
   EXPECT_EQ(kit.session.minutes_left, 60);  // one minute in the door, given back
   const size_t active = os.sent.find("Sysop CHAT active at 10:49");
@@ -277,10 +278,10 @@ TEST_F(InterruptionTest, AChatKeepsTheInterruptedPromptsNewLineRule) {
   os.sysop_presses(3000, "\x1b");
   os.caller_sends(4000, "\r");  // the continue prompt after the chat
   os.caller_sends(5000, "\r");  // the interrupted prompt
-  kit.input.newline_suppressed = 1;
-  caller_input(kit, 80, 0, 0, 0, 0, "", 11, 0, 0, 0, 0);
+  kit.input.newline_suppressed = true;
+  caller_input(kit, {.max_length = 80, .prompt_fore = light_cyan, .echo = false});
   EXPECT_TRUE(sent_has(echo_at(3, 1, "h") + "\r\n"));
-  EXPECT_EQ(kit.input.newline_suppressed, 0);
+  EXPECT_FALSE(kit.input.newline_suppressed);
   EXPECT_NE(os.sent.substr(os.sent.size() - 2), "\r\n");
   expect_cursor(5, 10);
 }
@@ -323,7 +324,7 @@ TEST_F(MidnightChat, TwelveMinutesAreGivenBackAcrossMidnight) {
 }
 
 TEST_F(InterruptionTest, ChatWithTheLocalDisplayOffIsShownLocallyAndLeavesItBlank) {
-  kit.session.local_display = flag_off;
+  kit.session.local_display = false;
   os.sysop_presses(1000, f10);
   bool shown = false;
   os.sysop_presses(2000, "h");
@@ -335,7 +336,7 @@ TEST_F(InterruptionTest, ChatWithTheLocalDisplayOffIsShownLocallyAndLeavesItBlan
   os.caller_sends(5000, "\r");
   read_line();
   EXPECT_TRUE(shown);
-  EXPECT_EQ(kit.session.local_display, flag_off);
+  EXPECT_FALSE(kit.session.local_display);
   for (int row = 1; row <= 25; ++row) EXPECT_EQ(row_text(row), std::string(80, ' ')) << row;
 }
 

@@ -18,7 +18,7 @@ struct TerminalDetectionLine : ::testing::Test {
   void SetUp() override {
     k.write_door_sys_setup();
     ASSERT_TRUE(k.start());
-    ASSERT_EQ(k.kit.session.ansi_flag, 0);
+    ASSERT_FALSE(k.kit.session.ansi_flag);
   }
   // What is left on the line, read the way the input loop reads it.
   std::string left_on_line() {
@@ -32,7 +32,7 @@ struct TerminalDetectionLine : ::testing::Test {
 TEST_F(TerminalDetectionLine, AnsweringTerminalIsAnsiAfterOneTry) {
   k.os.caller_sends(300, "\x1b[12;40R");
   terminal_detection(k.kit);
-  EXPECT_EQ(k.kit.session.ansi_flag, -1);
+  EXPECT_TRUE(k.kit.session.ansi_flag);
   EXPECT_EQ(k.os.sent, request);
   EXPECT_EQ(k.os.clock_ms, delay_ms(2));
   EXPECT_EQ(left_on_line(), "");  // the rest of the answer is purged
@@ -40,22 +40,22 @@ TEST_F(TerminalDetectionLine, AnsweringTerminalIsAnsiAfterOneTry) {
 
 TEST_F(TerminalDetectionLine, SilentTerminalIsAskedTwiceAndKeepsTheDropFileSetting) {
   terminal_detection(k.kit);
-  EXPECT_EQ(k.kit.session.ansi_flag, 0);
+  EXPECT_FALSE(k.kit.session.ansi_flag);
   EXPECT_EQ(k.os.sent, request + request);
   EXPECT_EQ(k.os.clock_ms, 2 * delay_ms(2));
 }
 
 TEST_F(TerminalDetectionLine, DropFileAnsiStaysWhenNothingAnswers) {
-  k.kit.session.ansi_flag = -1;
+  k.kit.session.ansi_flag = true;
   terminal_detection(k.kit);
-  EXPECT_EQ(k.kit.session.ansi_flag, -1);
+  EXPECT_TRUE(k.kit.session.ansi_flag);
   EXPECT_EQ(k.os.sent, request + request);
 }
 
 TEST_F(TerminalDetectionLine, AnswerToTheSecondTryCounts) {
   k.os.caller_sends(delay_ms(2) + 500, "\x1b[1;1R");
   terminal_detection(k.kit);
-  EXPECT_EQ(k.kit.session.ansi_flag, -1);
+  EXPECT_TRUE(k.kit.session.ansi_flag);
   EXPECT_EQ(k.os.sent, request + request);
   EXPECT_EQ(k.os.clock_ms, 2 * delay_ms(2));
 }
@@ -63,7 +63,7 @@ TEST_F(TerminalDetectionLine, AnswerToTheSecondTryCounts) {
 TEST_F(TerminalDetectionLine, LateAnswerStaysForTheNextInput) {
   k.os.caller_sends(2 * delay_ms(2) + 100, "\x1b[1;1R");
   terminal_detection(k.kit);
-  EXPECT_EQ(k.kit.session.ansi_flag, 0);
+  EXPECT_FALSE(k.kit.session.ansi_flag);
   k.os.advance(200);
   EXPECT_EQ(left_on_line(), "\x1b[1;1R");
 }
@@ -72,7 +72,7 @@ TEST_F(TerminalDetectionLine, LateAnswerStaysForTheNextInput) {
 TEST_F(TerminalDetectionLine, WhatCameBeforeTheRequestIsPurged) {
   k.os.caller_sends(0, "[[[");
   terminal_detection(k.kit);
-  EXPECT_EQ(k.kit.session.ansi_flag, 0);
+  EXPECT_FALSE(k.kit.session.ansi_flag);
 }
 
 struct AnswerCase {
@@ -88,7 +88,7 @@ TEST_P(TerminalDetectionAnswers, OnlyTheBracketCounts) {
   const AnswerCase& c = GetParam();
   k.os.caller_sends(100, c.answer);
   terminal_detection(k.kit);
-  EXPECT_EQ(k.kit.session.ansi_flag, c.ansi ? -1 : 0);
+  EXPECT_EQ(k.kit.session.ansi_flag, c.ansi);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TerminalDetectionAnswers,
@@ -113,7 +113,7 @@ TEST(TerminalDetection, LocalSessionIsAnsiAndSendsNothing) {
   k.write_door_sys_setup({{1, "COM0:"}});
   ASSERT_TRUE(k.start());
   terminal_detection(k.kit);
-  EXPECT_EQ(k.kit.session.ansi_flag, -1);
+  EXPECT_TRUE(k.kit.session.ansi_flag);
   EXPECT_EQ(k.os.sent, "");
   EXPECT_EQ(k.os.clock_ms, 0);
 }

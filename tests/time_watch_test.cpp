@@ -37,7 +37,7 @@ struct Watched {
   // The menu's input call; false when the session ended inside it.
   bool menu_input() {
     try {
-      caller_input(k.kit, 0, 0, 11, 0, 0, "", 14, 0, 0, 0, 1);
+      caller_input(k.kit, {.echo_fore = light_cyan, .prompt_fore = yellow});
       return true;
     } catch (const ProgramExit& end) {
       EXPECT_EQ(end.code, 0);
@@ -199,7 +199,7 @@ TEST(TimeWatch, IdleWindowsReapplyTheLineWithoutClosingIt) {
   EXPECT_TRUE(w.k.os.closed_at.empty());
   EXPECT_TRUE(w.k.os.line_is_open);
   EXPECT_TRUE(w.k.kit.watch.carrier_notice_on);
-  EXPECT_EQ(w.k.kit.session.local_session, 0);
+  EXPECT_FALSE(w.k.kit.session.local_session);
 }
 
 // A key typed inside a window is taken and echoed at once: nothing holds the line.
@@ -301,7 +301,7 @@ TEST_P(MinutesLeft, Computation) {
   ASSERT_TRUE(w.start({{44, c.login_time}}));
   w.k.os.advance(c.later_ms);
   w.k.kit.session.time_adjustment = c.adjustment;
-  clear_screen(w.k.kit, 0);  // runs the status refresh
+  clear_screen(w.k.kit);  // runs the status refresh
   EXPECT_EQ(w.k.kit.session.minutes_used, c.used);
   EXPECT_EQ(w.k.kit.session.minutes_left, c.left);
 }
@@ -352,7 +352,7 @@ TEST(TimeWatch, HangUpInALongTextEndsTheSessionAtOnce) {
   };
   int lines = 0;
   try {
-    for (; lines < 1000; ++lines) output(w.k.kit, "A line of a long list", 15, 0, 0, 0, 0, 0, 1, 0, 0, 0);
+    for (; lines < 1000; ++lines) output(w.k.kit, "A line of a long list", {.newline = true});
   } catch (const ProgramExit&) {
   }
   EXPECT_EQ(lines, 4);  // the fifth line's line end met the dead line

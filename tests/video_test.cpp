@@ -19,10 +19,9 @@ class AttributeTable : public ::testing::TestWithParam<AttributeCase> {};
 
 TEST_P(AttributeTable, PairAndAttributeConvertBothWays) {
   const AttributeCase& c = GetParam();
-  int16_t fore = -1, back = -1;
-  pair_from_attribute(c.attr, fore, back);
-  EXPECT_EQ(fore, c.fore);
-  EXPECT_EQ(back, c.back);
+  const ColourPair pair = pair_from_attribute(c.attr);
+  EXPECT_EQ(pair.fore, c.fore);
+  EXPECT_EQ(pair.back, c.back);
   EXPECT_EQ(attribute_from_pair(c.fore, c.back), c.attr);
 }
 
@@ -49,15 +48,13 @@ class LocalBackspace : public ::testing::Test {
   }
   FakePlatform fake;
   Kit kit{fake};
-  int16_t row = 0;
-  int16_t col = 0;
 };
 
 TEST_F(LocalBackspace, ErasesTheCellBeforeTheCursor) {
   screen_move_cursor(fake.screen(), 2, 10);
-  local_backspace(kit, row, col);
-  EXPECT_EQ(row, 2);
-  EXPECT_EQ(col, 9);
+  const CellPlace erased = local_backspace(kit);
+  EXPECT_EQ(erased.row, 2);
+  EXPECT_EQ(erased.col, 9);
   EXPECT_EQ(cell_at(fake.screen(), 2, 9), (Cell{' ', 0x2F}));  // the teletype keeps the attribute
   EXPECT_EQ(cell_at(fake.screen(), 2, 10).ch, 'b');
   EXPECT_EQ(fake.screen().col, 10);  // the space moved the cursor on again
@@ -65,9 +62,9 @@ TEST_F(LocalBackspace, ErasesTheCellBeforeTheCursor) {
 
 TEST_F(LocalBackspace, ColumnOneGoesToTheEndOfTheRowAbove) {
   screen_move_cursor(fake.screen(), 2, 1);
-  local_backspace(kit, row, col);
-  EXPECT_EQ(row, 1);
-  EXPECT_EQ(col, 80);
+  const CellPlace erased = local_backspace(kit);
+  EXPECT_EQ(erased.row, 1);
+  EXPECT_EQ(erased.col, 80);
   EXPECT_EQ(cell_at(fake.screen(), 1, 80), (Cell{' ', 0x1E}));
   EXPECT_EQ(cell_at(fake.screen(), 2, 1).ch, 'b');
   EXPECT_EQ(fake.screen().row, 2);
@@ -76,9 +73,9 @@ TEST_F(LocalBackspace, ColumnOneGoesToTheEndOfTheRowAbove) {
 
 TEST_F(LocalBackspace, TopLeftStays) {
   screen_move_cursor(fake.screen(), 1, 1);
-  local_backspace(kit, row, col);
-  EXPECT_EQ(row, 1);
-  EXPECT_EQ(col, 1);
+  const CellPlace erased = local_backspace(kit);
+  EXPECT_EQ(erased.row, 1);
+  EXPECT_EQ(erased.col, 1);
   EXPECT_EQ(cell_at(fake.screen(), 1, 1), (Cell{' ', 0x1E}));
   EXPECT_EQ(cell_at(fake.screen(), 1, 2).ch, 'a');
 }
@@ -92,10 +89,9 @@ TEST(Video, DosVersionZeroIsReportedAsOne) {
     FakePlatform fake;
     fake.dos_major = c.reported;
     Kit kit{fake};
-    int16_t major = -9, minor = -9;
-    dos_version(kit, major, minor);
-    EXPECT_EQ(major, c.major) << c.reported;
-    EXPECT_EQ(minor, 0);
+    const DosVersion version = dos_version(kit);
+    EXPECT_EQ(version.major, c.major) << c.reported;
+    EXPECT_EQ(version.minor, 0);
   }
 }
 

@@ -3,9 +3,9 @@
 #include <array>
 
 #include "kit/dropfiles/drop_file_locations.h"
-#include "kit/dropfiles/drop_text.h"
-#include "kit/dropfiles/number_conversion.h"
 #include "kit/dropfiles/session_time.h"
+#include "kit/text/number_conversion.h"
+#include "kit/text/string_functions.h"
 
 namespace velmor {
 namespace {
@@ -32,8 +32,8 @@ int32_t handle_value(const std::string& line) {
 void take_emulation(S& s, const std::string& line) {
   s.graphics_text = line;
   const int16_t e = int16_value(line, location);
-  s.ansi_flag = e != emulation::ascii && e != emulation::avatar ? flag_on : flag_off;
-  s.colour_flag = e != emulation::ascii ? flag_on : flag_off;
+  s.ansi_flag = e != emulation::ascii && e != emulation::avatar;
+  s.colour_flag = e != emulation::ascii;
 }
 
 // Lines 1 to 11, in order.
@@ -57,7 +57,7 @@ void finish_lines(S& s, const LocalTime& now) {
   s.com_port = s.comm_type == comm_type::local ? 0 : 1;
   if (s.comm_type == comm_type::local) s.connect_speed = "LOCAL";
   if (s.user_name.empty()) s.user_name = s.alias_name;
-  s.local_display = flag_on;
+  s.local_display = true;
   s.login_time_text = time_of_day_text(now);
   s.login_minute = minutes_of_time_text(s.login_time_text);
 }

@@ -5,8 +5,9 @@
 
 #include "kit/dropfiles/drop_file_locations.h"
 #include "kit/dropfiles/drop_text.h"
-#include "kit/dropfiles/number_conversion.h"
 #include "kit/dropfiles/session_time.h"
+#include "kit/text/number_conversion.h"
+#include "kit/text/string_functions.h"
 
 namespace velmor {
 namespace {
@@ -21,12 +22,13 @@ struct LineRule {
   std::string SessionRecord::*text = nullptr;
   int16_t SessionRecord::*int16 = nullptr;
   int32_t SessionRecord::*int32 = nullptr;
+  bool SessionRecord::*flag = nullptr;
 };
 
-constexpr LineRule text(std::string SessionRecord::*m) { return {Form::text, m, nullptr, nullptr}; }
-constexpr LineRule number(int16_t SessionRecord::*m) { return {Form::int16, nullptr, m, nullptr}; }
-constexpr LineRule number(int32_t SessionRecord::*m) { return {Form::int32, nullptr, nullptr, m}; }
-constexpr LineRule flag(int16_t SessionRecord::*m) { return {Form::flag, nullptr, m, nullptr}; }
+constexpr LineRule text(std::string SessionRecord::*m) { return {.form = Form::text, .text = m}; }
+constexpr LineRule number(int16_t SessionRecord::*m) { return {.form = Form::int16, .int16 = m}; }
+constexpr LineRule number(int32_t SessionRecord::*m) { return {.form = Form::int32, .int32 = m}; }
+constexpr LineRule flag(bool SessionRecord::*m) { return {.form = Form::flag, .flag = m}; }
 constexpr LineRule kept_text{Form::kept_text};
 constexpr LineRule kept_int16{Form::kept_int16};
 constexpr LineRule kept_int32{Form::kept_int32};
@@ -102,7 +104,7 @@ void take_line(SessionRecord& s, int n, const std::string& line, const LineRule&
       s.*r.int32 = int32_value(line, location);
       break;
     case Form::flag:
-      s.*r.int16 = flag_from_yes(line);
+      s.*r.flag = flag_from_yes(line);
       break;
     case Form::kept_text:
       s.kept_lines[n] = line;
@@ -131,7 +133,7 @@ std::string written_line(const SessionRecord& s, int n, const LineRule& r) {
     case Form::int32:
       return std::to_string(s.*r.int32);
     case Form::flag:
-      return yes_no(s.*r.int16);
+      return yes_no(s.*r.flag);
     case Form::kept_text:
     case Form::kept_int16:
     case Form::kept_int32:
@@ -168,7 +170,7 @@ void finish_lines(SessionRecord& s, const LocalTime& now) {
   const std::string date = s.last_date_on;
   if (is_date(date)) s.last_date_on = text_mid(date, 1, 2) + "-" + text_mid(date, 4, 2) + "-" + text_right(date, 2);
   s.graphics_text = upper_case(s.graphics_text);
-  s.colour_flag = (s.graphics_text == "GR" || s.graphics_text == "RIP") ? flag_on : flag_off;
+  s.colour_flag = s.graphics_text == "GR" || s.graphics_text == "RIP";
   if (s.login_time_text.empty()) s.login_time_text = time_of_day_text(now);
   s.login_minute = minutes_of_time_text(s.login_time_text);
 }

@@ -3,15 +3,16 @@
 #include <algorithm>
 
 #include "kit/dropfiles/drop_text.h"
-#include "kit/dropfiles/number_conversion.h"
 #include "kit/dropfiles/session_time.h"
+#include "kit/text/number_conversion.h"
+#include "kit/text/string_functions.h"
 #include "platform/endings.h"
 
 namespace velmor {
 namespace {
 
 // A two-byte flag field: on exactly for the text "-1".
-int16_t field_flag(std::string_view record, Field f) { return field_text(record, f) == "-1" ? flag_on : flag_off; }
+bool field_flag(std::string_view record, Field f) { return field_text(record, f) == "-1"; }
 
 std::string field_trimmed(std::string_view record, Field f) { return trim_blanks(field_text(record, f)); }
 
@@ -30,7 +31,7 @@ void take_pcboard_sys_fields(SessionRecord& s, std::string_view r, int16_t kind)
   s.error_corrected = field_flag(r, f::error_corrected);
   const bool graphics = field_text(r, f::graphics) == "Y";
   s.graphics_text = graphics ? "Y" : "N";
-  s.colour_flag = graphics ? flag_on : flag_off;
+  s.colour_flag = graphics;
   s.node_chat_status = field_text(r, f::node_chat_status);
   s.user_record_number = field_int16(r, f::user_record_number);
   s.first_name = field_zero_terminated(r, f::first_name);
@@ -160,7 +161,7 @@ void put_number(std::string& record, Field f, int64_t value) {
   put_bytes(record, f, bytes);
 }
 
-void put_flag(std::string& record, Field f, int16_t flag) { put_text(record, f, flag != flag_off ? "-1" : " 0"); }
+void put_flag(std::string& record, Field f, bool flag) { put_text(record, f, flag ? "-1" : " 0"); }
 
 // A one-byte number field holds 0..255 only; anything else is an overflow, raised before any byte moves.
 void check_one_byte(int32_t value, int16_t location) {

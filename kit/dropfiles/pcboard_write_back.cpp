@@ -1,8 +1,8 @@
 #include "kit/dropfiles/pcboard_write_back.h"
 
 #include "kit/dropfiles/drop_file_locations.h"
-#include "kit/dropfiles/drop_text.h"
 #include "kit/dropfiles/pcboard_records.h"
+#include "kit/text/string_functions.h"
 #include "platform/endings.h"
 #include "platform/files.h"
 

@@ -7,10 +7,6 @@
 
 namespace velmor {
 
-// Flags are int16: on is -1, except local_session, which is on at 1.
-constexpr int16_t flag_on = -1;
-constexpr int16_t flag_off = 0;
-
 // Which drop file was read.
 namespace drop_kind {
 constexpr int16_t none = 0;
@@ -36,14 +32,15 @@ struct SessionRecord {
   std::string connect_speed;
   int16_t com_port = 0;
   int16_t node_number = 0;
-  int16_t local_session = 0;
-  int16_t local_display = 0;
-  int16_t ansi_flag = 0;
-  int16_t colour_flag = 0;
-  int16_t error_corrected = 0;
-  int16_t printer_flag = 0;
-  int16_t page_bell_flag = 0;
-  int16_t caller_alarm_flag = 0;
+  // The yes/no fields; each reader and writer turns them into its file's own form.
+  bool local_session = false;  // no caller on the line: the caller sits at the BBS machine
+  bool local_display = false;  // the door's output shows on the local screen too
+  bool ansi_flag = false;      // the caller's terminal takes ANSI sequences
+  bool colour_flag = false;    // and colour
+  bool error_corrected = false;
+  bool printer_flag = false;
+  bool page_bell_flag = false;
+  bool caller_alarm_flag = false;
   std::string sysop_flag;
   std::string login_time_text;
   int16_t login_minute = 0;

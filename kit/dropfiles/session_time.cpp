@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "kit/dropfiles/drop_text.h"
-#include "kit/dropfiles/number_conversion.h"
+#include "kit/text/number_conversion.h"
+#include "kit/text/string_functions.h"
 
 namespace velmor {
 

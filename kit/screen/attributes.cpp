@@ -9,9 +9,9 @@ int16_t attribute_from_pair(int16_t fore, int16_t back) {
   return static_cast<int16_t>(blink | ((back & 0x0F) << 4) | (fore & 0x0F));
 }
 
-void pair_from_attribute(int16_t attr, int16_t& fore, int16_t& back) {
-  fore = static_cast<int16_t>((attr & 0x0F) + ((attr & 0x80) != 0 ? 16 : 0));
-  back = static_cast<int16_t>((attr >> 4) & 0x07);
+ColourPair pair_from_attribute(int16_t attr) {
+  return {.fore = static_cast<int16_t>((attr & 0x0F) + ((attr & 0x80) != 0 ? 16 : 0)),
+          .back = static_cast<int16_t>((attr >> 4) & 0x07)};
 }
 
 }  // namespace velmor

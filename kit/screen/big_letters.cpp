@@ -12,8 +12,8 @@ constexpr int glyph_size = 8;
 
 }  // namespace
 
-void big_letters(Kit& kit, const std::string& text, const std::string& fill, int16_t row, int16_t col,
-                 uint8_t attr) {
+void big_letters(Kit& kit, const std::string& text, const BigLetterOptions& options) {
+  const auto& [fill, row, col, attr] = options;
   const uint8_t fill_char = fill.empty() ? full_block : static_cast<uint8_t>(fill[0]);
   // Letters that would start past the last column cannot show, so a long text stops there.
   const size_t shown = std::min<size_t>(text.size(), std::max(0, (ScreenModel::cols - col) / glyph_size + 1));

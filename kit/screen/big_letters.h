@@ -8,10 +8,16 @@
 
 namespace velmor {
 
-// Draws text with its top-left at (row, col), each letter 8 columns wide, in the first character of
-// fill (the full block when fill is empty) and attr. Cells under clear pixels stay as they are.
-// Nothing is clipped but what falls off the screen.
-void big_letters(Kit& kit, const std::string& text, const std::string& fill, int16_t row, int16_t col,
-                 uint8_t attr);
+// Where the big letters go and what they are made of.
+struct BigLetterOptions {
+  std::string fill = "";  // its first character draws the letters; the full block when empty
+  int16_t row = 1;        // of the top-left corner
+  int16_t col = 1;
+  uint8_t attr = 0x0F;
+};
+
+// Draws text along the glyphs, each letter 8 columns wide. Cells under clear pixels stay as they are;
+// nothing is clipped but what falls off the screen.
+void big_letters(Kit& kit, const std::string& text, const BigLetterOptions& options);
 
 }  // namespace velmor

@@ -6,7 +6,7 @@
 
 namespace velmor {
 
-// Sends bytes to the caller unless the session is local.
+// Sends bytes to the caller unless the session is local, then lets the kit act on a hang-up.
 void send_to_caller(Kit& kit, std::string_view bytes);
 
 }  // namespace velmor

@@ -32,16 +32,16 @@ void erase_first(std::string& s, char c) {
 
 }  // namespace
 
-std::string colour_sequences(int16_t colour_flag, int fore, int back) {
-  if (colour_flag == 0) return "\x1b[1;37;40m";
+std::string colour_sequences(bool colour_on, int fore, int back) {
+  if (!colour_on) return "\x1b[1;37;40m";
   const char* f = (fore >= 0 && fore <= 15) ? fore_parts[fore] : fore_parts[15];
   const char* b = (back >= 1 && back <= 7) ? back_parts[back] : back_parts[0];
   return "\x1b" + std::string(f) + b;
 }
 
-void make_blink(std::string& coloured, int16_t colour_flag, int colour, int back) {
+void make_blink(std::string& coloured, bool colour_on, int colour, int back) {
   if (colour >= 8) {
-    coloured.insert(0, colour_sequences(colour_flag, colour, back));
+    coloured.insert(0, colour_sequences(colour_on, colour, back));
     coloured[12] = '5';
   } else {
     coloured[2] = '5';
@@ -57,7 +57,7 @@ void remove_prefixed_codes(std::string& plain) {
   }
 }
 
-void colour_pairs(std::string& coloured, std::string& plain, int16_t colour_flag, int fore, int back, bool blink) {
+void colour_pairs(std::string& coloured, std::string& plain, bool colour_on, int fore, int back, bool blink) {
   size_t start = 0;
   for (;;) {
     size_t p = std::string::npos, q = std::string::npos;
@@ -90,10 +90,10 @@ void colour_pairs(std::string& coloured, std::string& plain, int16_t colour_flag
       stretch_blinks = true;
     }
 
-    std::string stretch = colour_sequences(colour_flag, colour, back) + coloured.substr(p + 1, q - p - 1);
-    if (stretch_blinks) make_blink(stretch, colour_flag, colour, back);
-    std::string tail = colour_sequences(colour_flag, fore, back) + coloured.substr(q + 1);
-    if (blink) make_blink(tail, colour_flag, fore, back);
+    std::string stretch = colour_sequences(colour_on, colour, back) + coloured.substr(p + 1, q - p - 1);
+    if (stretch_blinks) make_blink(stretch, colour_on, colour, back);
+    std::string tail = colour_sequences(colour_on, fore, back) + coloured.substr(q + 1);
+    if (blink) make_blink(tail, colour_on, fore, back);
 
     coloured = coloured.substr(0, head_end) + reset + stretch + reset + tail;
     start = p + 1;  // on through the reset and sequences into the enclosed characters

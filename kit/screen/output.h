@@ -3,34 +3,48 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "kit/kit.h"
+#include "kit/screen/pc_colours.h"
 
 namespace velmor {
 
-// Writes text at (row, col) in (fore, back): 0 keeps the cursor row or column; center 1 centres on the
-// 80 columns; text_case 1 / -1 upper- / lower-cases the caller's own string first; markup interprets the
-// colour codes; newline ends the line afterwards; beep sends a BEL to the caller.
-void output(Kit& kit, std::string& text, const int16_t& fore, const int16_t& back, const int16_t& blink,
-            const int16_t& beep, const int16_t& row, const int16_t& col, const int16_t& newline,
-            const int16_t& center, const int16_t& text_case, const int16_t& markup);
+enum class TextCase { as_written, upper, lower };
 
-// The same for a text the caller does not keep.
-inline void output(Kit& kit, std::string&& text, const int16_t& fore, const int16_t& back, const int16_t& blink,
-                   const int16_t& beep, const int16_t& row, const int16_t& col, const int16_t& newline,
-                   const int16_t& center, const int16_t& text_case, const int16_t& markup) {
-  output(kit, text, fore, back, blink, beep, row, col, newline, center, text_case, markup);
-}
+// How and where the output routine writes a text. A row or column of 0 keeps the cursor's.
+struct OutputOptions {
+  PcColour fore = white;
+  PcColour back = black;
+  bool blink = false;
+  bool beep = false;      // a BEL for the caller after the text
+  int16_t row = 0;
+  int16_t col = 0;
+  bool newline = false;   // end the line afterwards
+  bool centre = false;    // centre on the 80 columns
+  TextCase text_case = TextCase::as_written;
+  bool markup = false;    // interpret the colour codes
+};
 
-// Clears the caller's screen and the local text area to background `back` (brought into 0..7 in the
-// caller's variable), homes the cursor and refreshes the status lines.
-void clear_screen(Kit& kit, int16_t& back);
-inline void clear_screen(Kit& kit, int16_t&& back) { clear_screen(kit, back); }
+// Writes text on both sides and gives it back in the case it was written in.
+std::string output(Kit& kit, std::string_view text, const OutputOptions& options = {});
 
-// Clears from (row, col) to the end of that row on both sides; the cursor is left there.
-void clear_to_end_of_line(Kit& kit, const int16_t& row, const int16_t& col, const int16_t& back);
+// Clears the caller's screen and the local text area, homes the cursor and refreshes the status
+// lines. Gives the background it cleared to: `back` brought into 0..7.
+PcColour clear_screen(Kit& kit, PcColour back = black);
+
+// Where clear to end of line starts, and the background it leaves.
+struct LineClearing {
+  int16_t row = 1;
+  int16_t col = 1;
+  PcColour back = black;
+};
+
+// Clears from (row, col) to the end of that row on both sides; the cursor is left there. A place
+// outside the text area clears nothing.
+void clear_to_end_of_line(Kit& kit, const LineClearing& from);
 
 // Moves to the start of the next row, count times.
-void new_line(Kit& kit, const int16_t& count);
+void new_line(Kit& kit, int16_t count = 1);
 
 }  // namespace velmor

@@ -8,38 +8,35 @@
 namespace velmor {
 namespace {
 
-constexpr int text_rows = 23;
 constexpr int row_cells = ScreenModel::cols;
 
 struct CellColour {
-  int16_t fore = 0;
-  int16_t back = 0;
-  int16_t blink = 0;
+  PcColour fore = black;
+  PcColour back = black;
+  bool blink = false;
   bool operator==(const CellColour&) const = default;
 };
-
-// A cell's own colour: a blinking foreground loses its 16 and sets blink instead.
-CellColour colour_of(uint16_t cell) {
-  CellColour c;
-  pair_from_attribute(static_cast<int16_t>(cell >> 8), c.fore, c.back);
-  if (c.fore >= 16) {
-    c.fore = static_cast<int16_t>(c.fore - 16);
-    c.blink = 1;
-  }
-  return c;
-}
 
 // The first cell's pair as it comes, blink off: a blinking first cell keeps its foreground of 16 or
 // more here, so it differs from its own colour and an empty run goes first.
 CellColour first_comparison(uint16_t cell) {
-  CellColour c;
-  pair_from_attribute(static_cast<int16_t>(cell >> 8), c.fore, c.back);
+  const ColourPair pair = pair_from_attribute(static_cast<int16_t>(cell >> 8));
+  return {.fore = static_cast<PcColour>(pair.fore), .back = static_cast<PcColour>(pair.back)};
+}
+
+// A cell's own colour: a blinking foreground loses its 16 and sets blink instead.
+CellColour colour_of(uint16_t cell) {
+  CellColour c = first_comparison(cell);
+  if (c.fore >= 16) {
+    c.fore = static_cast<PcColour>(c.fore - 16);
+    c.blink = true;
+  }
   return c;
 }
 
 // Sends text in a colour at the kit's cursor.
-void send(Kit& kit, std::string& text, const CellColour& c, int16_t newline) {
-  output(kit, text, c.fore, c.back, c.blink, 0, 0, 0, newline, 0, 0, 0);
+void send(Kit& kit, const std::string& text, const CellColour& c, bool newline) {
+  output(kit, text, {.fore = c.fore, .back = c.back, .blink = c.blink, .newline = newline});
 }
 
 }  // namespace
@@ -51,23 +48,22 @@ void save_screen(Kit& kit, SavedScreen& saved) {
 }
 
 void redraw_screen(Kit& kit, const SavedScreen& saved) {
-  clear_screen(kit, 0);
+  clear_screen(kit);
   std::string run;
   CellColour compare = first_comparison(saved[0]);
-  for (int n = 1; n <= text_rows * row_cells; ++n) {
+  for (int n = 1; n <= last_text_row * row_cells; ++n) {
     const uint16_t cell = saved[n - 1];
     const CellColour own = colour_of(cell);
     if (own == compare) {
       run.push_back(static_cast<char>(cell & 0xFF));
     } else {
-      send(kit, run, compare, 0);
-      std::string single(1, static_cast<char>(cell & 0xFF));
-      send(kit, single, own, 0);
+      send(kit, run, compare, false);
+      send(kit, std::string(1, static_cast<char>(cell & 0xFF)), own, false);
       run.clear();
     }
     compare = own;
     if (n % row_cells == 0) {
-      send(kit, run, own, n / row_cells < text_rows ? 1 : 0);
+      send(kit, run, own, n / row_cells < last_text_row);
       run.clear();
     }
   }

@@ -30,7 +30,7 @@ int begin_status_rows(Kit& kit) {
 
 void end_status_rows(Kit& kit) {
   ScreenModel& s = kit.os.screen();
-  screen_set_window(s, 1, 23);
+  screen_set_window(s, 1, last_text_row);
   s.attr = white_on_black;
   screen_move_cursor(s, kit.screen.cursor_row, kit.screen.cursor_col);
   s.cursor_visible = true;
@@ -52,9 +52,9 @@ void draw_caller_status(Kit& kit) {
   const SessionRecord& r = kit.session;
   ScreenModel& s = kit.os.screen();
   int col = begin_status_rows(kit);
-  kit.screen.legend_shown = 0;
+  kit.screen.legend_shown = false;
 
-  const bool corrected = r.local_session == 0 && r.error_corrected != 0;
+  const bool corrected = !r.local_session && r.error_corrected;
   const std::string who = "(" + r.connect_speed + (corrected ? "E" : "") + ") " + r.user_name;
   screen_put_text(s, 24, col, who, black_on_grey);
   const int who_last = col + static_cast<int>(who.size()) - 1;
@@ -68,7 +68,7 @@ void draw_caller_status(Kit& kit) {
   if (is_pcboard(kit)) screen_put_text(s, 24, 74, r.sysop_flag.substr(0, 1), blinking_black_on_grey);
   screen_put_text(s, 24, 75, r.login_time_text, black_on_grey);
 
-  screen_put_text(s, 25, 1, r.ansi_flag == flag_on ? "G" : "A", black_on_grey);
+  screen_put_text(s, 25, 1, r.ansi_flag ? "G" : "A", black_on_grey);
   screen_put_text(s, 25, 3, "(" + r.last_date_on + ")  ", black_on_grey);
   // Nothing sets the number between the parentheses; the line has always read 0 there.
   screen_put_text(s, 25, 15, "Sec(0)=" + std::to_string(r.security_level), black_on_grey);
@@ -93,7 +93,7 @@ void draw_legend(Kit& kit) {
   screen_put_text(s, 24, col, keys, black_on_grey);
   screen_put_text(s, 25, 1, "  F3=Print[ ]  F4=Page[ ]  F5=Shell  F7=Alarm[ ]  F8=Dump  F9=Display  F10=Chat",
                   black_on_grey);
-  auto mark = [](int16_t flag) { return flag == flag_on ? "Y" : "N"; };
+  auto mark = [](bool flag) { return flag ? "Y" : "N"; };
   screen_put_text(s, 25, 12, mark(kit.session.printer_flag), black_on_grey);
   screen_put_text(s, 25, 24, mark(kit.session.page_bell_flag), black_on_grey);
   screen_put_text(s, 25, 47, mark(kit.session.caller_alarm_flag), black_on_grey);
@@ -112,16 +112,16 @@ std::string times_on_text(int16_t times_on) {
 
 void status_refresh(Kit& kit) {
   update_session_minutes(kit.session, kit.os.now());
-  if (kit.session.local_display == flag_on) draw_caller_status(kit);
+  if (kit.session.local_display) draw_caller_status(kit);
 }
 
 void legend_toggle(Kit& kit) {
-  if (kit.screen.legend_shown == 0) {
-    kit.screen.legend_shown = 1;
-    if (kit.session.local_display == flag_on) draw_legend(kit);
+  if (!kit.screen.legend_shown) {
+    kit.screen.legend_shown = true;
+    if (kit.session.local_display) draw_legend(kit);
   } else {
-    kit.screen.legend_shown = 0;
-    if (kit.session.local_display == flag_on) status_refresh(kit);
+    kit.screen.legend_shown = false;
+    if (kit.session.local_display) status_refresh(kit);
   }
 }
 

@@ -4,20 +4,20 @@
 
 namespace velmor {
 
-void step_back(int16_t& row, int16_t& col) {
-  if (col > 1) {
-    --col;
-  } else if (row > 1) {
-    --row;
-    col = ScreenModel::cols;
+CellPlace step_back(CellPlace from) {
+  if (from.col > 1) {
+    --from.col;
+  } else if (from.row > 1) {
+    --from.row;
+    from.col = ScreenModel::cols;
   }
+  return from;
 }
 
-void local_backspace(Kit& kit, int16_t& row, int16_t& col) {
+CellPlace local_backspace(Kit& kit) {
   ScreenModel& s = kit.os.screen();
-  auto r = static_cast<int16_t>(s.row);
-  auto c = static_cast<int16_t>(s.col);
-  step_back(r, c);
+  const CellPlace erased = step_back({static_cast<int16_t>(s.row), static_cast<int16_t>(s.col)});
+  const auto [r, c] = erased;
   // A teletype space keeps the cell's attribute and moves the cursor on, wrapping after column 80;
   // the erased cell is never on the last row's last column, so nothing scrolls.
   screen_put(s, r, c, ' ', cell_at(s, r, c).attr);
@@ -25,15 +25,13 @@ void local_backspace(Kit& kit, int16_t& row, int16_t& col) {
     screen_move_cursor(s, r + 1, 1);
   else
     screen_move_cursor(s, r, c + 1);
-  row = r;
-  col = c;
+  return erased;
 }
 
 // DOS gives the major version in one byte and has no minor version to report on Linux.
-void dos_version(Kit& kit, int16_t& major, int16_t& minor) {
-  major = static_cast<int16_t>(std::clamp(kit.os.dos_major_version(), 0, 255));
-  if (major == 0) major = 1;
-  minor = 0;
+DosVersion dos_version(Kit& kit) {
+  const auto major = static_cast<int16_t>(std::clamp(kit.os.dos_major_version(), 0, 255));
+  return {.major = major == 0 ? int16_t{1} : major, .minor = 0};
 }
 
 void keyboard_flush(Kit& kit) { kit.os.local_flush_keys(); }

@@ -7,16 +7,26 @@
 
 namespace velmor {
 
-// One place back from (row, col): the last column of the row above from column 1; the top-left
-// corner stays.
-void step_back(int16_t& row, int16_t& col);
+// A cell of the screen, 1-based.
+struct CellPlace {
+  int16_t row = 1;
+  int16_t col = 1;
+};
+
+// One place back: the last column of the row above from column 1; the top-left corner stays.
+CellPlace step_back(CellPlace from);
 
 // Erases the character before the local screen's cursor (the last column of the row above when the
-// cursor is in column 1; nothing moves at the top-left corner) and gives the erased cell, 1-based.
-void local_backspace(Kit& kit, int16_t& row, int16_t& col);
+// cursor is in column 1; nothing moves at the top-left corner) and gives the erased cell.
+CellPlace local_backspace(Kit& kit);
+
+struct DosVersion {
+  int16_t major = 0;
+  int16_t minor = 0;
+};
 
 // The DOS version the platform reports; a major version of 0 is given as 1.
-void dos_version(Kit& kit, int16_t& major, int16_t& minor);
+DosVersion dos_version(Kit& kit);
 
 // Empties the local keyboard's buffer.
 void keyboard_flush(Kit& kit);

@@ -36,10 +36,11 @@ int32_t seconds_now(Kit& kit) { return seconds_since_midnight(kit.os.now()); }
 void backspace(Kit& kit, InputCall& call) {
   std::string& line = kit.input.last_input;
   if (!line.empty()) {
-    if (kit.session.local_display == flag_on)
-      local_backspace(kit, kit.screen.cursor_row, kit.screen.cursor_col);
-    else
-      step_back(kit.screen.cursor_row, kit.screen.cursor_col);  // the caller's echo is positioned from it too
+    // Without the local display the kit's cursor still steps back: the caller's echo is placed from it.
+    const CellPlace erased =
+        kit.session.local_display ? local_backspace(kit) : step_back({kit.screen.cursor_row, kit.screen.cursor_col});
+    kit.screen.cursor_row = erased.row;
+    kit.screen.cursor_col = erased.col;
     send_to_caller(kit, "\x08 \x08");
     line.pop_back();
     screen_move_cursor(kit.os.screen(), kit.screen.cursor_row, kit.screen.cursor_col);
@@ -49,7 +50,7 @@ void backspace(Kit& kit, InputCall& call) {
     const bool first = call.wrapped.size() == 1;
     kit.screen.cursor_col = static_cast<int16_t>(line.size() + (first ? call.start_col : 1));
     --kit.screen.cursor_row;
-    output(kit, "", 15, 0, 0, 0, kit.screen.cursor_row, kit.screen.cursor_col, 0, 0, 0, 0);
+    output(kit, "", {.row = kit.screen.cursor_row, .col = kit.screen.cursor_col});
     call.wrapped.pop_back();
     call.wrapped_length = 0;
     for (const auto& w : call.wrapped) call.wrapped_length += w.size();
@@ -57,7 +58,7 @@ void backspace(Kit& kit, InputCall& call) {
 }
 
 // Moves the last word to the next screen line once the cursor reaches column 80.
-void word_wrap(Kit& kit, InputCall& call, int16_t echo_fore, int16_t echo_back) {
+void word_wrap(Kit& kit, InputCall& call, const InputOptions& options) {
   std::string& line = kit.input.last_input;
   const size_t blank = line.rfind(' ');
   if (blank == std::string::npos) return;
@@ -65,19 +66,20 @@ void word_wrap(Kit& kit, InputCall& call, int16_t echo_fore, int16_t echo_back) 
   const std::string tail = line.substr(p);
   const auto tail_col = static_cast<int16_t>(kit.screen.cursor_col + static_cast<int>(p) - static_cast<int>(line.size()));
   // A plain-text caller's terminal is not positioned: it steps back over the word before the blanks.
-  if (kit.session.ansi_flag != flag_on) send_to_caller(kit, std::string(tail.size(), '\b'));
-  kit.screen.markup_suppressed = 1;
-  output(kit, std::string(tail.size(), ' '), echo_fore, echo_back, 0, 0, 0, tail_col, 1, 0, 0, 0);
-  kit.screen.markup_suppressed = 1;
-  output(kit, std::string(tail), echo_fore, echo_back, 0, 0, 0, 0, 0, 0, 0, 0);
+  if (!kit.session.ansi_flag) send_to_caller(kit, std::string(tail.size(), '\b'));
+  kit.screen.markup_suppressed = true;
+  output(kit, std::string(tail.size(), ' '),
+         {.fore = options.echo_fore, .back = options.echo_back, .col = tail_col, .newline = true});
+  kit.screen.markup_suppressed = true;
+  output(kit, tail, {.fore = options.echo_fore, .back = options.echo_back});
   call.wrapped.push_back(line.substr(0, p));
   call.wrapped_length += p;
   line = tail;
 }
 
 void normal_end(Kit& kit, InputCall& call) {
-  if (kit.input.newline_suppressed == 1)
-    kit.input.newline_suppressed = 0;
+  if (kit.input.newline_suppressed)
+    kit.input.newline_suppressed = false;
   else
     new_line(kit, 1);
   if (call.wrapped.empty()) return;
@@ -95,15 +97,12 @@ void decode_key(Kit& kit, const std::string& key) {
   kit.input.last_key_code = static_cast<int16_t>(static_cast<uint16_t>(low | (high << 8)));
 }
 
-void input_flush(Kit& kit, const int16_t& which) {
-  if (which != 2) kit.os.line_purge_input();
-  if (which != 1) kit.os.local_flush_keys();
+void input_flush(Kit& kit, InputSide side) {
+  if (side != InputSide::local_keyboard) kit.os.line_purge_input();
+  if (side != InputSide::caller_line) kit.os.local_flush_keys();
 }
 
-void caller_input(Kit& kit, const int16_t& max_length, const int32_t& time_limit, const int16_t& echo_fore,
-                  const int16_t& echo_back, const int16_t& auto_return, const std::string& prompt,
-                  const int16_t& prompt_fore, const int16_t& prompt_back, const int16_t& prompt_row,
-                  const int16_t& prompt_col, const int16_t& echo) {
+void caller_input(Kit& kit, const InputOptions& options) {
   InputCall call;
   std::string& line = kit.input.last_input;
   kit.os.screen().cursor_visible = true;
@@ -111,8 +110,14 @@ void caller_input(Kit& kit, const int16_t& max_length, const int32_t& time_limit
   call.start_time = seconds_now(kit);
   kit.watch.last_activity = call.start_time;
   call.start_col = kit.screen.cursor_col;
-  std::string shown_prompt = prompt;
-  output(kit, shown_prompt, prompt_fore, prompt_back, 0, 0, prompt_row, prompt_col, 0, 0, 0, 1);
+  const bool limited = options.max_length > 0;
+  const size_t max_length = limited ? static_cast<size_t>(options.max_length) : 0;
+  output(kit, options.prompt,
+         {.fore = options.prompt_fore,
+          .back = options.prompt_back,
+          .row = options.prompt_row,
+          .col = options.prompt_col,
+          .markup = true});
 
   for (;;) {
     time_check(kit, kit.watch.last_activity);
@@ -127,16 +132,16 @@ void caller_input(Kit& kit, const int16_t& max_length, const int32_t& time_limit
 
     std::string caller_key;
     bool caller_sent = false;
-    if (kit.session.local_session == 0) {
+    if (!kit.session.local_session) {
       if (kit.os.line_carrier_lost()) carrier_lost_handling(kit);
       check_carrier_notice(kit);
       const int c = kit.os.line_read_char();
       caller_sent = c != 0;
       caller_key = std::string(1, static_cast<char>(c));
-      if (kit.config.fossil == 1 && c == '*') caller_key.clear();
+      if (kit.config.fossil && c == '*') caller_key.clear();
       if (!caller_key.empty()) decode_key(kit, caller_key);
     }
-    if (kit.session.local_session == 1) check_carrier_notice(kit);
+    if (kit.session.local_session) check_carrier_notice(kit);
     const std::string local_key = kit.os.local_read_key();
 
     if (caller_key == bs || local_key == bs) {
@@ -147,18 +152,16 @@ void caller_input(Kit& kit, const int16_t& max_length, const int32_t& time_limit
     } else if ((caller_key > code_31 || local_key > code_31) && !(caller_key > code_127 || local_key > code_127)) {
       kit.watch.last_activity = seconds_now(kit);
       const size_t length = line.size() + call.wrapped_length;
-      const bool full = (max_length > 0 && length == static_cast<size_t>(max_length) && auto_return == 0) ||
-                        length >= max_reply_length;
+      const bool full = (limited && length == max_length && !options.auto_return) || length >= max_reply_length;
       if (full) {
-        output(kit, "", 15, 0, 0, 1, 0, 0, 0, 0, 0, 0);
+        output(kit, "", {.beep = true});
       } else {
         // A function key pressed in the same pass is no character: the caller's character is taken.
         const std::string& taken = local_key > code_31 ? local_key : caller_key;
-        if (echo == 1) {
-          kit.screen.markup_suppressed = 1;
-          std::string shown = taken;
-          output(kit, shown, echo_fore, echo_back, 0, 0, 0, 0, 0, 0, 0, 0);
-          kit.screen.markup_suppressed = 0;
+        if (options.echo) {
+          kit.screen.markup_suppressed = true;
+          output(kit, taken, {.fore = options.echo_fore, .back = options.echo_back});
+          kit.screen.markup_suppressed = false;
         }
         line += taken;
         if (kit.screen.cursor_col >= 80) {
@@ -167,9 +170,9 @@ void caller_input(Kit& kit, const int16_t& max_length, const int32_t& time_limit
             normal_end(kit, call);
             return;
           }
-          word_wrap(kit, call, echo_fore, echo_back);
+          word_wrap(kit, call, options);
         }
-        if (max_length > 0 && auto_return == 1 && line.size() + call.wrapped_length >= static_cast<size_t>(max_length)) {
+        if (limited && options.auto_return && line.size() + call.wrapped_length >= max_length) {
           normal_end(kit, call);
           return;
         }
@@ -183,7 +186,7 @@ void caller_input(Kit& kit, const int16_t& max_length, const int32_t& time_limit
     }
 
     // In 64 bits, so that the most negative limit has an absolute value as well.
-    if (time_limit != 0 && seconds_now(kit) - call.start_time > std::abs(int64_t{time_limit})) {
+    if (options.time_limit != 0 && seconds_now(kit) - call.start_time > std::abs(int64_t{options.time_limit})) {
       line = "-1";
       return;
     }

@@ -12,7 +12,7 @@ Interruption begin_interruption(Kit& kit) {
   saved.row = kit.screen.cursor_row;
   saved.col = kit.screen.cursor_col;
   saved.reply = kit.input.last_input;
-  saved.newline_suppressed = std::exchange(kit.input.newline_suppressed, int16_t{0});
+  saved.newline_suppressed = std::exchange(kit.input.newline_suppressed, false);
   return saved;
 }
 
@@ -20,7 +20,7 @@ void end_interruption(Kit& kit, const Interruption& saved) {
   redraw_screen(kit, saved.screen);
   kit.screen.cursor_row = saved.row;
   kit.screen.cursor_col = saved.col;
-  output(kit, "", 15, 0, 0, 0, kit.screen.cursor_row, kit.screen.cursor_col, 0, 0, 0, 0);
+  output(kit, "", {.row = kit.screen.cursor_row, .col = kit.screen.cursor_col});
   kit.input.last_input = saved.reply;
   kit.input.newline_suppressed = saved.newline_suppressed;
 }

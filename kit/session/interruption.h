@@ -12,7 +12,7 @@ struct Interruption {
   int16_t row = 1;
   int16_t col = 1;
   std::string reply;
-  int16_t newline_suppressed = 0;  // the interrupted prompt's, which the chat's own lines must not use
+  bool newline_suppressed = false;  // the interrupted prompt's, which the chat's own lines must not use
 };
 
 // Saves the local screen, the cursor, the half-typed reply and the interrupted call's new-line rule.

@@ -28,21 +28,27 @@ void update_send_limit(Kit& kit) {
   kit.os.line_set_send_limit(seconds * 1000);
 }
 
-void open_caller_line(Kit& kit) {
+LineSettings caller_line_settings(const Kit& kit) {
   LineSettings settings;
   settings.port = kit.session.com_port;
-  settings.standard_handles = kit.config.fossil == 1;
+  settings.standard_handles = kit.config.fossil;
   settings.irq_override = settings.standard_handles ? 0 : kit.config.irq_override;
   settings.flow_control = 3;
   settings.speed = 0;
   if (!settings.standard_handles) take_handed_over_line(kit.session, settings);
+  return settings;
+}
+
+void open_caller_line(Kit& kit) {
+  const LineSettings settings = caller_line_settings(kit);
   const int16_t status = at_location(drop_location::door32_handle, [&] { return kit.os.line_open(settings); });
   update_send_limit(kit);
   if (!settings.standard_handles) return;
   kit.config.fossil_status = status;
   if (status != fossil_ready) {
-    clear_screen(kit, 0);
-    output(kit, "Fossil driver not initialized!", 12, 0, 1, 0, 10, 1, 1, 1, 0, 0);
+    clear_screen(kit);
+    output(kit, "Fossil driver not initialized!",
+           {.fore = light_red, .blink = true, .row = 10, .col = 1, .newline = true, .centre = true});
     tick_delay(kit.os, 5);
   }
 }

@@ -5,15 +5,15 @@
 #include <new>
 #include <string>
 
-#include "kit/dropfiles/drop_text.h"
 #include "kit/dropfiles/write_back.h"
 #include "kit/screen/big_letters.h"
-#include "platform/tick_delay.h"
 #include "kit/screen/output.h"
-#include "kit/session/error_table.h"
+#include "kit/text/string_functions.h"
 #include "platform/dos_path.h"
 #include "platform/endings.h"
+#include "platform/error_table.h"
 #include "platform/files.h"
+#include "platform/tick_delay.h"
 
 namespace velmor {
 namespace {
@@ -27,18 +27,18 @@ std::string centring_pad(size_t length) {
 }
 
 void farewell(Kit& kit) {
-  const bool ansi = kit.session.ansi_flag == flag_on;
+  const bool ansi = kit.session.ansi_flag;
   const std::string& title = kit.identity.program_title;
   new_line(kit, 1);
   const std::string thanks = "Thank you for using ";
   const std::string pad1 = ansi ? "" : centring_pad((thanks + title).size());
-  output(kit, pad1 + thanks + "^" + title + "^", 14, 0, 0, 0, 0, 0, 1, ansi ? 1 : 0, 0, 1);
+  output(kit, pad1 + thanks + "^" + title + "^", {.fore = yellow, .newline = true, .centre = ansi, .markup = true});
   new_line(kit, 1);
   const std::string board = trim_blanks(kit.config.board_name);
   const std::string wait = "Please wait while ";
   const std::string pad2 = ansi ? "" : centring_pad((wait + board + " RELOADS.").size());
-  output(kit, pad2 + wait + "|" + board + "| reloads.", 11, 0, 0, 0, 0, 0, 0, ansi ? 1 : 0, 0, 1);
-  output(kit, " ", 15, 0, 0, 0, 0, 0, 1, 0, 0, 0);
+  output(kit, pad2 + wait + "|" + board + "| reloads.", {.fore = light_cyan, .centre = ansi, .markup = true});
+  output(kit, " ", {.newline = true});
 }
 
 std::string number_as_printed(int n) { return (n < 0 ? "" : " ") + std::to_string(n) + " "; }
@@ -48,7 +48,7 @@ std::string number_as_printed(int n) { return (n < 0 ? "" : " ") + std::to_strin
 void error_banner(Kit& kit) {
   screen_clear(kit.os.screen());
   kit.os.local_beep();
-  big_letters(kit, "ERROR!", "#", 8, 20, blinking_white_on_red);
+  big_letters(kit, "ERROR!", {.fill = "#", .row = 8, .col = 20, .attr = blinking_white_on_red});
 }
 
 void session_end(Kit& kit, std::string_view reason) {
@@ -66,7 +66,7 @@ void session_end(Kit& kit, std::string_view reason) {
       tick_delay(kit.os, 4);
     }
   }
-  if (kit.session.local_session == 0) kit.os.line_close();
+  if (!kit.session.local_session) kit.os.line_close();
   throw ProgramExit{0};
 }
 

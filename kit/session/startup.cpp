@@ -4,17 +4,18 @@
 #include <optional>
 
 #include "kit/dropfiles/drop_file_readers.h"
-#include "kit/dropfiles/drop_text.h"
-#include "kit/dropfiles/number_conversion.h"
 #include "kit/dropfiles/session_time.h"
-#include "platform/tick_delay.h"
 #include "kit/screen/status_lines.h"
 #include "kit/screen/video.h"
 #include "kit/session/line_open.h"
 #include "kit/session/session_end.h"
+#include "kit/session/time_watch.h"
+#include "kit/text/number_conversion.h"
+#include "kit/text/string_functions.h"
 #include "platform/dos_path.h"
 #include "platform/endings.h"
 #include "platform/files.h"
+#include "platform/tick_delay.h"
 
 namespace velmor {
 namespace {
@@ -37,9 +38,7 @@ std::string command_tail(std::string_view raw) {
 void local_line(Kit& kit, std::string_view text) { screen_write(kit.os.screen(), std::string(text) + crlf_string); }
 
 void refuse_old_dos(Kit& kit) {
-  int16_t major = 0, minor = 0;
-  dos_version(kit, major, minor);
-  if (major >= 3) return;
+  if (dos_version(kit).major >= 3) return;
   kit.os.local_beep();
   screen_clear(kit.os.screen());
   local_line(kit, "");
@@ -82,10 +81,11 @@ void read_command_line(Kit& kit, std::string_view raw) {
       c.irq_override = int16_value(line.substr(std::min(from, line.size()), 2), at_configuration);
     }
   }
-  if (contains(line, "/FD")) c.fossil = 1;
+  if (contains(line, "/FD")) c.fossil = true;
 }
 
-// Opens the configuration file and takes its lines; the kit's first four must be there.
+}  // namespace
+
 std::vector<std::string> configuration_lines(Kit& kit, const std::string& name) {
   return at_location(at_configuration, [&] {
     const std::string path = host_path_of(kit, name);
@@ -105,20 +105,26 @@ void take_kit_lines(Kit& kit, const std::vector<std::string>& lines) {
   c.sysop_name = c.sysop_first_name + " " + c.sysop_last_name;
 }
 
-// Chooses the reader by the end of the drop-file path in capitals.
-void read_drop_file(Kit& kit) {
-  const std::string path = upper_case(kit.session.drop_file_path);
-  if (ends_with(path, "PCBOARD.SYS"))
-    read_pcboard_sys(kit);
-  else if (ends_with(path, "USERS.SYS"))
-    read_users_sys(kit);
-  else if (ends_with(path, "DOOR.SYS"))
-    read_door_sys(kit);
-  else if (ends_with(path, "DOOR32.SYS"))
-    read_door32_sys(kit);
-  else
-    configuration_error(kit);
+int16_t drop_file_kind_of(std::string_view drop_file_path) {
+  const std::string path = upper_case(drop_file_path);
+  if (ends_with(path, "PCBOARD.SYS")) return drop_kind::pcboard_sys;
+  if (ends_with(path, "USERS.SYS")) return drop_kind::users_sys;
+  if (ends_with(path, "DOOR.SYS")) return drop_kind::door_sys;
+  if (ends_with(path, "DOOR32.SYS")) return drop_kind::door32_sys;
+  return drop_kind::none;
 }
+
+void read_drop_file(Kit& kit) {
+  switch (drop_file_kind_of(kit.session.drop_file_path)) {
+    case drop_kind::pcboard_sys: read_pcboard_sys(kit); break;
+    case drop_kind::users_sys: read_users_sys(kit); break;
+    case drop_kind::door_sys: read_door_sys(kit); break;
+    case drop_kind::door32_sys: read_door32_sys(kit); break;
+    default: configuration_error(kit);
+  }
+}
+
+namespace {
 
 void local_setup(Kit& kit) {
   SessionRecord& r = kit.session;
@@ -129,17 +135,17 @@ void local_setup(Kit& kit) {
   r.times_on = 1;
   kit.config.board_name = "Local";
   r.com_port = 1;
-  r.local_session = 1;
+  r.local_session = true;
   r.node_number = 1;
-  r.local_display = flag_on;
+  r.local_display = true;
   r.login_time_text = time_of_day_text(now);
   r.login_minute = minute_of_day(now);
   const std::string date = date_text(now);  // MM-DD-YYYY
   r.last_date_on = date.substr(0, 2) + date.substr(3, 2) + date.substr(8, 2);
   r.connect_speed = "LOCAL";
   r.locked_speed = "LOCAL";
-  r.ansi_flag = flag_on;
-  r.colour_flag = flag_on;
+  r.ansi_flag = true;
+  r.colour_flag = true;
 }
 
 // A local start still takes the door's own lines from the configuration file the BBS uses, when
@@ -197,6 +203,7 @@ std::string replace_environment_markers(Kit& kit, std::string path) {
 }
 
 void kit_startup(Kit& kit, std::string_view raw_command_line) {
+  kit.watch.after_send = check_carrier_notice;
   refuse_old_dos(kit);
   kit.session.time_adjustment = 0;
   const LocalTime now = kit.os.now();
@@ -224,13 +231,13 @@ void kit_startup(Kit& kit, std::string_view raw_command_line) {
   // With /FD the caller is on the standard handles, whatever port or comm type the drop file names
   // (Linux BBS packages write COM0:, Local or comm type 0 there); only the command line's LOCAL is a
   // sysop's session.
-  const bool standard_handles = kit.config.fossil == 1 && !contains(line, "LOCAL");
-  r.local_session = r.connect_speed == "LOCAL" && !standard_handles ? 1 : 0;
+  const bool standard_handles = kit.config.fossil && !contains(line, "LOCAL");
+  r.local_session = r.connect_speed == "LOCAL" && !standard_handles;
   status_refresh(kit);
   const ScreenModel& s = kit.os.screen();
   kit.screen.cursor_row = static_cast<int16_t>(s.row);
   kit.screen.cursor_col = static_cast<int16_t>(s.col);
-  if (r.local_session == 0) {
+  if (!r.local_session) {
     open_caller_line(kit);  // a handed-over descriptor that is not there fails here: no caller is served
     kit.watch.carrier_notice_on = true;
   }

@@ -4,6 +4,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "kit/kit.h"
 
@@ -11,6 +12,16 @@ namespace velmor {
 
 // command_line is the door's command tail (the arguments joined by blanks).
 void kit_startup(Kit& kit, std::string_view command_line);
+
+// The steps of start-up that a check of the node runs on its own as well:
+// The configuration file's lines; error 53 or, with fewer than the kit's four, 62, at location 10.
+std::vector<std::string> configuration_lines(Kit& kit, const std::string& name);
+// The kit's four lines into the kit: drop_file_path (markers replaced), the board's and sysop's names.
+void take_kit_lines(Kit& kit, const std::vector<std::string>& lines);
+// The kind of drop file the end of the path names, in any case; drop_kind::none when none fits.
+int16_t drop_file_kind_of(std::string_view drop_file_path);
+// Runs the reader of the drop file's kind; the configuration-error screen when there is none.
+void read_drop_file(Kit& kit);
 
 // Replaces the first "%PCBDRIVE%", "%PCBDIR%", "%PCBNODE%" and "%WCNODEID%", in this order, by the
 // values of those environment variables (empty when unset); then every "%NAME%" of another

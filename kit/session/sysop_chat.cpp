@@ -2,44 +2,44 @@
 
 #include "kit/dropfiles/session_time.h"
 #include "kit/screen/output.h"
-#include "kit/screen/prompts.h"
+#include "kit/session/prompts.h"
 #include "kit/screen/status_lines.h"
 #include "kit/session/caller_input.h"
 #include "kit/session/interruption.h"
 
 namespace velmor {
 void sysop_chat(Kit& kit) {
-  const int16_t saved_display = kit.session.local_display;
-  kit.session.local_display = flag_on;
+  const bool saved_display = kit.session.local_display;
+  kit.session.local_display = true;
   const Interruption saved = begin_interruption(kit);
-  clear_screen(kit, 0);
+  clear_screen(kit);
 
   LocalTime t = kit.os.now();
-  output(kit, "Sysop CHAT active at " + time_of_day_text(t), 15, 0, 0, 0, kit.screen.cursor_row,
-         kit.screen.cursor_col, 1, 0, 0, 0);
+  output(kit, "Sysop CHAT active at " + time_of_day_text(t),
+         {.row = kit.screen.cursor_row, .col = kit.screen.cursor_col, .newline = true});
   const int start_minute = minute_of_day(t);
-  kit.input.chat = 1;
+  kit.input.chat = true;
   kit.screen.cursor_row = 3;
   kit.screen.cursor_col = 1;
   for (;;) {
     screen_move_cursor(kit.os.screen(), kit.screen.cursor_row, kit.screen.cursor_col);
     if (kit.input.last_input == esc_string) break;
-    caller_input(kit, 0, 0, 10, 0, 1, "", 11, 0, 0, 0, 1);
+    caller_input(kit, {.echo_fore = light_green, .auto_return = true, .prompt_fore = light_cyan});
   }
 
   kit.input.last_input.clear();
   new_line(kit, 2);
   t = kit.os.now();
-  output(kit, "Sysop CHAT ended at " + time_of_day_text(t), 15, 0, 0, 0, kit.screen.cursor_row,
-         kit.screen.cursor_col, 1, 0, 0, 0);
+  output(kit, "Sysop CHAT ended at " + time_of_day_text(t),
+         {.row = kit.screen.cursor_row, .col = kit.screen.cursor_col, .newline = true});
   int chat_minutes = minute_of_day(t) - start_minute;
   if (chat_minutes < 0) chat_minutes += 1440;  // the chat ran past midnight
   kit.session.time_adjustment = static_cast<int16_t>(kit.session.time_adjustment - chat_minutes);
   status_refresh(kit);
 
-  kit.input.chat = 0;
+  kit.input.chat = false;
   kit.session.local_display = saved_display;
-  if (kit.session.local_display == 0) screen_clear(kit.os.screen());
+  if (!kit.session.local_display) screen_clear(kit.os.screen());
   continue_prompt(kit);
   end_interruption(kit, saved);
 }

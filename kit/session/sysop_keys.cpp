@@ -11,12 +11,10 @@ namespace {
 constexpr uint8_t black_on_grey = 0x70;
 constexpr uint8_t grey_on_black = 0x07;
 
-void toggle_flag(int16_t& flag) { flag = flag == flag_on ? flag_off : flag_on; }
-
 // F3, F4 and F7: the toggle is always shown on the legend afterwards.
-void toggle_and_show_legend(Kit& kit, int16_t& flag) {
-  toggle_flag(flag);
-  kit.screen.legend_shown = 0;
+void toggle_and_show_legend(Kit& kit, bool& flag) {
+  flag = !flag;
+  kit.screen.legend_shown = false;
   legend_toggle(kit);
 }
 
@@ -25,7 +23,7 @@ void toggle_sysop_instruction(Kit& kit, const char* instruction) {
   const int16_t kind = kit.session.drop_file_kind;
   if (kind != drop_kind::pcboard_sys && kind != drop_kind::users_sys) return;
   kit.session.sysop_flag = kit.session.sysop_flag == instruction ? " " : instruction;
-  if (kit.session.local_display == flag_on) status_refresh(kit);
+  if (kit.session.local_display) status_refresh(kit);
 }
 
 }  // namespace
@@ -33,16 +31,16 @@ void toggle_sysop_instruction(Kit& kit, const char* instruction) {
 void toggle_local_display(Kit& kit) {
   ScreenModel& s = kit.os.screen();
   screen_set_window(s, 1, ScreenModel::rows);
-  if (kit.session.local_display == 0) {
-    kit.session.local_display = flag_on;
+  if (!kit.session.local_display) {
+    kit.session.local_display = true;
     screen_fill_rows(s, 24, 25, black_on_grey);
     s.attr = grey_on_black;
-    screen_set_window(s, 1, 23);
+    screen_set_window(s, 1, last_text_row);
     screen_move_cursor(s, 1, 1);
     s.cursor_visible = true;
     status_refresh(kit);
   } else {
-    kit.session.local_display = 0;
+    kit.session.local_display = false;
     screen_clear(s);
     s.cursor_visible = false;
   }
@@ -63,10 +61,10 @@ bool serve_sysop_key(Kit& kit) {
     case key_code::f8: session_end(kit, "Y");
     case key_code::f9: toggle_local_display(kit); break;
     case key_code::f10:
-      if (kit.input.chat == 0) sysop_chat(kit);
+      if (!kit.input.chat) sysop_chat(kit);
       break;
     case key_code::esc:
-      if (kit.input.chat == 1) {
+      if (kit.input.chat) {
         kit.input.last_input = esc_string;
         return true;
       }

@@ -1,7 +1,7 @@
 #include "kit/session/sysop_shell.h"
 
 #include "kit/screen/output.h"
-#include "kit/screen/prompts.h"
+#include "kit/session/prompts.h"
 #include "kit/session/interruption.h"
 
 namespace velmor {
@@ -9,7 +9,7 @@ namespace velmor {
 void sysop_shell(Kit& kit) {
   const Interruption saved = begin_interruption(kit);
   new_line(kit, 1);
-  output(kit, "Sysop has exited to DOS ...", 12, 0, 0, 0, 0, 0, 1, 0, 0, 0);
+  output(kit, "Sysop has exited to DOS ...", {.fore = light_red, .newline = true});
   new_line(kit, 1);
 
   screen_clear(kit.os.screen());
@@ -17,9 +17,9 @@ void sysop_shell(Kit& kit) {
   screen_clear(kit.os.screen());
   kit.watch.last_activity = seconds_since_midnight(kit.os.now());
 
-  clear_screen(kit, 0);
+  clear_screen(kit);
   new_line(kit, 2);
-  output(kit, "I'm back. Thanks for waiting!", 11, 0, 0, 0, 0, 0, 1, 1, 0, 0);
+  output(kit, "I'm back. Thanks for waiting!", {.fore = light_cyan, .newline = true, .centre = true});
   continue_prompt(kit);
   end_interruption(kit, saved);
 }

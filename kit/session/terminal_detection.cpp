@@ -7,8 +7,8 @@
 namespace velmor {
 
 void terminal_detection(Kit& kit) {
-  if (kit.session.local_session == 1) {
-    kit.session.ansi_flag = flag_on;
+  if (kit.session.local_session) {
+    kit.session.ansi_flag = true;
     return;
   }
   for (int attempt = 0; attempt < 2; ++attempt) {
@@ -17,7 +17,7 @@ void terminal_detection(Kit& kit) {
     tick_delay(kit.os, 2);
     while (kit.os.line_data_waiting()) {
       if (kit.os.line_read_char() == '[') {
-        kit.session.ansi_flag = flag_on;
+        kit.session.ansi_flag = true;
         kit.os.line_purge_input();
         return;
       }

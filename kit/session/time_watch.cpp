@@ -19,7 +19,7 @@ bool in_reinit_window(int32_t idle) { return (idle >= 50 && idle <= 55) || (idle
 void reinitialise_line(Kit& kit) {
   kit.os.line_reinitialise();
   if (kit.os.line_carrier_lost()) carrier_lost_handling(kit);
-  kit.session.local_session = 0;
+  kit.session.local_session = false;
 }
 
 }  // namespace
@@ -36,18 +36,19 @@ void time_check(Kit& kit, int32_t& last_activity) {
     new_line(kit, 2);
     std::string text = "Keyboard timeout after" + number_with_leading_blank(limit / 60) + "." +
                              std::to_string((limit % 60) * 100 / 60) + " minutes . . .";
-    output(kit, text, 12, 0, 0, 1, 0, 0, 1, 1, 0, 0);
+    output(kit, text, {.fore = light_red, .beep = true, .newline = true, .centre = true});
     tick_delay(kit.os, 3);
     session_end(kit, "Y");
   }
   if (kit.session.minutes_left < 2) {
     new_line(kit, 1);
-    output(kit, "Sorry, but your time has expired!", 12, 0, 0, 1, 0, 0, 1, 1, 0, 0);
+    output(kit, "Sorry, but your time has expired!",
+           {.fore = light_red, .beep = true, .newline = true, .centre = true});
     session_end(kit, "Y");
   }
   screen_move_cursor(kit.os.screen(), kit.screen.cursor_row, kit.screen.cursor_col);
   update_send_limit(kit);
-  const bool local = kit.session.local_session == 1 && kit.session.connect_speed == "LOCAL";
+  const bool local = kit.session.local_session && kit.session.connect_speed == "LOCAL";
   if (in_reinit_window(idle) && !local) reinitialise_line(kit);
 }
 
@@ -55,8 +56,8 @@ void carrier_lost_handling(Kit& kit) {
   if (kit.watch.handling_carrier_loss) return;
   kit.watch.handling_carrier_loss = true;
   kit.watch.carrier_notice_on = false;
-  if (kit.session.local_display == flag_on) {
-    clear_screen(kit, 0);
+  if (kit.session.local_display) {
+    clear_screen(kit);
     ScreenModel& s = kit.os.screen();
     s.attr = 0x0C;
     screen_move_cursor(s, 10, 20);
@@ -69,7 +70,7 @@ void carrier_lost_handling(Kit& kit) {
 
 void check_carrier_notice(Kit& kit) {
   // A local session has no line, but a hang-up signal (the sysop's terminal went away) ends it too.
-  const bool watching = kit.watch.carrier_notice_on || kit.session.local_session == 1;
+  const bool watching = kit.watch.carrier_notice_on || kit.session.local_session;
   if (watching && !kit.watch.handling_carrier_loss && kit.os.line_hangup_seen()) carrier_lost_handling(kit);
 }
 

@@ -18,7 +18,7 @@ struct KitTest : ::testing::Test {
   Kit kit{os};
 
   explicit KitTest(LocalTime start = LocalTime{1995, 12, 21, 10, 49, 0, 0}) : os(start) {
-    kit.session.ansi_flag = flag_on;
+    kit.session.ansi_flag = true;
     screen_set_window(os.screen(), 1, 23);
   }
   void at(int16_t row, int16_t col) {
@@ -40,7 +40,7 @@ struct RemoteCallerTest : KitTest {
   explicit RemoteCallerTest(LocalTime start = LocalTime{1995, 12, 21, 10, 49, 0, 0}, int16_t minutes_left = 999)
       : KitTest(start) {
     SessionRecord& s = kit.session;
-    s.local_display = flag_on;
+    s.local_display = true;
     s.minutes_left_at_start = minutes_left;
     s.door_start_minute = s.login_minute = minute_of_day(os.now());
     os.line_open(LineSettings{});

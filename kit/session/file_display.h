@@ -9,9 +9,13 @@
 
 namespace velmor {
 
-// file_name is a DOS path; its surrounding blanks are removed in the caller's variable. pause 1 adds
-// the continue prompt; clear_first 1 clears the screen first, else the cursor goes to row 1, column 1.
-void display_text_file(Kit& kit, std::string& file_name, const int16_t& pause, const int16_t& clear_first);
+struct FileDisplayOptions {
+  bool pause = false;       // the continue prompt after the file
+  bool clear_first = true;  // otherwise the cursor only goes to row 1, column 1
+};
+
+// Shows the file of a DOS path (surrounding blanks do not count) and gives back the name it looked up.
+std::string display_text_file(Kit& kit, std::string_view file_name, const FileDisplayOptions& options = {});
 
 // True when one of the lines, upper-cased, holds ESC [A, [B, [C, [D or [S.
 bool is_ansi_screen(const std::vector<std::string>& lines);

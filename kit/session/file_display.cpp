@@ -1,22 +1,22 @@
-#include "kit/screen/file_display.h"
+#include "kit/session/file_display.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "platform/tick_delay.h"
-#include "kit/screen/output.h"
-#include "kit/screen/prompts.h"
-#include "kit/dropfiles/drop_text.h"
 #include "kit/screen/caller_stream.h"
+#include "kit/screen/output.h"
+#include "kit/session/prompts.h"
+#include "kit/text/string_functions.h"
 #include "platform/dos_path.h"
 #include "platform/files.h"
+#include "platform/tick_delay.h"
 
 namespace velmor {
 namespace {
 
 const std::string nul(1, '\0');
 
-bool shown_locally(const Kit& kit) { return kit.session.local_display == flag_on; }
+bool shown_locally(const Kit& kit) { return kit.session.local_display; }
 
 void show_ansi_screen(Kit& kit, const std::vector<std::string>& lines) {
   std::string joined;
@@ -44,7 +44,7 @@ void show_pages(Kit& kit, const std::vector<std::string>& lines) {
       continue_or_exit_prompt(kit);
       if (upper_case(kit.input.last_input) == "E") return;
       page_line = 1;
-      clear_screen(kit, 0);
+      clear_screen(kit);
     }
   }
 }
@@ -59,26 +59,27 @@ bool is_ansi_screen(const std::vector<std::string>& lines) {
   });
 }
 
-void display_text_file(Kit& kit, std::string& file_name, const int16_t& pause, const int16_t& clear_first) {
-  file_name = trim_blanks(file_name);
+std::string display_text_file(Kit& kit, std::string_view file_name_as_given, const FileDisplayOptions& options) {
+  const std::string file_name = trim_blanks(file_name_as_given);
   const std::string path = host_path_of(kit, file_name);
   if (!file_exists(path)) {
     new_line(kit, 1);
-    output(kit, "File not found!", 12, 0, 0, 1, 0, 0, 1, 1, 0, 0);
+    output(kit, "File not found!", {.fore = light_red, .beep = true, .newline = true, .centre = true});
     tick_delay(kit.os, 2);
-    return;
+    return file_name;
   }
-  if (clear_first == 1)
-    clear_screen(kit, 0);
+  if (options.clear_first)
+    clear_screen(kit);
   else
-    output(kit, "", 15, 0, 0, 0, 1, 1, 0, 0, 0, 0);
+    output(kit, "", {.row = 1, .col = 1});
 
   const std::vector<std::string> lines = split_lines(read_file(path));
   if (is_ansi_screen(lines))
     show_ansi_screen(kit, lines);
   else
     show_pages(kit, lines);
-  if (pause == 1) continue_prompt(kit);
+  if (options.pause) continue_prompt(kit);
+  return file_name;
 }
 
 }  // namespace velmor

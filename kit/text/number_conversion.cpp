@@ -1,4 +1,4 @@
-#include "kit/dropfiles/number_conversion.h"
+#include "kit/text/number_conversion.h"
 
 #include <algorithm>
 #include <charconv>

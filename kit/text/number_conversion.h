@@ -1,5 +1,5 @@
-// Numbers in drop-file texts: the leading-number reading and the conversion into int16 and int32
-// fields, rounding halves to the even neighbour.
+// Numbers in texts (drop-file fields, the caller's menu choice): the leading-number reading and the
+// conversion into int16 and int32 fields, rounding halves to the even neighbour.
 #pragma once
 #include <cstdint>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "kit/session/error_table.h"
+#include "platform/error_table.h"
 
 #include <array>
 #include <utility>

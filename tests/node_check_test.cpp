@@ -1,0 +1,151 @@
+// velmor --check on the bundled examples and on broken copies of them: it says the node is ready
+// or names what is wrong, exits 0 only when a caller could be served, and writes nothing.
+#include "door/node_check.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "platform/fake_platform.h"
+#include "support/child_process.h"
+#include "support/temp_dir.h"
+
+namespace velmor {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every file below the directory with its bytes, to show that nothing was written.
+std::map<std::string, std::string> contents(const TempDir& dir) {
+  std::map<std::string, std::string> all;
+  for (const auto& e : fs::recursive_directory_iterator(dir.path))
+    all[fs::relative(e.path(), dir.path).string()] = e.is_regular_file() ? dir.read(fs::relative(e.path(), dir.path)) : "";
+  return all;
+}
+
+// A door directory copied from the examples, indexed, with drive C mapped onto it.
+struct ExampleNode {
+  TempDir dir;
+  ExampleNode() {
+    fs::copy(VELMOR_EXAMPLES, dir.path, fs::copy_options::recursive);
+    const std::string index = "cd '" + dir.path.string() + "' && VELMOR_DRIVE_C='" + dir.path.string() + "' '" +
+                              VELMOR_BIN_DIR "/indexer/velidx' 'C:\\LISTS' >/dev/null";
+    EXPECT_EQ(std::system(index.c_str()), 0);
+  }
+
+  struct Outcome {
+    std::string said;
+    int status = -1;
+  };
+
+  // The built door's check, with standard output a pipe (so no terminal for a local screen).
+  Outcome check(const std::string& args) const {
+    const std::string command = "cd '" + dir.path.string() + "' && VELMOR_DRIVE_C='" + dir.path.string() + "' '" +
+                                VELMOR_BIN_DIR "/door/velmor' --check " + args + " 2>&1";
+    Outcome o;
+    FILE* p = ::popen(command.c_str(), "r");
+    char buf[512];
+    for (size_t n; p && (n = std::fread(buf, 1, sizeof buf, p)) > 0;) o.said.append(buf, n);
+    if (p) o.status = WEXITSTATUS(::pclose(p));
+    return o;
+  }
+};
+
+struct BrokenNode {
+  const char* name;
+  std::function<void(const TempDir&)> break_it;
+  const char* args;
+  const char* said;  // the line that names the problem ("" for a ready node)
+};
+
+class NodeCheck : public ::testing::TestWithParam<BrokenNode> {};
+
+TEST_P(NodeCheck, NamesTheProblemAndWritesNothing) {
+  const BrokenNode& c = GetParam();
+  ExampleNode node;
+  c.break_it(node.dir);
+  const auto before = contents(node.dir);
+  const ExampleNode::Outcome o = node.check(c.args);
+  EXPECT_EQ(contents(node.dir), before) << "the check wrote";
+  if (*c.said == '\0') {
+    EXPECT_EQ(o.status, 0) << o.said;
+    EXPECT_NE(o.said.find("Ready: a caller can be served.\n"), std::string::npos) << o.said;
+    EXPECT_EQ(o.said.find("problem"), std::string::npos) << o.said;
+  } else {
+    EXPECT_EQ(o.status, 1) << o.said;
+    EXPECT_NE(o.said.find(std::string("problem  ") + c.said), std::string::npos) << o.said;
+    EXPECT_NE(o.said.find("Not ready: 1 problem to mend.\n"), std::string::npos) << o.said;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Nodes, NodeCheck,
+    ::testing::Values(
+        BrokenNode{"examples_ready", [](const TempDir&) {}, "velmor.cfg /FD", ""},
+        BrokenNode{"no_drop_file", [](const TempDir& d) { fs::remove(d.path / "bbs/node1/door.sys"); },
+                   "velmor.cfg /FD", "the drop file C:\\BBS\\NODE1\\DOOR.SYS ("},
+        BrokenNode{"pcboard_sys_without_pcboard_dat",
+                   [](const TempDir& d) {
+                     d.write("velmor.cfg", "C:\\PCB\\PCBOARD.SYS\r\nBoard\r\nMarnie\r\nQuillfeather\r\n\r\nC:\\LISTS\r\n");
+                     d.write("PCB/PCBOARD.SYS", std::string(128, ' '));
+                   },
+                   "velmor.cfg /FD", "PCBOARD.DAT: File not found (error 53 at"},
+        BrokenNode{"missing_list_file", [](const TempDir& d) { fs::remove(d.path / "lists/TT0105.95"); },
+                   "velmor.cfg /FD", "menu entry 5, TT0105.95: "},
+        BrokenNode{"no_index", [](const TempDir& d) { fs::remove(d.path / "tentrix.idx"); }, "velmor.cfg /FD",
+                   "tentrix.idx is not in this directory: run velidx C:\\LISTS\\ here"},
+        BrokenNode{"drop_file_of_no_known_kind",
+                   [](const TempDir& d) {
+                     d.write("velmor.cfg", "C:\\BBS\\EXITINFO.BBS\r\nBoard\r\nMarnie\r\nQuillfeather\r\n\r\nC:\\LISTS\r\n");
+                   },
+                   "velmor.cfg /FD", "the drop file C:\\BBS\\EXITINFO.BBS is of no kind the door reads"},
+        BrokenNode{"no_usable_terminal", [](const TempDir&) {}, "velmor.cfg",
+                   "this terminal cannot show the local screen: standard input and output are no terminal"}),
+    [](const ::testing::TestParamInfo<BrokenNode>& i) { return std::string(i.param.name); });
+
+// A door32.sys: the check names the line it hands over (the door is not started by the BBS here, so
+// the descriptor itself is not looked at) and does not ask for a write-back it never makes.
+TEST(NodeCheck, Door32SysNamesTheHandedOverLineAndNeedsNoWriteBack) {
+  ExampleNode node;
+  node.dir.write("velmor.cfg", "C:\\BBS\\NODE1\\door32.sys\r\nBoard\r\nMarnie\r\nQuillfeather\r\n\r\nC:\\LISTS\r\n");
+  node.dir.write("bbs/node1/door32.sys", "2\n5\n38400\nSynchronet 3.19c\n12\nJOHN SMITH\nJOHNNY\n50\n60\n1\n1\n");
+  const ExampleNode::Outcome socket = node.check("velmor.cfg");
+  EXPECT_NE(socket.said.find("ok       the drop file C:\\BBS\\NODE1\\door32.sys names JOHN SMITH, security level 50, "
+                             "60 minutes left, on the telnet socket that the BBS hands over as descriptor 5\n"),
+            std::string::npos)
+      << socket.said;
+  EXPECT_NE(socket.said.find("ok       the drop file is only read, never written back\n"), std::string::npos);
+  const ExampleNode::Outcome fd = node.check("velmor.cfg /FD");
+  EXPECT_EQ(fd.status, 0) << fd.said;
+  EXPECT_NE(fd.said.find("minutes left, served on the standard handles\n"), std::string::npos) << fd.said;
+}
+
+// A drop file the door may not write back (checked as a user whom permissions stop, since root's
+// writes are never refused) is a problem: every visit would end at its write-back.
+TEST(NodeCheck, UnwritableDropFileIsAProblem) {
+  ExampleNode node;
+  fs::permissions(node.dir.path, fs::perms::all);
+  for (const auto& e : fs::recursive_directory_iterator(node.dir.path))
+    fs::permissions(e.path(), e.is_directory() ? fs::perms::all : fs::perms::owner_all | fs::perms::others_read);
+  const auto held = test::run_in_child(
+      [&] {
+        FakePlatform os;
+        os.environment["VELMOR_DRIVE_C"] = node.dir.path.string();
+        Kit kit(os);
+        if (::chdir(node.dir.path.c_str()) != 0) return false;
+        std::ostringstream said;
+        const bool ready = check_node(kit, {.config_name = "velmor.cfg", .standard_handles = true}, said);
+        return !ready && said.str().find("problem  the drop file cannot be written back") != std::string::npos;
+      },
+      {.as_nobody = true});
+  EXPECT_EQ(held, test::ChildResult::held);
+}
+
+}  // namespace
+}  // namespace velmor
