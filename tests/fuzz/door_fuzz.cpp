@@ -15,7 +15,9 @@
 namespace velmor {
 namespace {
 
-const std::string password = "QUILLPW7";
+// With a character no caller can type (caller input takes codes 32 to 127 only), so that the echo
+// of a caller who types the password's other letters is not taken for it.
+const std::string password = "QUILL\x82PW7";
 constexpr size_t password_line = 14;
 // The drop file gives the caller 60 minutes; past them, or past the inactivity limit after the
 // last arrival, the door ends well within ten minutes.
