@@ -235,9 +235,12 @@ void kit_startup(Kit& kit, std::string_view raw_command_line) {
   kit.screen.cursor_row = static_cast<int16_t>(s.row);
   kit.screen.cursor_col = static_cast<int16_t>(s.col);
   kit.config.serving = true;
-  if (r.local_session) return;
-  open_caller_line(kit);
-  kit.watch.carrier_notice_on = true;
+  if (!r.local_session) {
+    open_caller_line(kit);
+    kit.watch.carrier_notice_on = true;
+  }
+  // Once the line is open, since a line that is the door's own terminal leaves the door headless.
+  kit.os.offer_screen(r.node_number);
 }
 
 }  // namespace velmor
