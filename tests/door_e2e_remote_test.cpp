@@ -34,6 +34,7 @@ using test::door_sys_lf;
 using test::hang_up_grace_ms;
 using test::last_long_line;
 using test::lay_out_door;
+using test::list_and_quit;
 using test::patience;
 using test::reach_menu;
 using test::RemoteDoor;
@@ -95,20 +96,6 @@ void lay_out_pcboard(const TempDir& dir) {
   users_sys.replace(145, 2, le16(30));
   users_sys[149] = 23;
   dir.write("PCB/USERS.SYS", users_sys);
-}
-
-// From the menu: reads list 1, comes back to the menu and quits; the door must end with 0.
-void list_and_quit(RemoteDoor& door) {
-  door.type("1\r");
-  ASSERT_TRUE(door.read_until("Snoring modems")) << door.received.substr(door.looked_at);
-  ASSERT_TRUE(door.read_until("to Continue")) << door.received.substr(door.looked_at);
-  door.type("\r");
-  ASSERT_TRUE(door.read_until("Your Choice is -> ")) << door.received.substr(door.looked_at);
-  door.type("Q\r");
-  ASSERT_TRUE(door.read_until("Dedicated to the BBS Public")) << door.received.substr(door.looked_at);
-  EXPECT_EQ(door.exit_code_within(patience), 0) << door.received.substr(door.looked_at);
-  EXPECT_NE(door.received.find("Thank you for using ", door.looked_at), std::string::npos);
-  EXPECT_NE(door.received.find("reloads.", door.looked_at), std::string::npos);
 }
 
 // The whole visit: the title, the menu, list 1, back, Q.

@@ -334,6 +334,22 @@ TEST(Startup, RemoteDoorSysCallerGetsTheLineOpenedAndWatched) {
   EXPECT_EQ(k.os.sent, "");  // start-up sends the caller nothing
 }
 
+// The screen is offered to a watcher under the node the drop file names (the number the status
+// line shows), once start-up is done, for a caller on the line and a local session alike.
+TEST(Startup, ScreenIsOfferedUnderTheDropFilesNode) {
+  const struct {
+    const char* port;
+    const char* node;
+    int offered;
+  } cases[] = {{"COM1:", "7", 7}, {"COM0:", "12", 12}, {"COM1:", "1", 1}};
+  for (const auto& c : cases) {
+    KitOnDriveC k;
+    k.write_door_sys_setup({{1, c.port}, {4, c.node}});
+    ASSERT_TRUE(k.start());
+    EXPECT_EQ(k.os.offered_node, c.offered) << c.port << " node " << c.node;
+  }
+}
+
 TEST(Startup, FirstNameComesFromTheUserNameOnlyWhenItHasABlank) {
   KitOnDriveC k;
   k.write_door_sys_setup({{10, "JOHN"}});

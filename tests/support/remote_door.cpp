@@ -54,4 +54,17 @@ void reach_menu(RemoteDoor& door, const std::string& key) {
   ASSERT_TRUE(door.read_until("Your Choice is -> ")) << door.received.substr(door.looked_at);
 }
 
+void list_and_quit(RemoteDoor& door) {
+  door.type("1\r");
+  ASSERT_TRUE(door.read_until("Snoring modems")) << door.received.substr(door.looked_at);
+  ASSERT_TRUE(door.read_until("to Continue")) << door.received.substr(door.looked_at);
+  door.type("\r");
+  ASSERT_TRUE(door.read_until("Your Choice is -> ")) << door.received.substr(door.looked_at);
+  door.type("Q\r");
+  ASSERT_TRUE(door.read_until("Dedicated to the BBS Public")) << door.received.substr(door.looked_at);
+  EXPECT_EQ(door.exit_code_within(patience), 0) << door.received.substr(door.looked_at);
+  EXPECT_NE(door.received.find("Thank you for using ", door.looked_at), std::string::npos);
+  EXPECT_NE(door.received.find("reloads.", door.looked_at), std::string::npos);
+}
+
 }  // namespace velmor::test

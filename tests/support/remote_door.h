@@ -261,4 +261,7 @@ struct RemoteDoor {
 // The caller reaches the menu: the title screen, a key, the first menu page.
 void reach_menu(RemoteDoor& door, const std::string& key = " ");
 
+// From the menu: reads list 1, comes back to the menu and quits; the door must end with 0.
+void list_and_quit(RemoteDoor& door);
+
 }  // namespace velmor::test
