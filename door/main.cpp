@@ -12,6 +12,7 @@
 #include "kit/text/string_functions.h"
 #include "platform/line_driver.h"
 #include "platform/linux_platform.h"
+#include "platform/program_questions.h"
 #include "platform/standard_descriptors.h"
 #include "platform/watcher.h"
 
@@ -48,27 +49,13 @@ int watch(int argc, char** argv) {
   return end.status;
 }
 
-// --help and --version, asked by a person at a terminal, answer on standard output.
-bool answered_a_question(int argc, char** argv) {
-  if (argc != 2) return false;
-  const std::string_view asked = argv[1];
-  if (asked == "--help") {
-    std::fwrite(usage.data(), 1, usage.size(), stdout);
-    return true;
-  }
-  if (asked == "--version") {
-    std::printf("velmor %s\n", velmor::trim_blanks(velmor::program_version).c_str());
-    return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   // First of all, so that nothing the door opens can take the number of a closed standard handle.
   const velmor::ClosedStandardHandles closed = velmor::reopen_closed_standard_handles();
-  if (answered_a_question(argc, argv)) return 0;
+  const std::string version = "velmor " + velmor::trim_blanks(velmor::program_version);
+  if (velmor::answered_a_question(argc, argv, {.usage = usage, .version = version})) return 0;
   if ((argc == 2 || argc == 3) && std::string_view(argv[1]) == "--watch") return watch(argc, argv);
   if (argc >= 3 && std::string_view(argv[1]) == "--check") {
     const bool with_fd = argc >= 4 && velmor::upper_case(argv[3]) == "/FD";

@@ -61,6 +61,8 @@ struct RemoteDoor {
   std::vector<std::string> extra_env;  // more of the door's environment (TERM among them)
   int slave = -1;                      // with start_on_pty: the test's own descriptor of the slave
   termios slave_before{};              // the slave's settings as the door found them
+  // How the caller's terminal puts what is typed on the line (a telnet client adds its protocol).
+  std::function<std::string(const std::string&)> as_sent;
 
   RemoteDoor() { ::fcntl(pty.master, F_SETFD, FD_CLOEXEC); }
   ~RemoteDoor() {
@@ -211,10 +213,11 @@ struct RemoteDoor {
   }
 
   void type(const std::string& keys) {
+    const std::string bytes = as_sent ? as_sent(keys) : keys;
     if (write_end >= 0)
-      (void)!::write(write_end, keys.data(), keys.size());
+      (void)!::write(write_end, bytes.data(), bytes.size());
     else if (pty.master >= 0)
-      pty.send(keys);
+      pty.send(bytes);
   }
 
   // Waits, bounded, for the door to end; its exit code, or none when it did not end in time.
