@@ -197,6 +197,27 @@ TEST_F(WatchedDoor, AnotherUserIsRefused) {
   test::list_and_quit(door);
 }
 
+// A watcher that takes nothing and sends garbage all the while holds neither the caller's long
+// list nor the rest of the visit up.
+TEST(WatchSocket, WatcherThatNeverReadsAndSendsGarbageHoldsNothingUp) {
+  RemoteDoor door;
+  test::lay_out_door(door.dir, "C:\\DOOR.SYS");
+  door.dir.write("DOOR.SYS", test::door_sys_lf());
+  door.start_on_socket({"velmor.cfg", "/FD"});
+  test::reach_menu(door);
+  const int watcher = connect_to_watch_socket((door.dir.path / socket_name).string());
+  ASSERT_GE(watcher, 0);
+  for (int n = 0; n < 2000 && send_message(watcher, n % 2 ? "Kab" : std::string(300, 'F')); ++n) {
+  }
+  door.type("2\r");
+  ASSERT_TRUE(door.read_until(test::last_long_line)) << door.received.substr(door.looked_at, 200);
+  ASSERT_TRUE(door.read_until("to Continue"));
+  door.type("\r");
+  ASSERT_TRUE(door.read_until("Your Choice is -> "));
+  test::list_and_quit(door);
+  ::close(watcher);
+}
+
 // However the door ends, its socket goes with it.
 enum class Ending { quit, hang_up, sigterm, error_routine };
 
