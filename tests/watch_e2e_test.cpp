@@ -49,14 +49,19 @@ int minute_now() {
   return local.tm_hour * 60 + local.tm_min;
 }
 
+// The door for JOHN SMITH on node 1 with the caller on a socket pair (so headless), at its menu.
+void start_headless_at_menu(RemoteDoor& door) {
+  test::lay_out_door(door.dir, "C:\\DOOR.SYS");
+  door.dir.write("DOOR.SYS", test::door_sys_lf());
+  door.start_on_socket({"velmor.cfg", "/FD"});
+  test::reach_menu(door);
+}
+
 class WatchedDoor : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!test::have_tmux()) GTEST_SKIP() << "tmux is not installed";
-    test::lay_out_door(door.dir, "C:\\DOOR.SYS");
-    door.dir.write("DOOR.SYS", test::door_sys_lf());
-    door.start_on_socket({"velmor.cfg", "/FD"});
-    test::reach_menu(door);
+    start_headless_at_menu(door);
   }
 
   void start_watcher() {
@@ -201,10 +206,8 @@ TEST_F(WatchedDoor, AnotherUserIsRefused) {
 // list nor the rest of the visit up.
 TEST(WatchSocket, WatcherThatNeverReadsAndSendsGarbageHoldsNothingUp) {
   RemoteDoor door;
-  test::lay_out_door(door.dir, "C:\\DOOR.SYS");
-  door.dir.write("DOOR.SYS", test::door_sys_lf());
-  door.start_on_socket({"velmor.cfg", "/FD"});
-  test::reach_menu(door);
+  start_headless_at_menu(door);
+  if (HasFatalFailure()) return;
   const int watcher = connect_to_watch_socket((door.dir.path / socket_name).string());
   ASSERT_GE(watcher, 0);
   for (int n = 0; n < 2000 && send_message(watcher, n % 2 ? "Kab" : std::string(300, 'F')); ++n) {
@@ -225,10 +228,8 @@ class WatchSocketRemoval : public ::testing::TestWithParam<Ending> {};
 
 TEST_P(WatchSocketRemoval, SocketGoesWithTheDoor) {
   RemoteDoor door;
-  test::lay_out_door(door.dir, "C:\\DOOR.SYS");
-  door.dir.write("DOOR.SYS", test::door_sys_lf());
-  door.start_on_socket({"velmor.cfg", "/FD"});
-  test::reach_menu(door);
+  start_headless_at_menu(door);
+  if (HasFatalFailure()) return;
   struct stat st {};
   ASSERT_EQ(::lstat((door.dir.path / socket_name).c_str(), &st), 0);
   EXPECT_TRUE(S_ISSOCK(st.st_mode));
