@@ -6,6 +6,7 @@ namespace {
 constexpr size_t cell_count = ScreenModel::rows * ScreenModel::cols;
 constexpr size_t longest_reason = 200;
 
+// Every message begins with its kind.
 bool is_kind(std::string_view message, char kind) { return !message.empty() && message[0] == kind; }
 
 }  // namespace

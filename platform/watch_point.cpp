@@ -68,22 +68,26 @@ std::string bind_node_name(int fd, int node) {
   return "";
 }
 
+// The socket is removed by its full name, whatever the door's current directory is by then.
 std::string current_directory() {
   char buffer[4096];
   return ::getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string(".");
 }
 
+// The peer's credentials as the kernel took them at its connect, which no peer can forge.
 bool same_user(int fd) {
   ucred peer{};
   socklen_t size = sizeof peer;
   return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::geteuid();
 }
 
+// Tells a watcher why it is not served (without waiting) and lets it go.
 void refuse(int fd, std::string_view reason) {
   send_message(fd, refusal_message(reason));
   ::close(fd);
 }
 
+// One watcher at a time, so that two terminals never type into one visit.
 void take_watcher(WatchPoint& w, int fd) {
   if (!same_user(fd)) return refuse(fd, "this node's door belongs to another user");
   if (w.watcher.fd >= 0) return refuse(fd, "this node is being watched from another terminal");
@@ -91,6 +95,7 @@ void take_watcher(WatchPoint& w, int fd) {
   w.behind = true;
 }
 
+// Takes what connected since the last wait, a bounded number at once.
 void accept_watchers(WatchPoint& w) {
   for (int n = 0; n < most_accepted_at_once; ++n) {
     const int fd = ::accept4(w.listening.fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
@@ -99,6 +104,7 @@ void accept_watchers(WatchPoint& w) {
   }
 }
 
+// The door goes on as if nobody had watched.
 void drop_watcher(WatchPoint& w) {
   w.watcher = Fd{};
   w.behind = false;

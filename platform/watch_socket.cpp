@@ -16,6 +16,7 @@ namespace {
 constexpr std::string_view prefix = "velmor-node";
 constexpr std::string_view suffix = ".sock";
 
+// A node's name never leaves the door's directory: no separators, no dots.
 bool is_node_name(std::string_view node) {
   if (node.empty() || node.size() > 32) return false;
   for (const char c : node)

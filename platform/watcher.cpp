@@ -54,6 +54,7 @@ std::string listing_line(const std::string& file_name, const std::string& node) 
   return node + "  (" + (reason.empty() ? "no answer" : reason) + ")\n";
 }
 
+// Why a node cannot be watched, in the sysop's words.
 std::string not_offered(std::string_view node, const std::string& name, int err) {
   const std::string what = "node " + std::string(node) + ": ";
   if (err == ENOENT) return what + "no door offers " + name + " in this directory (velmor --watch lists those that do)";
@@ -105,6 +106,7 @@ Outcome pass_keys(Watch& w) {
   return Outcome::watching;
 }
 
+// Draws, waits for the door or the sysop, and serves whichever spoke, until one side ends.
 Outcome watch_until_the_end(Watch& w) {
   for (;;) {
     host_draw(*w.terminal, w.model);
