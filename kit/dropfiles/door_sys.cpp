@@ -25,10 +25,10 @@ constexpr std::array<LineRule, door_sys_lines> line_rules{
     kept_int16,                          // 3
     number(&S::node_number),             // 4
     text(&S::locked_speed),              // 5
-    yes_no(&S::local_display),             // 6
-    yes_no(&S::printer_flag),              // 7
-    yes_no(&S::page_bell_flag),            // 8
-    yes_no(&S::caller_alarm_flag),         // 9
+    yes_no(&S::local_display),           // 6
+    yes_no(&S::printer_flag),            // 7
+    yes_no(&S::page_bell_flag),          // 8
+    yes_no(&S::caller_alarm_flag),       // 9
     text(&S::user_name),                 // 10
     text(&S::city),                      // 11
     text(&S::home_phone),                // 12
@@ -57,7 +57,7 @@ constexpr std::array<LineRule, door_sys_lines> line_rules{
     kept_text,                           // 35
     text(&S::alias_name),                // 36
     kept_text,                           // 37
-    yes_no(&S::error_corrected),           // 38
+    yes_no(&S::error_corrected),         // 38
     kept_text,                           // 39
     kept_text,                           // 40
     kept_int16,                          // 41

@@ -4,6 +4,7 @@
 #include "kit/dropfiles/drop_file_locations.h"
 #include "kit/dropfiles/drop_text.h"
 #include "kit/dropfiles/pcboard_records.h"
+#include "kit/dropfiles/text_drop_files.h"
 #include "kit/text/string_functions.h"
 #include "platform/dos_path.h"
 #include "platform/endings.h"
@@ -112,16 +113,9 @@ void read_pcboard_dat(Kit& kit) {
 }
 
 void read_door_sys(Kit& kit) {
-  SessionRecord& s = kit.session;
-  s.drop_file_kind = drop_kind::door_sys;
-  check_drop_file(kit, s.drop_file_path, drop_location::door_sys);
-  at_location(drop_location::door_sys,
-              [&] { parse_door_sys(s, split_lines(read_file(host_path_of(kit, s.drop_file_path))), kit.os.now()); });
+  read_text_drop_file(kit, drop_kind::door_sys, drop_location::door_sys, parse_door_sys);
 }
 
-void write_door_sys(Kit& kit) {
-  at_location(drop_location::door_sys_write,
-              [&] { replace_file(host_path_of(kit, kit.session.drop_file_path), door_sys_text(kit.session)); });
-}
+void write_door_sys(Kit& kit) { write_text_drop_file(kit, drop_location::door_sys_write, door_sys_text(kit.session)); }
 
 }  // namespace velmor
