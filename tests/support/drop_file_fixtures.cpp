@@ -2,6 +2,8 @@
 
 namespace velmor::test {
 
+void PrintTo(const DropFixture& f, std::ostream* os) { *os << f.name; }
+
 std::string fixture_text(const DropFixture& f) {
   std::string out;
   for (size_t i = 0; i < f.lines.size(); ++i)

@@ -3,6 +3,7 @@
 // minutes left, read at 10:49 on 12-21-1995 (the fake platform's clock).
 #pragma once
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@ struct DropFixture {
   std::map<size_t, std::string> changed_after_seven_minutes = {};
   std::vector<std::string> config_extra = {};  // configuration lines 5 and 6 where the format takes them
 };
+
+// A fixture by its name in test output.
+void PrintTo(const DropFixture& f, std::ostream* os);
 
 // The file's bytes, with the fixture's line ends.
 std::string fixture_text(const DropFixture& f);
