@@ -26,7 +26,7 @@ TEST_P(DoorOnEachDropKind, ServesTheCallerAndWritesTheFileBack) {
   for (const std::string& line : f.config_extra) cfg += line + "\r\n";
   door.dir.write("velmor.cfg", cfg + "Unused\r\nC:\\LISTS\r\n");
   door.dir.write("node1/" + f.file, test::fixture_text(f));
-  if (f.file == "USERINFO.DAT") door.dir.write("node1/DOOR.SYS", test::door_sys_beside_userinfo());
+  if (f.file == "USERINFO.DAT") door.dir.write("node1/DOOR.SYS", test::door_sys_text());
   door.numbered_lists(1);
   door.os.caller_sends(100, "\x1b[1;1R");
   door.os.caller_sends(6'000, " ");
@@ -45,7 +45,7 @@ TEST_P(DoorOnEachDropKind, ServesTheCallerAndWritesTheFileBack) {
   const bool read_only = f.changed_after_seven_minutes.empty();
   EXPECT_EQ(door.dir.read("node1/" + f.file), read_only ? test::fixture_text(f) : test::written_back_text(f));
   if (f.file == "USERINFO.DAT") {
-    EXPECT_EQ(door.dir.read("node1/DOOR.SYS"), test::door_sys_beside_userinfo());
+    EXPECT_EQ(door.dir.read("node1/DOOR.SYS"), test::door_sys_text());
   }
 }
 

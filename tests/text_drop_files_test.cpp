@@ -20,6 +20,7 @@
 #include "platform/endings.h"
 #include "platform/fake_platform.h"
 #include "platform/files.h"
+#include "support/door_session.h"
 #include "support/drop_file_fixtures.h"
 #include "support/temp_dir.h"
 
@@ -40,7 +41,7 @@ struct Node {
   explicit Node(const DropFixture& f) {
     os.environment["VELMOR_DRIVE_C"] = dir.path.string();
     dir.write("node1/" + f.file, test::fixture_text(f));
-    if (is_userinfo(f)) dir.write("node1/" + door_sys_name_beside(f), test::door_sys_beside_userinfo());
+    if (is_userinfo(f)) dir.write("node1/" + door_sys_name_beside(f), test::door_sys_text());
     std::vector<std::string> lines{"C:\\NODE1\\" + f.file, "The Late Night Board", "Marnie", "Quillfeather"};
     lines.insert(lines.end(), f.config_extra.begin(), f.config_extra.end());
     take_kit_lines(kit, lines);
@@ -48,6 +49,16 @@ struct Node {
   }
   std::string file(const DropFixture& f) const { return dir.read("node1/" + f.file); }
 };
+
+// The reader's failure as "error N at L", or "none".
+std::string reading_failure(Kit& kit) {
+  try {
+    read_drop_file(kit);
+  } catch (const RunTimeFailure& f) {
+    return "error " + std::to_string(f.number) + " at " + std::to_string(f.location);
+  }
+  return "none";
+}
 
 std::string bit(bool flag) { return flag ? "1" : "0"; }
 
@@ -97,10 +108,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "kind 7|Lars Eklund|Lars|level 10|LOCAL|port 0|node 2|left 60|login 9:5 649|last 12-21-95|"
                  "ansi 1 colour 1 mnp 0 display 1"},
         ReadCase{&test::wildcat_userinfo_dat,
-                 "kind 8|MARNIE QUILL||level 77|2400|port 1|node 1|left 60|login 10:45 645|last 12-20-95|"
+                 "kind 8|MARNIE QUILL||level 100|2400|port 1|node 1|left 60|login 10:45 645|last 12-20-95|"
                  "ansi 0 colour 1 mnp 1 display 1"},
         ReadCase{&test::edge_userinfo_dat,
-                 "kind 8|LARS EKLUND||level 77|LOCAL|port 1|node 1|left 60|login  0|last 12-20-95|"
+                 "kind 8|LARS EKLUND||level 100|LOCAL|port 1|node 1|left 60|login  0|last 12-20-95|"
                  "ansi 0 colour 1 mnp 0 display 1"},
         ReadCase{&test::gt_gtuser_bbs,
                  "kind 9|MARNIE QUILL|MARNIE|level 57|2400|port 2|node 3|left 56|login 10:45 645|last 12/20/95|"
@@ -132,7 +143,7 @@ TEST_P(TextDropFileWriteBack, OnlyTheChangedLinesDiffer) {
   ASSERT_TRUE(write_back_drop_file(node.kit));
   EXPECT_EQ(node.file(f), test::written_back_text(f));
   if (is_userinfo(f)) {
-    EXPECT_EQ(node.dir.read("node1/" + door_sys_name_beside(f)), test::door_sys_beside_userinfo());
+    EXPECT_EQ(node.dir.read("node1/" + door_sys_name_beside(f)), test::door_sys_text());
   }
 }
 
@@ -181,13 +192,7 @@ TEST_P(ChangedNumberOverflow, IsError6AtTheReader) {
   DropFixture f = *c.fixture;
   f.lines.at(c.line - 1) = c.text;
   Node node(f);
-  try {
-    read_drop_file(node.kit);
-    FAIL() << "no failure";
-  } catch (const RunTimeFailure& failure) {
-    EXPECT_EQ(failure.number, 6);
-    EXPECT_EQ(failure.location, c.location);
-  }
+  EXPECT_EQ(reading_failure(node.kit), "error 6 at " + std::to_string(c.location));
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, ChangedNumberOverflow,
@@ -213,26 +218,14 @@ TEST(TextDropFiles, AMissingFileIsError53AtItsReader) {
     f.file = "elsewhere";
     Node node(f);
     node.kit.session.drop_file_path = "C:\\NODE1\\" + file;
-    try {
-      read_drop_file(node.kit);
-      ADD_FAILURE() << file << ": no failure";
-    } catch (const RunTimeFailure& failure) {
-      EXPECT_EQ(failure.number, 53) << file;
-      EXPECT_EQ(failure.location, location) << file;
-    }
+    EXPECT_EQ(reading_failure(node.kit), "error 53 at " + std::to_string(location)) << file;
   }
 }
 
 TEST(TextDropFiles, UserinfoDatMissingWithItsDoorSysThereIsError53At75) {
   Node node(test::wildcat_userinfo_dat);
   std::filesystem::remove(node.dir.path / "node1" / "USERINFO.DAT");
-  try {
-    read_drop_file(node.kit);
-    FAIL() << "no failure";
-  } catch (const RunTimeFailure& failure) {
-    EXPECT_EQ(failure.number, 53);
-    EXPECT_EQ(failure.location, 75);
-  }
+  EXPECT_EQ(reading_failure(node.kit), "error 53 at 75");
 }
 
 // USERINFO.DAT's lines replace what the DOOR.SYS read before it gave; the rest keeps its values.
@@ -241,24 +234,18 @@ TEST(TextDropFiles, UserinfoDatKeepsTheDoorSysFieldsItDoesNotName) {
   read_drop_file(node.kit);
   const SessionRecord& s = node.kit.session;
   EXPECT_EQ(s.drop_file_path, "C:\\NODE1\\USERINFO.DAT");
-  EXPECT_EQ(s.city, "SPRINGFIELD, IL");  // DOOR.SYS line 11
-  EXPECT_EQ(s.times_on, 42);             // DOOR.SYS line 16
-  EXPECT_EQ(s.alias_name, "MQ");         // USERINFO.DAT line 15 over DOOR.SYS line 36
+  EXPECT_EQ(s.city, "Harbour Town, ME");  // DOOR.SYS line 11
+  EXPECT_EQ(s.times_on, 42);              // DOOR.SYS line 16
+  EXPECT_EQ(s.alias_name, "MQ");          // USERINFO.DAT line 15 over DOOR.SYS line 36
   EXPECT_EQ(s.last_scan_date, "12/19/95");
-  EXPECT_EQ(s.kept_lines.at(33), "C:\\WC\\");  // DOOR.SYS's kept lines stay, not written back
+  EXPECT_EQ(s.kept_lines.at(33), "C:\\BBS\\");  // DOOR.SYS's kept lines stay, not written back
 }
 
 TEST(TextDropFiles, GtuserBbsOfFewerThanNineBlanksIsError5At45) {
   DropFixture f = test::gt_gtuser_bbs;
   f.lines = {"5 MARNIE QUILL 1 19200,2400 ANSI 12/20/95 60 90"};
   Node node(f);
-  try {
-    read_drop_file(node.kit);
-    FAIL() << "no failure";
-  } catch (const RunTimeFailure& failure) {
-    EXPECT_EQ(failure.number, 5);
-    EXPECT_EQ(failure.location, 45);
-  }
+  EXPECT_EQ(reading_failure(node.kit), "error 5 at 45");
 }
 
 TEST(TextDropFiles, TribbsSysNamesTheSysopUnlessItsLineIsEmpty) {

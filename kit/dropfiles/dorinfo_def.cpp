@@ -48,11 +48,7 @@ void finish_lines(SessionRecord& s, const LocalTime& now) {
   s.user_name = s.first_name + " " + s.last_name;
   s.colour_flag = s.graphics_text != "0";
   s.node_number = node_of_path(s.drop_file_path);
-  s.local_display = true;
-  s.login_time_text = time_of_day_text(now);
-  s.login_minute = minutes_of_time_text(s.login_time_text);
-  s.times_on = 1;
-  s.last_date_on = "01-01-80";
+  take_call_of_unknown_start(s, now);
 }
 
 }  // namespace

@@ -26,6 +26,12 @@ void take_sysop_name(KitConfig& c, const std::string& name) {
   c.sysop_last_name = name.substr(blank + 1);
 }
 
+// A parser that needs no clock, in the common form.
+template <void (*parse)(SessionRecord&, const std::vector<std::string>&)>
+void without_clock(SessionRecord& s, const std::vector<std::string>& lines, const LocalTime&) {
+  parse(s, lines);
+}
+
 }  // namespace
 
 void read_text_drop_file(Kit& kit, int16_t kind, int16_t location, DropFileParser parse) {
@@ -40,9 +46,7 @@ void write_text_drop_file(Kit& kit, int16_t location, const std::string& text) {
 }
 
 void read_callinfo_bbs(Kit& kit) {
-  read_text_drop_file(
-      kit, drop_kind::callinfo_bbs, drop_location::callinfo_bbs,
-      [](SessionRecord& s, const std::vector<std::string>& lines, const LocalTime&) { parse_callinfo_bbs(s, lines); });
+  read_text_drop_file(kit, drop_kind::callinfo_bbs, drop_location::callinfo_bbs, without_clock<parse_callinfo_bbs>);
 }
 
 void write_callinfo_bbs(Kit& kit) {
@@ -66,9 +70,7 @@ void write_sfdoors_dat(Kit& kit) {
 }
 
 void read_userinfo_dat(Kit& kit) {
-  read_text_drop_file(
-      kit, drop_kind::userinfo_dat, drop_location::userinfo_dat,
-      [](SessionRecord& s, const std::vector<std::string>& lines, const LocalTime&) { parse_userinfo_dat(s, lines); });
+  read_text_drop_file(kit, drop_kind::userinfo_dat, drop_location::userinfo_dat, without_clock<parse_userinfo_dat>);
 }
 
 void write_userinfo_dat(Kit& kit) {

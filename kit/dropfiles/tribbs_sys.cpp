@@ -44,11 +44,7 @@ void finish_lines(SessionRecord& s, const LocalTime& now) {
   if (s.connect_speed == "0") s.connect_speed = "LOCAL";
   if (s.locked_speed == "0") s.locked_speed = s.connect_speed;
   s.kept_lines[18] = trim_blanks(kept_line(s, 18));
-  s.local_display = true;
-  s.login_time_text = time_of_day_text(now);
-  s.login_minute = minutes_of_time_text(s.login_time_text);
-  s.times_on = 1;
-  s.last_date_on = "01-01-80";
+  take_call_of_unknown_start(s, now);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Drop files as BBS packages write them, and ones at the edges of their formats, for the readers'
 // tests, the node check and whole visits. Each is for a caller who logged on at 10:45 with 60
-// minutes left, read at 10:49 on 12-21-1995 (the fake platform's clock).
+// minutes left, read at 10:49 on 12-21-1995 (the fake platform's clock). The USERINFO.DAT ones lie
+// beside the DOOR.SYS of door_session.h's door_sys_text().
 #pragma once
 #include <map>
 #include <ostream>
@@ -36,9 +37,6 @@ extern const DropFixture synchronet_sfdoors_dat, edge_sfdoors_dat;
 extern const DropFixture wildcat_userinfo_dat, edge_userinfo_dat;
 extern const DropFixture gt_gtuser_bbs, edge_gtuser_bbs;
 extern const DropFixture icyboard_tribbs_sys, edge_tribbs_sys;
-
-// The DOOR.SYS that lies beside the USERINFO.DAT fixtures.
-std::string door_sys_beside_userinfo();
 
 // Every fixture that is written back, and all of them.
 std::vector<DropFixture> written_back_fixtures();
