@@ -1,5 +1,6 @@
 #include "kit/dropfiles/drop_file_readers.h"
 
+#include "kit/dropfiles/door32_sys.h"
 #include "kit/dropfiles/door_sys.h"
 #include "kit/dropfiles/drop_file_locations.h"
 #include "kit/dropfiles/drop_text.h"
@@ -112,8 +113,10 @@ void read_pcboard_dat(Kit& kit) {
               [&] { take_pcboard_dat(s, split_lines(read_file(host_path_of(kit, dos_path))), drop_location::pcboard_dat); });
 }
 
-void read_door_sys(Kit& kit) {
-  read_text_drop_file(kit, drop_kind::door_sys, drop_location::door_sys, parse_door_sys);
+void read_door_sys(Kit& kit) { read_text_drop_file(kit, drop_kind::door_sys, drop_location::door_sys, parse_door_sys); }
+
+void read_door32_sys(Kit& kit) {
+  read_text_drop_file(kit, drop_kind::door32_sys, drop_location::door32_sys, parse_door32_sys);
 }
 
 void write_door_sys(Kit& kit) { write_text_drop_file(kit, drop_location::door_sys_write, door_sys_text(kit.session)); }

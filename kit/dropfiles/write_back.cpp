@@ -17,7 +17,8 @@ bool write_back_drop_file(Kit& kit) {
     case drop_kind::userinfo_dat: write_userinfo_dat(kit); return true;  // not the DOOR.SYS read before it
     case drop_kind::tribbs_sys: write_tribbs_sys(kit); return true;
     case 5:
-    case drop_kind::gtuser_bbs: return true;  // read only: nothing goes back
+    case drop_kind::gtuser_bbs:
+    case drop_kind::door32_sys: return true;  // read only: nothing goes back
     default: return false;
   }
 }
