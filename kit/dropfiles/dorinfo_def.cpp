@@ -42,6 +42,8 @@ int16_t node_of_path(const std::string& path) {
   return static_cast<int16_t>(std::max(x, 1.0));
 }
 
+// The steps that lines 5, 4, 8 and 10 take beyond their plain reading, and the node and login that
+// the file does not give.
 void finish_lines(SessionRecord& s, const LocalTime& now) {
   s.connect_speed = speed_of_line_5(kept_line(s, 5));
   take_port(s);

@@ -30,6 +30,7 @@ std::string kept_number(SessionRecord& s, int n, const std::string& line, const 
   return s.unfit_number_lines.contains(n) ? line : std::to_string(value);
 }
 
+// Line n into the record by its rule; a line taken anew forgets what an earlier file's line n was.
 void take_line(SessionRecord& s, int n, const std::string& line, const LineRule& r, int16_t location) {
   s.unfit_number_lines.erase(n);
   switch (r.form) {
@@ -46,10 +47,12 @@ void take_line(SessionRecord& s, int n, const std::string& line, const LineRule&
   }
 }
 
+// A number as the format writes it: decimal, with a blank before it where the rule says so.
 std::string number_text(int64_t value, const LineRule& r) {
   return (r.blank_before && value >= 0 ? " " : "") + std::to_string(value);
 }
 
+// Line n as the record now has it; a number that did not fit goes back as it was read.
 std::string written_line(const SessionRecord& s, int n, const LineRule& r) {
   if (const auto unfit = s.unfit_number_lines.find(n); unfit != s.unfit_number_lines.end()) return unfit->second;
   switch (r.form) {

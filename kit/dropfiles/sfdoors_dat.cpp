@@ -61,6 +61,7 @@ std::string login_text_of_seconds(const std::string& kept_seconds) {
   return std::to_string(seconds / 3600) + ":" + std::to_string(seconds % 3600 / 60);
 }
 
+// The steps that lines 5, 10 and 15 take beyond their plain reading.
 void finish_lines(SessionRecord& s) {
   if (leading_number(s.connect_speed) == 0) s.connect_speed = "LOCAL";
   if (upper_case(kept_line(s, 10)) == "TRUE") s.ansi_flag = s.colour_flag = true;

@@ -35,6 +35,8 @@ constexpr std::array<LineRule, tribbs_sys_lines> line_rules{
     kept_text,                       // 18
 };
 
+// The steps that lines 2, 5, 6, 13, 14 and 18 take beyond their plain reading, and the login that
+// the file does not give.
 void finish_lines(SessionRecord& s, const LocalTime& now) {
   if (s.user_name.find(' ') != std::string::npos) s.first_name = s.user_name.substr(0, s.user_name.find(' '));
   s.expert_mode = trim_blanks(s.expert_mode);
