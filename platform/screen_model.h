@@ -20,6 +20,9 @@ struct ScreenModel {
   static constexpr int cols = 80;
 
   std::array<Cell, rows * cols> cells{};
+  // The rows in use, from the top: the local screen has all 25; a caller's terminal of 24 rows,
+  // replayed on a model, has one fewer. The cursor never goes below it.
+  int height = rows;
   int row = 1;  // cursor, 1-based
   int col = 1;
   int window_top = 1;  // text window: rows that scroll and that erase 2J clears

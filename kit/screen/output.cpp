@@ -21,6 +21,14 @@ std::string in_case(std::string_view text, TextCase text_case) {
   return out;
 }
 
+// An ANSI caller's new line from the bottom row of the text area. Two line ends fit a terminal of 24
+// rows only, and only with its cursor on row 23: instead the cursor goes down to the terminal's own
+// last row, whatever its height, one line feed scrolls the caller's screen by exactly the row the
+// local text area scrolls, and the cursor is placed back on row 23 where the kit's cursor is.
+std::string scroll_from_bottom_row() {
+  return esc_string + "[99B" + crlf_string + esc_string + "[" + std::to_string(last_text_row) + ";1f";
+}
+
 bool shown_locally(const Kit& kit) { return kit.session.local_display; }
 
 // Writes to the local console at the kit's cursor.
@@ -83,13 +91,16 @@ std::string output(Kit& kit, std::string_view text_as_given, const OutputOptions
 
 void new_line(Kit& kit, int16_t count) {
   if (count < 1) return;
+  const bool ansi = kit.session.ansi_flag;
   for (int i = 0; i < count; ++i) {
-    send_to_caller(kit, crlf_string);
+    const bool bottom = kit.screen.cursor_row >= last_text_row;
+    send_to_caller(kit, bottom && ansi ? scroll_from_bottom_row() : crlf_string);
     if (shown_locally(kit)) screen_line_end(kit.os.screen());
     ++kit.screen.cursor_row;
     if (kit.screen.cursor_row > last_text_row) {
       kit.screen.cursor_row = last_text_row;
-      if (kit.input.last_input != "\r") send_to_caller(kit, crlf_string);
+      // A plain-text caller's text just runs on: they keep the second line end of old.
+      if (!ansi && kit.input.last_input != "\r") send_to_caller(kit, crlf_string);
     }
   }
   kit.screen.cursor_col = 1;

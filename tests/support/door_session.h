@@ -33,10 +33,10 @@ using Screen = std::vector<std::string>;
 // The local screen model's rows.
 Screen picture(const ScreenModel& s);
 
-// Replays the bytes sent to the caller on an 80 x 25 ANSI screen and takes a picture just before
-// every clear screen (ESC "[2J", or a form feed for a plain-text caller) and one at the end, so each
-// picture is one page as the caller last saw it.
-std::vector<Screen> caller_screens(const std::string& sent);
+// Replays the bytes sent to the caller on an ANSI terminal of 80 columns and this many rows, and takes
+// a picture just before every clear screen (ESC "[2J", or a form feed for a plain-text caller) and one
+// at the end, so each picture is one page as the caller last saw it.
+std::vector<Screen> caller_screens(const std::string& sent, int rows = ScreenModel::rows);
 
 // The rows of a screen that hold anything but blanks.
 std::vector<int> filled_rows(const Screen& screen);
