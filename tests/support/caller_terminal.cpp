@@ -19,6 +19,11 @@ void replay(ScreenModel& terminal, std::string_view bytes) {
   }
 }
 
+bool looks_alike(Cell a, Cell b) {
+  const auto look = [](Cell c) { return c.ch == ' ' ? (c.attr & 0x70) : c.attr; };
+  return a.ch == b.ch && look(a) == look(b);
+}
+
 ScreenModel caller_terminal(std::string_view sent, int rows) {
   ScreenModel s = empty_terminal(rows);
   replay(s, sent);

@@ -16,6 +16,10 @@ constexpr char form_feed = '\f';
 // Writes bytes on the terminal, a form feed clearing it.
 void replay(ScreenModel& terminal, std::string_view bytes);
 
+// Whether two cells look the same: the same character, and the same colours, of which a blank shows
+// only its background.
+bool looks_alike(Cell a, Cell b);
+
 // The terminal of this many rows after all of these bytes.
 ScreenModel caller_terminal(std::string_view sent, int rows = ScreenModel::rows);
 

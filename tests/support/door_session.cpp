@@ -54,6 +54,11 @@ std::string KeyWatchingPlatform::local_read_key() {
   return key;
 }
 
+int KeyWatchingPlatform::line_read_char() {
+  if (line_data_waiting()) caller_key_moments.push_back({screen(), sent.size()});
+  return FakePlatform::line_read_char();
+}
+
 std::string index_bytes(const std::vector<IndexEntry>& entries) {
   using namespace list_index_layout;
   std::string out;

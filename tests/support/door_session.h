@@ -50,11 +50,21 @@ std::vector<std::string> pages_of(const std::vector<Screen>& screens);
 // The text as the output routine centres it on an 80-column row (leading blanks included).
 std::string centred(const std::string& text);
 
+// The local screen as it stood when the door read a byte from the caller, and how many bytes the
+// caller had been sent by then: what both screens showed while the door waited.
+struct CallerKeyMoment {
+  ScreenModel local;
+  size_t sent_bytes = 0;
+};
+
 // The fake platform that also takes a picture of the local screen whenever a local key is taken, so a
-// local session, which sends nothing, can be followed page by page.
+// local session, which sends nothing, can be followed page by page; and the moment of every byte
+// read from the caller.
 struct KeyWatchingPlatform : FakePlatform {
   std::vector<Screen> local_screens;
+  std::vector<CallerKeyMoment> caller_key_moments;
   std::string local_read_key() override;
+  int line_read_char() override;
 };
 
 struct DoorSession {
