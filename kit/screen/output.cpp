@@ -38,32 +38,51 @@ void write_local(Kit& kit, std::string_view bytes) {
   screen_write(s, bytes);
 }
 
-}  // namespace
+// The text in its case, with its colour sequences for an ANSI caller, and as plain text.
+struct ShownTexts {
+  std::string text;
+  std::string coloured;
+  std::string plain;
+};
 
-std::string output(Kit& kit, std::string_view text_as_given, const OutputOptions& options) {
+ShownTexts shown_texts(const Kit& kit, std::string_view text_as_given, const OutputOptions& options) {
   const int fore = (options.fore >= black && options.fore <= white) ? options.fore : white;
   const int back = (options.back >= black && options.back <= light_grey) ? options.back : black;
+  const bool colour_flag = kit.session.colour_flag;
+  ShownTexts t;
+  t.text = in_case(text_as_given, options.text_case);
+  t.coloured = colour_sequences(colour_flag, fore, back) + t.text;
+  if (options.blink) make_blink(t.coloured, colour_flag, fore, back);
+  t.plain = t.text;
+  if (options.markup) {
+    remove_prefixed_codes(t.plain);
+    if (!kit.screen.markup_suppressed) colour_pairs(t.coloured, t.plain, colour_flag, fore, back, options.blink);
+  }
+  return t;
+}
+
+}  // namespace
+
+int16_t centred_column(size_t length) {
+  const int n = screen_cols - static_cast<int>(length);
+  return static_cast<int16_t>(n >= 2 ? n / 2 : 1);
+}
+
+std::string plain_text(const Kit& kit, std::string_view text, const OutputOptions& options) {
+  return shown_texts(kit, text, options).plain;
+}
+
+std::string output(Kit& kit, std::string_view text_as_given, const OutputOptions& options) {
   const bool colour_flag = kit.session.colour_flag;
   ScreenState& scr = kit.screen;
 
   if (options.row != 0) scr.cursor_row = options.row;
   if (options.col != 0) scr.cursor_col = options.col;
-  std::string text = in_case(text_as_given, options.text_case);
-
-  std::string coloured = colour_sequences(colour_flag, fore, back) + text;
-  if (options.blink) make_blink(coloured, colour_flag, fore, back);
-  std::string plain = text;
-  if (options.markup) {
-    remove_prefixed_codes(plain);
-    if (!scr.markup_suppressed) colour_pairs(coloured, plain, colour_flag, fore, back, options.blink);
-  }
+  auto [text, coloured, plain] = shown_texts(kit, text_as_given, options);
 
   scr.cursor_row = std::clamp<int16_t>(scr.cursor_row, 1, last_text_row);
   scr.cursor_col = std::clamp<int16_t>(scr.cursor_col, 1, screen_cols);
-  if (options.centre && plain.size() <= 80) {
-    const int n = 80 - static_cast<int>(plain.size());
-    scr.cursor_col = static_cast<int16_t>(n >= 2 ? n / 2 : 1);
-  }
+  if (options.centre && plain.size() <= screen_cols) scr.cursor_col = centred_column(plain.size());
 
   std::string line;
   if (kit.session.ansi_flag) {

@@ -29,6 +29,12 @@ struct OutputOptions {
 // Writes text on both sides and gives it back in the case it was written in.
 std::string output(Kit& kit, std::string_view text, const OutputOptions& options = {});
 
+// The text as a plain-text caller would get it from output with these options (codes removed).
+std::string plain_text(const Kit& kit, std::string_view text, const OutputOptions& options);
+
+// The column where output starts a centred text of this many characters (80 or fewer).
+int16_t centred_column(size_t length);
+
 // Clears the caller's screen and the local text area, homes the cursor and refreshes the status
 // lines. Gives the background it cleared to: `back` brought into 0..7.
 PcColour clear_screen(Kit& kit, PcColour back = black);

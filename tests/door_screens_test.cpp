@@ -1,0 +1,86 @@
+// The door's own screens as callers of every kind see them: the title and exit screens' centred lines
+// on terminals of 24 and 25 rows and for a plain-text caller, whose terminal cannot be positioned.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "support/door_session.h"
+
+namespace velmor {
+namespace {
+
+using test::DoorSession;
+using test::Screen;
+
+// A centred text as a picture's row holds it, without trailing blanks.
+std::string centred(const std::string& text) {
+  std::string row = test::centred(text);
+  row.erase(row.find_last_not_of(' ') + 1);
+  return row;
+}
+
+struct CallerCase {
+  const char* name;
+  bool ansi;
+  int rows;  // of the caller's terminal
+};
+void PrintTo(const CallerCase& c, std::ostream* os) { *os << c.name; }
+
+class DoorScreens : public ::testing::TestWithParam<CallerCase> {
+ protected:
+  DoorSession door;
+
+  // The caller presses a key at the title screen and answers Q at the menu; an ANSI caller's
+  // terminal answers the query first.
+  void visit() {
+    door.configure();
+    door.numbered_lists(2);
+    if (GetParam().ansi) door.os.caller_sends(100, "\x1b[1;1R");
+    door.os.caller_sends(6000, " ");
+    door.os.caller_sends(7000, "Q\r");
+    ASSERT_EQ(door.run("velmor.cfg"), 0);
+  }
+  // The caller's screen whose first filled row starts with this text.
+  Screen screen_starting(const std::string& first) const {
+    for (const Screen& s : test::caller_screens(door.os.sent, GetParam().rows))
+      for (const std::string& row : s)
+        if (!row.empty()) {
+          if (row.find(first) != std::string::npos) return s;
+          break;
+        }
+    return {};
+  }
+};
+
+TEST_P(DoorScreens, TitleLinesStandCentredOnTheirRows) {
+  visit();
+  const Screen title = screen_starting("TITLE SCREEN");
+  ASSERT_FALSE(title.empty()) << door.os.sent;
+  EXPECT_EQ(title[15], centred("A door for the Top Ten lists of your board"));
+  EXPECT_EQ(title[16], centred("Lists gathered and told by Vellimor and friends"));
+  EXPECT_EQ(title[17], centred("Free for every sysop to run"));
+  EXPECT_EQ(title[18], centred("Version 3.0 "));
+  EXPECT_EQ(title[21], centred("Press any key to continue"));
+  EXPECT_EQ(test::filled_rows(title), (std::vector<int>{1, 16, 17, 18, 19, 22}));
+}
+
+TEST_P(DoorScreens, ExitLinesStandCentredOnTheirRows) {
+  visit();
+  const Screen exit = screen_starting("Vellimor's Top Ten - Version");
+  ASSERT_FALSE(exit.empty()) << door.os.sent;
+  EXPECT_EQ(exit[2], centred("Vellimor's Top Ten - Version 3.0 "));
+  EXPECT_EQ(exit[4], centred("Thank you for reading along tonight"));
+  EXPECT_EQ(exit[6], centred("New lists arrive whenever the sysop finds them"));
+  EXPECT_EQ(exit[8], centred("This Version Dedicated to the BBS Public"));
+  EXPECT_EQ(test::filled_rows(exit).at(4), 11);  // the farewell lines follow below
+}
+
+INSTANTIATE_TEST_SUITE_P(Callers, DoorScreens,
+                         ::testing::Values(CallerCase{"ansi_24_rows", true, 24}, CallerCase{"ansi_25_rows", true, 25},
+                                           CallerCase{"plain_text", false, 25}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+}  // namespace
+}  // namespace velmor
