@@ -163,9 +163,16 @@ void draw_cell(const HostTerminal& t, int index, Cell cell) {
   mvadd_wch(index / ScreenModel::cols, index % ScreenModel::cols, &shape);  // off a small terminal: ignored
 }
 
+// What the terminal shows of a cell: nothing while the sysop has the local display off.
+Cell shown_cell(const ScreenModel& s, int index) {
+  return s.hidden ? Cell{} : s.cells[static_cast<size_t>(index)];
+}
+
+bool cursor_shown(const ScreenModel& s) { return s.cursor_visible && !s.hidden; }
+
 bool nothing_to_draw(const HostTerminal& t, const ScreenModel& s) {
   return !t.stale && s.changes == t.drawn_changes && s.row == t.drawn_row && s.col == t.drawn_col &&
-         s.cursor_visible == t.drawn_cursor_visible;
+         cursor_shown(s) == t.drawn_cursor_visible;
 }
 
 HostKey host_key_of(wint_t code) {
@@ -225,19 +232,19 @@ std::unique_ptr<HostTerminal, void (*)(HostTerminal*)> open_host_terminal() {
 void host_draw(HostTerminal& t, const ScreenModel& s) {
   if (nothing_to_draw(t, s)) return;
   for (int i = 0; i < ScreenModel::rows * ScreenModel::cols; ++i) {
-    const Cell cell = s.cells[static_cast<size_t>(i)];
+    const Cell cell = shown_cell(s, i);
     if (!t.stale && cell == t.shown[static_cast<size_t>(i)]) continue;
     draw_cell(t, i, cell);
     t.shown[static_cast<size_t>(i)] = cell;
   }
-  if (t.stale || s.cursor_visible != t.drawn_cursor_visible) curs_set(s.cursor_visible ? 1 : 0);
+  if (t.stale || cursor_shown(s) != t.drawn_cursor_visible) curs_set(cursor_shown(s) ? 1 : 0);
   move(s.row - 1, s.col - 1);
   refresh();
   t.stale = false;
   t.drawn_changes = s.changes;
   t.drawn_row = s.row;
   t.drawn_col = s.col;
-  t.drawn_cursor_visible = s.cursor_visible;
+  t.drawn_cursor_visible = cursor_shown(s);
 }
 
 int host_key_fd(const HostTerminal&) { return STDIN_FILENO; }

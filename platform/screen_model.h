@@ -29,6 +29,8 @@ struct ScreenModel {
   int window_bottom = rows;
   uint8_t attr = 0x07;  // attribute for text written through the interpreter
   bool cursor_visible = true;
+  // The sysop switched the local display off: the cells are kept up to date, the terminal shows none.
+  bool hidden = false;
   int saved_row = 1;
   int saved_col = 1;
   // Set when the last character written filled column 80: the cursor stays there and the next

@@ -2,6 +2,7 @@
 // on terminals of 24 and 25 rows and for a plain-text caller, whose terminal cannot be positioned.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -81,6 +82,38 @@ INSTANTIATE_TEST_SUITE_P(Callers, DoorScreens,
                          ::testing::Values(CallerCase{"ansi_24_rows", true, 24}, CallerCase{"ansi_25_rows", true, 25},
                                            CallerCase{"plain_text", false, 25}),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// The sysop switches the local display off, then chats while the caller has half typed a choice:
+// afterwards the caller has the menu back with their reply at the prompt, and Enter chooses it.
+TEST(DoorScreensAfterAChat, ChatWithTheLocalDisplayOffGivesTheCallerTheirMenuAndReplyBack) {
+  const std::string prompt = "Enter Number, Q to Quit or Press ENTER for More - Your Choice is -> ";
+  const std::string f9 = std::string(1, '\0') + '\x43', f10 = std::string(1, '\0') + '\x44';
+  DoorSession door;
+  door.configure();
+  door.numbered_lists(3);
+  door.os.caller_sends(100, "\x1b[1;1R");
+  door.os.caller_sends(6000, " ");
+  door.os.caller_sends(7000, "2");
+  door.os.sysop_presses(7500, f9);
+  door.os.sysop_presses(8000, f10);
+  door.os.sysop_presses(9000, "\x1b");
+  door.os.caller_sends(10000, "\r");  // the continue prompt after the chat
+  door.os.caller_sends(11000, "\r");  // ends the reply: list 2
+  door.os.caller_sends(12000, "\r");
+  door.os.caller_sends(13000, "Q\r");
+  ASSERT_EQ(door.run("velmor.cfg"), 0);
+
+  const std::vector<Screen> screens = test::caller_screens(door.os.sent);
+  const std::vector<std::string> pages = test::pages_of(screens);
+  const auto list = std::find(pages.begin(), pages.end(), "Top Ten List 2");
+  ASSERT_NE(list, pages.end()) << ::testing::PrintToString(pages);
+  ASSERT_GE(list - pages.begin(), 2);
+  EXPECT_EQ(*(list - 2), "Sysop CHAT active at 10:49");
+  const Screen& before_the_list = screens[static_cast<size_t>(list - pages.begin() - 1)];
+  EXPECT_EQ(test::page_of(before_the_list), "menu 1-3@3 prompt@7");
+  EXPECT_EQ(before_the_list[6], test::centred(prompt) + "2");
+  EXPECT_FALSE(door.kit.session.local_display);
+}
 
 }  // namespace
 }  // namespace velmor

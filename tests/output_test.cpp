@@ -351,12 +351,18 @@ TEST_F(OutputTest, LocalCopyForAPlainTextCallerGoesToTheKitsCursor) {
   EXPECT_EQ(screen_row_text(os.screen(), 8).substr(69, 2), "Hi");
 }
 
-TEST_F(OutputTest, NoLocalCopyWithoutTheLocalDisplay) {
-  const ScreenModel before = os.screen();
+// With the local display off only the drawing stops: the cells still follow the caller's screen.
+TEST_F(OutputTest, TheLocalCellsFollowTheCallerWithTheLocalDisplayOff) {
+  kit.session.local_display = false;
   output(kit, "Hello", {.fore = yellow, .back = blue, .row = 5, .col = 10, .newline = true});
+  output(kit, "there", {.fore = yellow, .back = blue});
+  EXPECT_EQ(row_text(5).substr(9, 5), "Hello");
+  EXPECT_EQ(row_text(6).substr(0, 5), "there");
+  clear_to_end_of_line(kit, {.row = 5, .col = 11});
+  EXPECT_EQ(row_text(5).substr(9, 5), "H    ");
   clear_screen(kit, blue);
-  EXPECT_EQ(os.screen().cells, before.cells);
-  EXPECT_FALSE(os.sent.empty());
+  EXPECT_EQ(row_text(6), std::string(80, ' '));
+  EXPECT_EQ(cell_at(os.screen(), 6, 1).attr >> 4, blue);
 }
 
 TEST_F(OutputTest, LocalNewLineAtRow23ScrollsTheTextAreaOnly) {

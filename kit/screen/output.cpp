@@ -29,8 +29,6 @@ std::string scroll_from_bottom_row() {
   return esc_string + "[99B" + crlf_string + esc_string + "[" + std::to_string(last_text_row) + ";1f";
 }
 
-bool shown_locally(const Kit& kit) { return kit.session.local_display; }
-
 // Writes to the local console at the kit's cursor.
 void write_local(Kit& kit, std::string_view bytes) {
   ScreenModel& s = kit.os.screen();
@@ -92,7 +90,7 @@ std::string output(Kit& kit, std::string_view text_as_given, const OutputOptions
     line = plain;
   }
 
-  if (shown_locally(kit)) write_local(kit, line);
+  write_local(kit, line);
   if (!kit.session.local_session) {
     if (options.beep) line.push_back('\a');
     send_to_caller(kit, line);
@@ -114,7 +112,7 @@ void new_line(Kit& kit, int16_t count) {
   for (int i = 0; i < count; ++i) {
     const bool bottom = kit.screen.cursor_row >= last_text_row;
     send_to_caller(kit, bottom && ansi ? scroll_from_bottom_row() : crlf_string);
-    if (shown_locally(kit)) screen_line_end(kit.os.screen());
+    screen_line_end(kit.os.screen());
     ++kit.screen.cursor_row;
     if (kit.screen.cursor_row > last_text_row) {
       kit.screen.cursor_row = last_text_row;
@@ -135,18 +133,17 @@ PcColour clear_screen(Kit& kit, PcColour back) {
   const std::string clearing = colour_sequences(kit.session.colour_flag, white, back) + esc_string + "[2J";
 
   send_to_caller(kit, kit.session.ansi_flag ? clearing : std::string("\f"));
-  if (shown_locally(kit)) {
-    ScreenModel& s = kit.os.screen();
-    screen_move_cursor(s, 1, 1);
-    if (kit.session.ansi_flag) {
-      screen_write(s, clearing + crlf_string);
-    } else {
-      // A background still below 0 clears to black, as its colour sequence does.
-      const int background = back >= 0 ? back : 0;
-      screen_fill_rows(s, 1, last_text_row, static_cast<uint8_t>((background << 4) | 0x07));
-      screen_move_cursor(s, 1, 1);
-    }
+  ScreenModel& s = kit.os.screen();
+  screen_move_cursor(s, 1, 1);
+  if (kit.session.ansi_flag) {
+    screen_write(s, clearing + crlf_string);
+  } else {
+    // A background still below 0 clears to black, as its colour sequence does.
+    const int background = back >= 0 ? back : 0;
+    screen_fill_rows(s, 1, last_text_row, static_cast<uint8_t>((background << 4) | 0x07));
   }
+  // Home, as the caller's cursor is: the status refresh puts it there too, but only when it draws.
+  screen_move_cursor(s, 1, 1);
   status_refresh(kit);
   return back;
 }
@@ -155,20 +152,18 @@ void clear_to_end_of_line(Kit& kit, const LineClearing& from) {
   const auto [row, col, back] = from;
   if (row < 1 || row > last_text_row || col < 1 || col > screen_cols) return;
   const std::string erase = colour_sequences(kit.session.colour_flag, white, back) + esc_string + "[0K";
-  if (shown_locally(kit)) {
-    // No line end after the erase: on row 23 it would scroll the local text area, which the
-    // caller's screen does not do, and the cursor is placed again below anyway.
-    ScreenModel& s = kit.os.screen();
-    screen_move_cursor(s, row, col);
-    screen_write(s, erase);
-  }
+  // No line end after the erase: on row 23 it would scroll the local text area, which the caller's
+  // screen does not do, and the cursor is placed again below anyway.
+  ScreenModel& s = kit.os.screen();
+  screen_move_cursor(s, row, col);
+  screen_write(s, erase);
   if (!kit.session.local_session) {
     output(kit, "", {.fore = black, .row = row, .col = col});
     // A plain-text caller's terminal would show the sequences as text: nothing is erased there.
     if (kit.session.ansi_flag) send_to_caller(kit, erase);
   }
   output(kit, "", {.fore = black, .row = kit.screen.cursor_row, .col = kit.screen.cursor_col});
-  screen_move_cursor(kit.os.screen(), kit.screen.cursor_row, kit.screen.cursor_col);
+  screen_move_cursor(s, kit.screen.cursor_row, kit.screen.cursor_col);
 }
 
 }  // namespace velmor

@@ -1,5 +1,7 @@
 // The output routine and its companions: every text the door shows goes to the sysop's local screen
-// and, with ANSI positioning and colour or as plain text, to the caller.
+// and, with ANSI positioning and colour or as plain text, to the caller. The local screen's cells
+// take every text also while the sysop has its display switched off, so that they always hold what
+// the caller sees (a chat or shell gives it back from them).
 #pragma once
 #include <cstdint>
 #include <string>

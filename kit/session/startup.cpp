@@ -230,6 +230,7 @@ void kit_startup(Kit& kit, std::string_view raw_command_line) {
   // packages write COM0: or Local there); only the command line's LOCAL is a sysop's session.
   const bool standard_handles = kit.config.fossil && !contains(line, "LOCAL");
   r.local_session = r.connect_speed == "LOCAL" && !standard_handles;
+  set_local_display(kit, r.local_display);
   status_refresh(kit);
   const ScreenModel& s = kit.os.screen();
   kit.screen.cursor_row = static_cast<int16_t>(s.row);
