@@ -4,6 +4,7 @@
 #define NCURSES_NOMACROS 1  // curses functions, not macros that take names like erase() and move()
 #include <curses.h>
 #include <langinfo.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <array>
@@ -35,6 +36,9 @@ struct HostTerminal {
   int drawn_col = 0;
   bool drawn_cursor_visible = false;
   bool stale = true;  // every cell must be drawn: nothing drawn yet, or the terminal was resized
+  // The size of the terminal the notice "too small" was drawn for (0 while the model is shown).
+  int notice_rows = 0;
+  int notice_cols = 0;
   std::vector<HostKeyEvent> pending;  // the start of a key whose rest may still come
 };
 
@@ -121,13 +125,35 @@ void append_utf8(std::string& out, char32_t c) {
   }
 }
 
-// After the door gives the terminal back, its last screen stays in view (the farewell lines, an
-// error banner), as a DOS screen stayed when the BBS took over again.
-void leave_last_screen(const HostTerminal& t) {
-  static constexpr int ansi_of_pc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+// The terminal's size now, as the kernel has it (curses learns of a change only at its next key).
+winsize terminal_size() {
+  winsize size{};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) size = winsize{};
+  return size;
+}
+
+// Moves the cursor from the end of the left screen's last row to where the door's cursor was.
+std::string back_to_the_cursor(int row, int col) {
   std::string out;
+  if (row < ScreenModel::rows) out += "\x1b[" + std::to_string(ScreenModel::rows - row) + "A";
+  out += "\r";
+  if (col > 1) out += "\x1b[" + std::to_string(col - 1) + "C";
+  return out;
+}
+
+// After the door gives the terminal back, its last screen stays in view (the farewell lines, an
+// error banner), as a DOS screen stayed when the BBS took over again: all 25 rows, with no line end
+// after the last (which would scroll the top row away), and the cursor where the door had it, so that
+// what the shell writes next comes where a DOS prompt would. A terminal too small to hold the screen
+// gets none of it, rather than rows wrapped into each other.
+void leave_last_screen(const HostTerminal& t) {
+  const winsize size = terminal_size();
+  if (size.ws_col < ScreenModel::cols || size.ws_row < ScreenModel::rows) return;
+  static constexpr int ansi_of_pc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  std::string out = "\r";
   int last_attr = -1;
   for (int row = 0; row < ScreenModel::rows; ++row) {
+    if (row > 0) out += "\r\n";
     for (int col = 0; col < ScreenModel::cols; ++col) {
       const Cell cell = t.shown[static_cast<size_t>(row * ScreenModel::cols + col)];
       if (cell.attr != last_attr) {
@@ -137,9 +163,10 @@ void leave_last_screen(const HostTerminal& t) {
       }
       append_utf8(out, static_cast<char32_t>(cp437_glyph(cell.ch)));
     }
-    out += "\x1b[0m\r\n";
+    out += "\x1b[0m";
     last_attr = -1;
   }
+  out += back_to_the_cursor(t.drawn_row, t.drawn_col);
   for (size_t done = 0; done < out.size();) {
     const ssize_t n = ::write(STDOUT_FILENO, out.data() + done, out.size() - done);
     if (n <= 0) break;
@@ -229,7 +256,32 @@ std::unique_ptr<HostTerminal, void (*)(HostTerminal*)> open_host_terminal() {
   return t;
 }
 
+namespace {
+
+// One line on a terminal smaller than the local screen, instead of a screen cut off at its edges.
+void show_size_notice(HostTerminal& t, int rows, int cols) {
+  if (t.notice_rows == rows && t.notice_cols == cols) return;
+  const std::string text = "The local screen needs a terminal of 80 x 25; this one is " + std::to_string(cols) +
+                           " x " + std::to_string(rows) + ".";
+  werase(stdscr);
+  mvaddnstr(0, 0, text.c_str(), cols);
+  curs_set(0);
+  refresh();
+  t.notice_rows = rows;
+  t.notice_cols = cols;
+  t.stale = true;  // drawn in full once it is big enough again
+}
+
+}  // namespace
+
 void host_draw(HostTerminal& t, const ScreenModel& s) {
+  int rows = 0, cols = 0;
+  getmaxyx(stdscr, rows, cols);
+  if (rows < ScreenModel::rows || cols < ScreenModel::cols) {
+    show_size_notice(t, rows, cols);
+    return;
+  }
+  t.notice_rows = t.notice_cols = 0;
   if (nothing_to_draw(t, s)) return;
   for (int i = 0; i < ScreenModel::rows * ScreenModel::cols; ++i) {
     const Cell cell = shown_cell(s, i);

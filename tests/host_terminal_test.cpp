@@ -129,15 +129,22 @@ std::vector<ShownCell> parse_row(const std::string& line, ShownCell& state) {
   return cells;
 }
 
-// The probe running in a tmux server of its own (its socket in a fresh directory), on an 80 x 25 pane.
+// The size of a tmux pane.
+struct PaneSize {
+  int cols = 80;
+  int rows = 25;
+};
+
+// The probe running in a tmux server of its own (its socket in a fresh directory), on a pane of 80 x 25
+// unless told otherwise. The pane stays open after the probe ends, showing what it left.
 class ProbeInTmux {
  public:
-  explicit ProbeInTmux(const std::string& term) {
+  explicit ProbeInTmux(const std::string& term, PaneSize size = {}) {
     std::random_device random;
     dir_ = fs::temp_directory_path() / ("velmor-host-terminal-" + std::to_string(random()) + std::to_string(random()));
     fs::create_directories(dir_);
-    tmux("new-session -d -s probe -x 80 -y 25 \"env TERM=" + term + " '" VELMOR_HOST_TERMINAL_PROBE "' '" +
-         report().string() + "'\"");
+    tmux("new-session -d -s probe -x " + std::to_string(size.cols) + " -y " + std::to_string(size.rows) +
+         " \"env TERM=" + term + " '" VELMOR_HOST_TERMINAL_PROBE "' '" + report().string() + "'; sleep 60\"");
   }
   ~ProbeInTmux() {
     tmux("kill-server");
@@ -167,6 +174,21 @@ class ProbeInTmux {
 
   // "x y visible", 0-based.
   std::string cursor() const { return tmux("display-message -p -t probe '#{cursor_x} #{cursor_y} #{cursor_flag}'"); }
+
+  void resize(PaneSize size) const {
+    tmux("resize-window -t probe -x " + std::to_string(size.cols) + " -y " + std::to_string(size.rows));
+  }
+
+  // The pane's rows as text, without trailing blanks.
+  std::vector<std::string> rows_text() const {
+    std::vector<std::string> out;
+    for (const auto& row : screen()) {
+      std::string text = text_of(row, row.size());
+      text.erase(text.find_last_not_of(' ') + 1);
+      out.push_back(text);
+    }
+    return out;
+  }
 
   bool ready() const {
     const auto rows = screen();
@@ -268,6 +290,48 @@ TEST_P(HostTerminalOnTerm, TakesTheScreenBackAfterTheShell) {
   EXPECT_EQ(ProbeInTmux::text_of(rows[0], 5), "PROBE");
   EXPECT_EQ(rows[1][0].glyph, U'█');
   EXPECT_EQ(probe.cursor(), "19 9 1\n");
+}
+
+// A terminal smaller than 80 x 25 gets one line saying so; once it is big enough, the whole screen.
+TEST_P(HostTerminalOnTerm, TooSmallATerminalSaysWhatSizeIsNeededUntilItGrows) {
+  ProbeInTmux probe(GetParam().term, {.cols = 80, .rows = 24});
+  const std::string notice = "The local screen needs a terminal of 80 x 25; this one is 80 x 24.";
+  ASSERT_TRUE(eventually([&] { return !probe.rows_text().empty() && probe.rows_text()[0] == notice; }))
+      << probe.rows_text()[0];
+  EXPECT_EQ(probe.rows_text().at(1), "");
+  probe.resize({.cols = 70, .rows = 30});
+  EXPECT_TRUE(eventually([&] { return probe.rows_text()[0] == notice.substr(0, 58) + "70 x 30."; }))
+      << probe.rows_text()[0];
+  probe.resize({.cols = 80, .rows = 25});
+  ASSERT_TRUE(eventually([&] { return probe.ready(); })) << probe.rows_text()[0];
+  const auto rows = probe.screen();
+  EXPECT_EQ(ProbeInTmux::text_of(rows[0], 5), "PROBE");
+  EXPECT_EQ(rows[1][0].glyph, U'█');
+  EXPECT_EQ(probe.cursor(), "19 9 1\n");
+}
+
+// After the probe ends, its last screen stays in view where it was, top row included, with the
+// cursor where the screen had it; a terminal narrower than 80 columns gets none of it.
+TEST_P(HostTerminalOnTerm, LeavesTheLastScreenInViewWhereItWas) {
+  ProbeInTmux probe(GetParam().term);
+  ASSERT_TRUE(eventually([&] { return probe.ready(); }));
+  probe.tmux("send-keys -t probe q");
+  ASSERT_TRUE(eventually([&] { return probe.rows_text().at(0).starts_with("PROBE") && probe.cursor() == "19 9 1\n"; }))
+      << probe.rows_text().at(0) << " / cursor " << probe.cursor();
+  const auto rows = probe.screen();
+  EXPECT_EQ(rows[1][0].glyph, U'█');
+  EXPECT_EQ(pc_attribute(rows[1][0]), 0x0E);
+  EXPECT_EQ(ProbeInTmux::text_of(rows[24], 5), "READY");
+}
+
+TEST_P(HostTerminalOnTerm, LeavesNoLastScreenOnATerminalNarrowerThan80Columns) {
+  ProbeInTmux probe(GetParam().term);
+  ASSERT_TRUE(eventually([&] { return probe.ready(); }));
+  probe.resize({.cols = 60, .rows = 25});
+  ASSERT_TRUE(eventually([&] { return probe.rows_text().at(0).starts_with("The local screen needs"); }));
+  probe.tmux("send-keys -t probe q");
+  ASSERT_TRUE(eventually([&] { return probe.rows_text().at(0).empty(); })) << probe.rows_text().at(0);
+  for (const std::string& row : probe.rows_text()) EXPECT_EQ(row.find("PROBE"), std::string::npos) << row;
 }
 
 INSTANTIATE_TEST_SUITE_P(Terms, HostTerminalOnTerm,
