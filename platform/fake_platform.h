@@ -41,6 +41,7 @@ class FakePlatform : public Platform {
   int16_t open_status = fossil_ready;
   int dos_major = 7;
   bool shown = false;
+  std::string screen_problem_text;  // why there is no local screen; "" for a usable one
   std::map<std::string, std::string, std::less<>> environment;
   int64_t clock_ms = 0;
   int64_t clock_limit_ms = 2LL * 24 * 3600 * 1000;  // a door that waits longer than this fails the test
@@ -64,6 +65,7 @@ class FakePlatform : public Platform {
   void local_beep() override;
   ScreenModel& screen() override { return model_; }
   bool screen_is_shown() override { return shown; }
+  std::string screen_problem() override { return screen_problem_text; }
   LocalTime now() override;
   int64_t monotonic_ms() override { return clock_ms; }
   void sleep_ms(int ms) override;

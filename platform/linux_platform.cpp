@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/terminal_check.h"
 #include "platform/terminal_mode.h"
 
 namespace velmor {
@@ -69,6 +70,22 @@ bool standard_error_is_a_standard_handle() {
   return (::fstat(STDIN_FILENO, &in) == 0 && same(in)) || (::fstat(STDOUT_FILENO, &out) == 0 && same(out));
 }
 
+// Writes every byte it can of a line for the sysop to a descriptor.
+void write_line(int fd, const std::string& text) {
+  for (size_t done = 0; done < text.size();) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n <= 0) return;
+    done += static_cast<size_t>(n);
+  }
+}
+
+// On the terminal, and on standard error when that is somewhere else (a log).
+void say_local_screen_off(const std::string& why) {
+  const std::string text = "velmor: the local screen is off: " + why + "\n";
+  write_line(STDOUT_FILENO, text);
+  if (!standard_error_is_a_standard_handle()) write_line(STDERR_FILENO, text);
+}
+
 }  // namespace
 
 LinuxPlatform::LinuxPlatform(const LinuxPlatformOptions& options) : options_(options) {
@@ -77,13 +94,24 @@ LinuxPlatform::LinuxPlatform(const LinuxPlatformOptions& options) : options_(opt
 }
 
 // The sysop's terminal is taken over when the door first draws or reads a key, so that nothing of
-// the terminal's set-up stands between the door's start and its first byte to the caller.
+// the terminal's set-up stands between the door's start and its first byte to the caller. A terminal
+// that cannot show the local screen is told why, so that the sysop is not left guessing.
 HostTerminal* LinuxPlatform::terminal() {
   if (!options_.headless && !terminal_tried_) {
     terminal_tried_ = true;
     terminal_ = open_host_terminal();
+    if (!terminal_) {
+      terminal_problem_ = local_screen_problem();
+      if (terminal_problem_.empty()) terminal_problem_ = "the terminal could not be taken over";
+      if (::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)) say_local_screen_off(terminal_problem_);
+    }
   }
   return terminal_.get();
+}
+
+std::string LinuxPlatform::screen_problem() {
+  if (terminal() != nullptr) return "";
+  return options_.headless ? "the door's terminal is the caller's line" : terminal_problem_;
 }
 
 LinuxPlatform::~LinuxPlatform() {
@@ -209,8 +237,7 @@ void LinuxPlatform::log_for_sysop(std::string_view line) {
   const bool callers = options_.headless && standard_error_is_a_standard_handle();
   const bool under_the_local_screen = terminal() != nullptr && ::isatty(STDERR_FILENO);
   if (callers || under_the_local_screen) return;
-  const std::string text = "velmor: " + std::string(line) + "\n";
-  [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, text.data(), text.size());
+  write_line(STDERR_FILENO, "velmor: " + std::string(line) + "\n");
 }
 
 void LinuxPlatform::draw() {

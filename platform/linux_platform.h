@@ -45,6 +45,7 @@ class LinuxPlatform final : public Platform {
 
   ScreenModel& screen() override { return model_; }
   bool screen_is_shown() override { return terminal() != nullptr; }
+  std::string screen_problem() override;
 
   LocalTime now() override;
   int64_t monotonic_ms() override;
@@ -64,6 +65,7 @@ class LinuxPlatform final : public Platform {
 
   LinuxPlatformOptions options_;
   bool terminal_tried_ = false;
+  std::string terminal_problem_;  // why the terminal could not be taken over
   decltype(open_host_terminal()) terminal_{nullptr, nullptr};
   std::unique_ptr<LineDriver> line_;
 };

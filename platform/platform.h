@@ -61,6 +61,8 @@ class Platform {
   virtual ScreenModel& screen() = 0;
   // Whether the model is drawn on a terminal (false when headless).
   virtual bool screen_is_shown() = 0;
+  // Why the model is not drawn on a terminal, for the sysop ("" when it is).
+  virtual std::string screen_problem() = 0;
 
   // --- time ---
   virtual LocalTime now() = 0;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -135,16 +136,25 @@ struct PaneSize {
   int rows = 25;
 };
 
-// The probe running in a tmux server of its own (its socket in a fresh directory), on a pane of 80 x 25
-// unless told otherwise. The pane stays open after the probe ends, showing what it left.
+// A fresh directory for one tmux server's socket, the probe's report and tmux's answers.
+fs::path fresh_directory() {
+  std::random_device random;
+  fs::path dir = fs::temp_directory_path() / ("velmor-host-terminal-" + std::to_string(random()) + std::to_string(random()));
+  fs::create_directories(dir);
+  return dir;
+}
+
+// The probe running in a tmux server of its own, on a pane of 80 x 25 unless told otherwise. The pane
+// stays open after the probe ends, showing what it left.
 class ProbeInTmux {
  public:
   explicit ProbeInTmux(const std::string& term, PaneSize size = {}) {
-    std::random_device random;
-    dir_ = fs::temp_directory_path() / ("velmor-host-terminal-" + std::to_string(random()) + std::to_string(random()));
-    fs::create_directories(dir_);
-    tmux("new-session -d -s probe -x " + std::to_string(size.cols) + " -y " + std::to_string(size.rows) +
-         " \"env TERM=" + term + " '" VELMOR_HOST_TERMINAL_PROBE "' '" + report().string() + "'; sleep 60\"");
+    start(size, "env TERM=" + term + " '" VELMOR_HOST_TERMINAL_PROBE "' '" + report().string() + "'");
+  }
+  // Another program in the probe's place (the door), run in the server's directory; the pane's
+  // shell then shows its exit status as "exit N".
+  ProbeInTmux(PaneSize size, const std::string& command) {
+    start(size, "cd '" + dir_.string() + "' && " + command + "; echo exit \\$?");
   }
   ~ProbeInTmux() {
     tmux("kill-server");
@@ -179,6 +189,9 @@ class ProbeInTmux {
     tmux("resize-window -t probe -x " + std::to_string(size.cols) + " -y " + std::to_string(size.rows));
   }
 
+  // The pane's lines as text, a line wrapped over several rows joined again.
+  std::vector<std::string> lines() const { return lines_of(tmux("capture-pane -p -J -t probe")); }
+
   // The pane's rows as text, without trailing blanks.
   std::vector<std::string> rows_text() const {
     std::vector<std::string> out;
@@ -210,7 +223,12 @@ class ProbeInTmux {
   }
 
  private:
-  fs::path dir_;  // the server's socket, the report and tmux's answers
+  void start(PaneSize size, const std::string& command) const {
+    tmux("new-session -d -s probe -x " + std::to_string(size.cols) + " -y " + std::to_string(size.rows) + " \"" +
+         command + "; sleep 60\"");
+  }
+
+  fs::path dir_ = fresh_directory();  // the server's socket, the report and tmux's answers
 };
 
 bool have_tmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
@@ -353,6 +371,43 @@ TEST(HostTerminal, HeadlessWhenTheTerminalTypeIsUnusable) {
     EXPECT_TRUE(eventually([&] { return read_file(probe.report()) == "headless\n"; })) << term;
   }
 }
+
+// TERM unset, dumb or unknown: the door says why its local screen is off, and a LOCAL start, which
+// nobody could see or answer, refuses to serve with exit status 1.
+struct UnusableTerm {
+  const char* name;
+  const char* environment;  // the command that starts the door in it
+  const char* why;
+};
+void PrintTo(const UnusableTerm& c, std::ostream* os) { *os << c.name; }
+
+class DoorOnAnUnusableTerminal : public ::testing::TestWithParam<UnusableTerm> {
+ protected:
+  void SetUp() override {
+    if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
+  }
+};
+
+TEST_P(DoorOnAnUnusableTerminal, ALocalStartSaysWhyAndRefuses) {
+  const UnusableTerm& c = GetParam();
+  ProbeInTmux door({}, std::string(c.environment) + " '" VELMOR_BIN_DIR "/door/velmor' velmor.cfg LOCAL");
+  const auto shown = [&](const std::string& line) {
+    const auto lines = door.lines();
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  };
+  ASSERT_TRUE(eventually([&] { return shown("exit 1"); })) << ::testing::PrintToString(door.lines());
+  EXPECT_TRUE(shown(std::string("velmor: the local screen is off: ") + c.why));
+  EXPECT_TRUE(shown(std::string("velmor: a LOCAL session needs the local screen, which is off (") + c.why +
+                    "): not serving"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terms, DoorOnAnUnusableTerminal,
+    ::testing::Values(UnusableTerm{"unset", "env -u TERM", "TERM is not set"},
+                      UnusableTerm{"dumb", "env TERM=dumb", "TERM=dumb cannot place the cursor"},
+                      UnusableTerm{"unknown", "env TERM=velmor-no-such-terminal",
+                                   "TERM=velmor-no-such-terminal is unknown here"}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace velmor
