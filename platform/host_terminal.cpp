@@ -7,6 +7,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <clocale>
 #include <cstddef>
@@ -112,19 +113,6 @@ void restore_at_exit() {
   if (live_terminal != nullptr && !isendwin()) endwin();
 }
 
-void append_utf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
-
 // The terminal's size now, as the kernel has it (curses learns of a change only at its next key).
 winsize terminal_size() {
   winsize size{};
@@ -132,20 +120,21 @@ winsize terminal_size() {
   return size;
 }
 
-// Moves the cursor from the end of the left screen's last row to where the door's cursor was.
-std::string back_to_the_cursor(int row, int col) {
+// Moves the cursor from the end of the left screen's last row to the start of the line the door's
+// text would have gone on with: the door's cursor row, or the row below it when that holds text up to
+// the cursor.
+std::string to_the_next_line(int row, int col) {
+  const int next = std::min(col > 1 ? row + 1 : row, static_cast<int>(ScreenModel::rows));
   std::string out;
-  if (row < ScreenModel::rows) out += "\x1b[" + std::to_string(ScreenModel::rows - row) + "A";
-  out += "\r";
-  if (col > 1) out += "\x1b[" + std::to_string(col - 1) + "C";
-  return out;
+  if (next < ScreenModel::rows) out += "\x1b[" + std::to_string(ScreenModel::rows - next) + "A";
+  return out + "\r";
 }
 
 // After the door gives the terminal back, its last screen stays in view (the farewell lines, an
 // error banner), as a DOS screen stayed when the BBS took over again: all 25 rows, with no line end
-// after the last (which would scroll the top row away), and the cursor where the door had it, so that
-// what the shell writes next comes where a DOS prompt would. A terminal too small to hold the screen
-// gets none of it, rather than rows wrapped into each other.
+// after the last (which would scroll the top row away), and the cursor at the start of the line the
+// door would have written next, so that what the shell writes comes where a DOS prompt would. A
+// terminal too small to hold the screen gets none of it, rather than rows wrapped into each other.
 void leave_last_screen(const HostTerminal& t) {
   const winsize size = terminal_size();
   if (size.ws_col < ScreenModel::cols || size.ws_row < ScreenModel::rows) return;
@@ -161,12 +150,12 @@ void leave_last_screen(const HostTerminal& t) {
         out += "\x1b[0;" + std::string(cell.attr & 0x08 ? "1;" : "") + (cell.attr & 0x80 ? "5;" : "") + "3" +
                std::to_string(ansi_of_pc[cell.attr & 7]) + ";4" + std::to_string(ansi_of_pc[(cell.attr >> 4) & 7]) + "m";
       }
-      append_utf8(out, static_cast<char32_t>(cp437_glyph(cell.ch)));
+      append_glyph_utf8(out, cell.ch);
     }
     out += "\x1b[0m";
     last_attr = -1;
   }
-  out += back_to_the_cursor(t.drawn_row, t.drawn_col);
+  out += to_the_next_line(t.drawn_row, t.drawn_col);
   for (size_t done = 0; done < out.size();) {
     const ssize_t n = ::write(STDOUT_FILENO, out.data() + done, out.size() - done);
     if (n <= 0) break;

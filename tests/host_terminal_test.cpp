@@ -17,6 +17,9 @@
 #include <thread>
 #include <vector>
 
+#include "support/temp_dir.h"
+#include "support/tmux_session.h"
+
 namespace velmor {
 namespace {
 
@@ -130,50 +133,25 @@ std::vector<ShownCell> parse_row(const std::string& line, ShownCell& state) {
   return cells;
 }
 
-// The size of a tmux pane.
-struct PaneSize {
-  int cols = 80;
-  int rows = 25;
-};
+using test::PaneSize;
 
-// A fresh directory for one tmux server's socket, the probe's report and tmux's answers.
-fs::path fresh_directory() {
-  std::random_device random;
-  fs::path dir = fs::temp_directory_path() / ("velmor-host-terminal-" + std::to_string(random()) + std::to_string(random()));
-  fs::create_directories(dir);
-  return dir;
-}
-
-// The probe running in a tmux server of its own, on a pane of 80 x 25 unless told otherwise. The pane
-// stays open after the probe ends, showing what it left.
+// The probe running in a tmux server of its own, on a pane of 80 x 25 unless told otherwise. The
+// pane's shell waits after the probe, so that the pane shows what the probe left as it left it (a
+// dead pane would scroll up for tmux's notice).
 class ProbeInTmux {
  public:
-  explicit ProbeInTmux(const std::string& term, PaneSize size = {}) {
-    start(size, "env TERM=" + term + " '" VELMOR_HOST_TERMINAL_PROBE "' '" + report().string() + "'");
-  }
-  // Another program in the probe's place (the door), run in the server's directory; the pane's
-  // shell then shows its exit status as "exit N".
-  ProbeInTmux(PaneSize size, const std::string& command) {
-    start(size, "cd '" + dir_.string() + "' && " + command + "; echo exit \\$?");
-  }
-  ~ProbeInTmux() {
-    tmux("kill-server");
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
-  ProbeInTmux(const ProbeInTmux&) = delete;
-  ProbeInTmux& operator=(const ProbeInTmux&) = delete;
+  explicit ProbeInTmux(const std::string& term, PaneSize size = {})
+      : session_("env TERM=" + term + " '" VELMOR_HOST_TERMINAL_PROBE "' '" + report().string() + "'; sleep 60",
+                 "probe", size) {}
+  // Another program in the probe's place (the door), run in the report's directory; the pane's shell
+  // then shows its exit status as "exit N".
+  ProbeInTmux(PaneSize size, const std::string& command)
+      : session_("cd '" + report_dir_.path.string() + "' && " + command + "; echo exit \\$?", "probe", size) {}
 
-  fs::path report() const { return dir_ / "report"; }
+  fs::path report() const { return report_dir_.path / "report"; }
   std::vector<std::string> report_lines() const { return lines_of(read_file(report())); }
 
-  std::string tmux(const std::string& args) const {
-    const fs::path out = dir_ / "tmux.out";
-    const std::string command =
-        "env -u TMUX tmux -u -S '" + (dir_ / "socket").string() + "' -f /dev/null " + args + " >'" + out.string() + "' 2>/dev/null";
-    if (std::system(command.c_str()) != 0) return "";
-    return read_file(out);
-  }
+  std::string tmux(const std::string& args) const { return session_.tmux(args); }
 
   std::vector<std::vector<ShownCell>> screen() const {
     ShownCell state;
@@ -189,8 +167,8 @@ class ProbeInTmux {
     tmux("resize-window -t probe -x " + std::to_string(size.cols) + " -y " + std::to_string(size.rows));
   }
 
-  // The pane's lines as text, a line wrapped over several rows joined again.
-  std::vector<std::string> lines() const { return lines_of(tmux("capture-pane -p -J -t probe")); }
+  // The pane's lines as text from the start of its history, a line wrapped over rows joined again.
+  std::vector<std::string> lines() const { return lines_of(tmux("capture-pane -p -J -S - -t probe")); }
 
   // The pane's rows as text, without trailing blanks.
   std::vector<std::string> rows_text() const {
@@ -223,15 +201,11 @@ class ProbeInTmux {
   }
 
  private:
-  void start(PaneSize size, const std::string& command) const {
-    tmux("new-session -d -s probe -x " + std::to_string(size.cols) + " -y " + std::to_string(size.rows) + " \"" +
-         command + "; sleep 60\"");
-  }
-
-  fs::path dir_ = fresh_directory();  // the server's socket, the report and tmux's answers
+  TempDir report_dir_;  // the probe's report of the keys it read
+  test::TmuxSession session_;
 };
 
-bool have_tmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
+using test::have_tmux;
 
 struct TermCase {
   const char* term;
@@ -329,12 +303,13 @@ TEST_P(HostTerminalOnTerm, TooSmallATerminalSaysWhatSizeIsNeededUntilItGrows) {
 }
 
 // After the probe ends, its last screen stays in view where it was, top row included, with the
-// cursor where the screen had it; a terminal narrower than 80 columns gets none of it.
+// cursor at the start of the line below the screen's cursor (row 10, column 20); a terminal narrower
+// than 80 columns gets none of it.
 TEST_P(HostTerminalOnTerm, LeavesTheLastScreenInViewWhereItWas) {
   ProbeInTmux probe(GetParam().term);
   ASSERT_TRUE(eventually([&] { return probe.ready(); }));
   probe.tmux("send-keys -t probe q");
-  ASSERT_TRUE(eventually([&] { return probe.rows_text().at(0).starts_with("PROBE") && probe.cursor() == "19 9 1\n"; }))
+  ASSERT_TRUE(eventually([&] { return probe.rows_text().at(0).starts_with("PROBE") && probe.cursor() == "0 10 1\n"; }))
       << probe.rows_text().at(0) << " / cursor " << probe.cursor();
   const auto rows = probe.screen();
   EXPECT_EQ(rows[1][0].glyph, U'█');

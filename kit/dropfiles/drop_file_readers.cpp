@@ -1,9 +1,11 @@
 #include "kit/dropfiles/drop_file_readers.h"
 
+#include "kit/dropfiles/door32_sys.h"
 #include "kit/dropfiles/door_sys.h"
 #include "kit/dropfiles/drop_file_locations.h"
 #include "kit/dropfiles/drop_text.h"
 #include "kit/dropfiles/pcboard_records.h"
+#include "kit/dropfiles/text_drop_files.h"
 #include "kit/text/string_functions.h"
 #include "platform/dos_path.h"
 #include "platform/endings.h"
@@ -111,17 +113,12 @@ void read_pcboard_dat(Kit& kit) {
               [&] { take_pcboard_dat(s, split_lines(read_file(host_path_of(kit, dos_path))), drop_location::pcboard_dat); });
 }
 
-void read_door_sys(Kit& kit) {
-  SessionRecord& s = kit.session;
-  s.drop_file_kind = drop_kind::door_sys;
-  check_drop_file(kit, s.drop_file_path, drop_location::door_sys);
-  at_location(drop_location::door_sys,
-              [&] { parse_door_sys(s, split_lines(read_file(host_path_of(kit, s.drop_file_path))), kit.os.now()); });
+void read_door_sys(Kit& kit) { read_text_drop_file(kit, drop_kind::door_sys, drop_location::door_sys, parse_door_sys); }
+
+void read_door32_sys(Kit& kit) {
+  read_text_drop_file(kit, drop_kind::door32_sys, drop_location::door32_sys, parse_door32_sys);
 }
 
-void write_door_sys(Kit& kit) {
-  at_location(drop_location::door_sys_write,
-              [&] { replace_file(host_path_of(kit, kit.session.drop_file_path), door_sys_text(kit.session)); });
-}
+void write_door_sys(Kit& kit) { write_text_drop_file(kit, drop_location::door_sys_write, door_sys_text(kit.session)); }
 
 }  // namespace velmor

@@ -19,6 +19,7 @@ constexpr int16_t sfdoors_dat = 7;
 constexpr int16_t userinfo_dat = 8;
 constexpr int16_t gtuser_bbs = 9;
 constexpr int16_t tribbs_sys = 10;
+constexpr int16_t door32_sys = 11;
 }  // namespace drop_kind
 
 struct SessionRecord {
@@ -80,6 +81,11 @@ struct SessionRecord {
   int32_t k_downloaded = 0;
   int32_t messages_left = 0;
 
+  // DOOR32.SYS only: how the BBS connects the caller (0 local, 1 serial, 2 telnet) and the
+  // descriptor it hands the door for that line (-1: none).
+  int16_t comm_type = 0;
+  int32_t comm_handle = -1;
+
   // PCBoard only.
   std::string users_file_path;
   int32_t download_allowance_bytes = 0;
@@ -100,6 +106,8 @@ struct SessionRecord {
   // Lines of a text drop file that the door does not interpret, by line number, for the write-back.
   // Lines read as numbers are kept as their decimal text.
   std::map<int, std::string> kept_lines;
+  // Number lines whose value did not fit the field (held at its limit), as read: written back so.
+  std::map<int, std::string> unfit_number_lines;
 };
 
 }  // namespace velmor
