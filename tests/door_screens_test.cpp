@@ -55,26 +55,32 @@ class DoorScreens : public ::testing::TestWithParam<CallerCase> {
   }
 };
 
-TEST_P(DoorScreens, TitleLinesStandCentredOnTheirRows) {
-  visit();
-  const Screen title = screen_starting("TITLE SCREEN");
-  ASSERT_FALSE(title.empty()) << door.os.sent;
-  EXPECT_EQ(title[15], centred("A door for the Top Ten lists of your board"));
-  EXPECT_EQ(title[16], centred("Lists gathered and told by Vellimor and friends"));
-  EXPECT_EQ(title[17], centred("Free for every sysop to run"));
-  EXPECT_EQ(title[18], centred("Version 3.0 "));
-  EXPECT_EQ(title[21], centred("Press any key to continue"));
-  EXPECT_EQ(test::filled_rows(title), (std::vector<int>{1, 16, 17, 18, 19, 22}));
+// A text that stands centred on a row of a screen.
+struct CentredRow {
+  size_t row;
+  std::string text;
+};
+
+void expect_centred(const Screen& screen, const std::vector<CentredRow>& rows) {
+  ASSERT_FALSE(screen.empty());
+  for (const CentredRow& r : rows) EXPECT_EQ(screen[r.row - 1], centred(r.text)) << "row " << r.row;
 }
 
-TEST_P(DoorScreens, ExitLinesStandCentredOnTheirRows) {
+TEST_P(DoorScreens, TitleAndExitLinesStandCentredOnTheirRows) {
   visit();
+  const Screen title = screen_starting("TITLE SCREEN");
+  expect_centred(title, {{16, "A door for the Top Ten lists of your board"},
+                         {17, "Lists gathered and told by Vellimor and friends"},
+                         {18, "Free for every sysop to run"},
+                         {19, "Version 3.0 "},
+                         {22, "Press any key to continue"}});
+  EXPECT_EQ(test::filled_rows(title), (std::vector<int>{1, 16, 17, 18, 19, 22}));
+
   const Screen exit = screen_starting("Vellimor's Top Ten - Version");
-  ASSERT_FALSE(exit.empty()) << door.os.sent;
-  EXPECT_EQ(exit[2], centred("Vellimor's Top Ten - Version 3.0 "));
-  EXPECT_EQ(exit[4], centred("Thank you for reading along tonight"));
-  EXPECT_EQ(exit[6], centred("New lists arrive whenever the sysop finds them"));
-  EXPECT_EQ(exit[8], centred("This Version Dedicated to the BBS Public"));
+  expect_centred(exit, {{3, "Vellimor's Top Ten - Version 3.0 "},
+                        {5, "Thank you for reading along tonight"},
+                        {7, "New lists arrive whenever the sysop finds them"},
+                        {9, "This Version Dedicated to the BBS Public"}});
   EXPECT_EQ(test::filled_rows(exit).at(4), 11);  // the farewell lines follow below
 }
 
