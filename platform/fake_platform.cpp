@@ -149,7 +149,14 @@ void FakePlatform::sleep_ms(int ms) { advance(ms); }
 
 void FakePlatform::wait_for_input(int max_ms, bool watch_line) {
   const bool line_ready = watch_line && line_is_open && (line_byte_ready() || hung_up());
-  if (line_ready || key_ready()) return;
+  if (!line_ready && !key_ready()) advance_to_next_event(max_ms);
+}
+
+void FakePlatform::wait_for_line(int max_ms) {
+  if (!line_is_open || !(line_byte_ready() || hung_up())) advance_to_next_event(max_ms);
+}
+
+void FakePlatform::advance_to_next_event(int max_ms) {
   const int64_t until = std::min(clock_ms + std::max(max_ms, 0), next_event_after_now());
   advance(until - clock_ms);
 }

@@ -68,6 +68,7 @@ class FakePlatform : public Platform {
   int64_t monotonic_ms() override { return clock_ms; }
   void sleep_ms(int ms) override;
   void wait_for_input(int max_ms, bool watch_line = true) override;
+  void wait_for_line(int max_ms) override;
   std::optional<std::string> env(std::string_view name) override;
   void run_shell() override;
   int dos_major_version() override { return dos_major; }
@@ -82,6 +83,8 @@ class FakePlatform : public Platform {
   bool line_byte_ready() const;
   bool key_ready() const;
   int64_t next_event_after_now() const;
+  // Moves the clock to the next scripted event, or on by max_ms when that comes first.
+  void advance_to_next_event(int max_ms);
 
   LocalTime start_;
   ScreenModel model_;

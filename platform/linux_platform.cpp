@@ -188,6 +188,13 @@ void LinuxPlatform::wait_for_input(int max_ms, bool watch_line) {
   ::poll(fds, count, std::max(max_ms, 0));
 }
 
+void LinuxPlatform::wait_for_line(int max_ms) {
+  draw();
+  if (line_hangup_seen() || line_data_waiting()) return;
+  pollfd fds[2] = {{hangup_signal_fd(), POLLIN, 0}, {line_ ? line_->wait_fd() : -1, POLLIN, 0}};
+  ::poll(fds, 2, std::max(max_ms, 0));
+}
+
 std::optional<std::string> LinuxPlatform::env(std::string_view name) {
   const char* value = std::getenv(std::string(name).c_str());
   if (!value) return std::nullopt;

@@ -50,6 +50,7 @@ class LinuxPlatform final : public Platform {
   int64_t monotonic_ms() override;
   void sleep_ms(int ms) override;
   void wait_for_input(int max_ms, bool watch_line = true) override;
+  void wait_for_line(int max_ms) override;
 
   std::optional<std::string> env(std::string_view name) override;
   void run_shell() override;

@@ -71,6 +71,9 @@ class Platform {
   // Blocks until the keyboard has input, or (when watch_line) the line has input or hangs up, or
   // max_ms have passed. Never spins: a waiting door costs no processor time.
   virtual void wait_for_input(int max_ms, bool watch_line = true) = 0;
+  // Blocks until the line has input or hangs up, or max_ms have passed. The local keyboard is not
+  // watched: a key pressed meanwhile waits for the input routine and does not end the wait.
+  virtual void wait_for_line(int max_ms) = 0;
 
   // --- the system ---
   virtual std::optional<std::string> env(std::string_view name) = 0;
