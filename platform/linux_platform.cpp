@@ -117,6 +117,7 @@ void LinuxPlatform::line_set_send_limit(int ms) {
 
 void LinuxPlatform::line_close() {
   if (!line_) return;
+  flush_line();
   line_->close();
   line_.reset();
 }
@@ -132,7 +133,15 @@ int LinuxPlatform::line_read_char() { return line_ ? line_->read_char() : 0; }
 bool LinuxPlatform::line_carrier_lost() { return line_ && line_->carrier_lost(); }
 
 void LinuxPlatform::line_send(std::string_view bytes) {
-  if (line_) line_->send(bytes);
+  if (line_) collect_send(sends_, bytes, to_line());
+}
+
+void LinuxPlatform::flush_line() {
+  if (line_) flush_sends(sends_, to_line());
+}
+
+WriteToLine LinuxPlatform::to_line() {
+  return [this](std::string_view bytes) { line_->send(bytes); };
 }
 
 bool LinuxPlatform::line_hangup_seen() { return (line_ && line_->hangup_seen()) || hangup_signal_seen(); }
@@ -163,6 +172,7 @@ int64_t LinuxPlatform::monotonic_ms() { return clock_ms(CLOCK_MONOTONIC); }
 // one that came just before) or a caller who hangs up cuts the sleep short and the door can end at
 // once. The line is asked for hang-ups only: the caller's keys do not shorten a pause.
 void LinuxPlatform::sleep_ms(int ms) {
+  flush_line();
   draw();
   const int64_t until = monotonic_ms() + std::max(ms, 0);
   for (;;) {
@@ -175,6 +185,7 @@ void LinuxPlatform::sleep_ms(int ms) {
 }
 
 void LinuxPlatform::wait_for_input(int max_ms, bool watch_line) {
+  flush_line();
   draw();
   // Bytes already in the driver's buffer, or a hang-up already seen, do not show on the descriptors.
   if (watch_line && (line_hangup_seen() || line_data_waiting())) return;
@@ -189,6 +200,7 @@ void LinuxPlatform::wait_for_input(int max_ms, bool watch_line) {
 }
 
 void LinuxPlatform::wait_for_line(int max_ms) {
+  flush_line();
   draw();
   if (line_hangup_seen() || line_data_waiting()) return;
   pollfd fds[2] = {{hangup_signal_fd(), POLLIN, 0}, {line_ ? line_->wait_fd() : -1, POLLIN, 0}};
@@ -202,6 +214,7 @@ std::optional<std::string> LinuxPlatform::env(std::string_view name) {
 }
 
 void LinuxPlatform::run_shell() {
+  flush_line();
   if (!terminal()) return;
   host_suspend(*terminal_);
   run_command_interpreter();

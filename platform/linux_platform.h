@@ -7,6 +7,7 @@
 #include "platform/host_terminal.h"
 #include "platform/line_driver.h"
 #include "platform/platform.h"
+#include "platform/send_collector.h"
 #include "platform/standard_descriptors.h"
 
 namespace velmor {
@@ -59,6 +60,9 @@ class LinuxPlatform final : public Platform {
 
  private:
   void draw();
+  // Gives the line what the door has sent; called before every wait and before the line closes.
+  void flush_line();
+  WriteToLine to_line();
 
   ScreenModel model_;
   HostTerminal* terminal();
@@ -67,6 +71,7 @@ class LinuxPlatform final : public Platform {
   bool terminal_tried_ = false;
   decltype(open_host_terminal()) terminal_{nullptr, nullptr};
   std::unique_ptr<LineDriver> line_;
+  SendCollector sends_;
 };
 
 }  // namespace velmor

@@ -3,6 +3,7 @@
 // Everything observable passes through here: bytes to and from the caller, the local screen and
 // keyboard, the clock, the environment and the sysop's shell.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,6 +22,10 @@ struct LineSettings {
   int flow_control = 3;       // 3 = RTS/CTS and XON/XOFF
   int32_t speed = 0;          // 0 = leave the line's speed and framing as the BBS set them
 };
+
+// The most bytes that one write to the caller's line carries (what a pipe takes at once after it
+// reports room); a longer send takes several writes.
+constexpr std::size_t line_send_chunk = 4096;
 
 // The FOSSIL driver's answer when it is there; the standard-handles driver gives it when both are open.
 constexpr int16_t fossil_ready = 6484;

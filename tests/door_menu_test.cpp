@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -213,6 +214,34 @@ TEST(DoorMenu, Entry1234IsShownAs234ButTyping1234ChoosesIt) {
                                       [](const Screen& s) { return test::page_of(s) == "menu 234-234@3 prompt@5"; });
   ASSERT_NE(last_page, screens.end());
   EXPECT_EQ((*last_page)[2], "234 - TOP TEN LIST 1234");
+}
+
+// The caller gets what the door sends between two waits together, in as few writes as the line
+// takes, before the door waits: a typed digit's echo before the next key, a whole list page with its
+// prompt when Enter comes. The writes carry the byte stream exactly as it was sent.
+TEST(DoorMenu, EachScreenReachesTheCallerInAsFewWritesAsTheLineTakes) {
+  DoorSession door;
+  door.configure();
+  door.numbered_lists(3);
+  door.caller_types({" ", "2", "\r", "\r", "Q\r"});  // a second apart from 6 s on
+  EXPECT_EQ(door.run("velmor.cfg"), 0);
+
+  std::string joined;
+  std::map<int64_t, std::string> at;  // what was written at each moment of the clock
+  for (const FakePlatform::Write& w : door.os.writes) {
+    EXPECT_LE(w.bytes.size(), line_send_chunk);
+    joined += w.bytes;
+    at[w.at_ms] += w.bytes;
+  }
+  EXPECT_EQ(joined, door.os.sent);
+  const auto writes_at = [&](int64_t ms) {
+    return std::count_if(door.os.writes.begin(), door.os.writes.end(), [ms](const auto& w) { return w.at_ms == ms; });
+  };
+  EXPECT_EQ(writes_at(7000), 1);
+  EXPECT_TRUE(at[7000].ends_with("2\x1b[0m"));  // the echo, before the door waits for Enter
+  const std::string& page = at[8000];
+  EXPECT_NE(page.find("Top Ten List 2"), std::string::npos);
+  EXPECT_EQ(writes_at(8000), static_cast<long>((page.size() + line_send_chunk - 1) / line_send_chunk));
 }
 
 // However the answer to the terminal query arrives, in pieces or late to the first request, none of
