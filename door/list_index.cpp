@@ -1,5 +1,6 @@
 #include "door/list_index.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/files.h"
@@ -16,8 +17,9 @@ void put_field(std::string& record, ListIndexField field, std::string_view value
 
 ListIndex load_list_index(const std::string& path) {
   using namespace list_index_layout;
-  const int64_t length = file_length_creating(path);
-  const auto slots = static_cast<size_t>(std::nearbyint(static_cast<double>(length) / record_size + 1)) + 1;
+  // One open and one read; every menu page then uses what was loaded.
+  const std::string bytes = read_record_file(path);
+  const auto slots = static_cast<size_t>(std::nearbyint(static_cast<double>(bytes.size()) / record_size + 1)) + 1;
 
   // Slots not read from the file hold zero bytes, like every entry of a fixed-width table.
   const std::string no_name(file_name.width, '\0'), no_title(title.width, '\0');
@@ -25,18 +27,16 @@ ListIndex load_list_index(const std::string& path) {
   index.names.assign(slots, no_name);
   index.titles.assign(slots, no_title);
 
-  // Read one record past the last whole one, as the door always has; a short read ends the loop.
+  // Take one record past the last whole one, as the door always has: a short one ends the loop, with
+  // zero bytes for what the file does not hold.
   int count = 0;
   for (bool at_end = false; !at_end;) {
     ++count;
-    const Record r = read_record(path, count, record_size);
-    at_end = r.bytes_read < record_size;
-    if (static_cast<size_t>(count) >= index.names.size()) {  // the builder appended since the length was taken
-      index.names.resize(count + 1, no_name);
-      index.titles.resize(count + 1, no_title);
-    }
-    index.names[count] = std::string(field_of(r.bytes, file_name));
-    index.titles[count] = std::string(field_of(r.bytes, title));
+    std::string record = bytes.substr(std::min(bytes.size(), (count - 1) * record_size), record_size);
+    at_end = record.size() < record_size;
+    record.resize(record_size, '\0');
+    index.names[count] = std::string(field_of(record, file_name));
+    index.titles[count] = std::string(field_of(record, title));
   }
   if (index.names[count][0] == '\0') --count;  // the zero-filled read beyond the end
   index.entry_count = count;

@@ -71,10 +71,12 @@ bool may_write_file(const std::string& path) {
 
 std::string read_file(const std::string& path) {
   Fd f(open_or_raise(path, O_RDONLY));
-  std::string out;
-  while (read_more(f.fd, out, 65536)) {
-  }
-  return out;
+  return read_to_end(f.fd);
+}
+
+std::string read_record_file(const std::string& path) {
+  Fd f(open_for_records(path));
+  return read_to_end(f.fd);
 }
 
 std::string read_file_start(const std::string& path, size_t line_count) {

@@ -38,6 +38,9 @@ Record read_record(const std::string& path, int64_t number, size_t size);
 // Writes the bytes as record `number` of records of bytes.size(), in one write; the file is
 // created when missing and extended when shorter. It is never truncated.
 void write_record(const std::string& path, int64_t number, std::string_view bytes);
+// A file of records whole, in one open and (unless it grows meanwhile) one read; a missing file is
+// created empty.
+std::string read_record_file(const std::string& path);
 // Length in bytes; a missing file is created empty and has length 0.
 int64_t file_length_creating(const std::string& path);
 
