@@ -2,6 +2,7 @@
 // RunTimeFailure with the kit's error number and location 0. Every file opened by name is opened
 // without blocking and must be a regular file: a FIFO, device or folder there is error 75.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,7 +28,8 @@ std::string read_file_start(const std::string& path, size_t line_count);
 // The file's lines without their line ends; CR LF, LF and a lone CR all end a line.
 // A last line without a line end counts; an empty text has no lines. A Ctrl-Z (the DOS end-of-file
 // mark, often followed by a screen's description record) ends the text, as DOS text files end there.
-std::vector<std::string> split_lines(std::string_view text);
+// At most max_lines are taken; the rest of the text is not looked at.
+std::vector<std::string> split_lines(std::string_view text, size_t max_lines = SIZE_MAX);
 
 // Random access with fixed-size records, numbered from 1. A missing file is created empty.
 struct Record {
