@@ -1,6 +1,5 @@
 // velmor: the Top Ten door. The BBS starts it with the configuration file's name first on the
 // command line, then any of LOCAL, /FD, /<irq>, %IRQ% and /NA.
-#include <cstdio>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -11,6 +10,7 @@
 #include "kit/text/string_functions.h"
 #include "platform/line_driver.h"
 #include "platform/linux_platform.h"
+#include "platform/program_questions.h"
 #include "platform/standard_descriptors.h"
 
 namespace {
@@ -31,27 +31,13 @@ constexpr std::string_view usage =
     "The BBS starts the door in the door's directory, which holds the title screens velmor and\n"
     "velmorg, the list index tentrix.idx and the configuration. See velmor(1).\n";
 
-// --help and --version, asked by a person at a terminal, answer on standard output.
-bool answered_a_question(int argc, char** argv) {
-  if (argc != 2) return false;
-  const std::string_view asked = argv[1];
-  if (asked == "--help") {
-    std::fwrite(usage.data(), 1, usage.size(), stdout);
-    return true;
-  }
-  if (asked == "--version") {
-    std::printf("velmor %s\n", velmor::trim_blanks(velmor::program_version).c_str());
-    return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   // First of all, so that nothing the door opens can take the number of a closed standard handle.
   const velmor::ClosedStandardHandles closed = velmor::reopen_closed_standard_handles();
-  if (answered_a_question(argc, argv)) return 0;
+  const std::string version = "velmor " + velmor::trim_blanks(velmor::program_version);
+  if (velmor::answered_a_question(argc, argv, {.usage = usage, .version = version})) return 0;
   if (argc >= 3 && std::string_view(argv[1]) == "--check") {
     const bool with_fd = argc >= 4 && velmor::upper_case(argv[3]) == "/FD";
     velmor::LinuxPlatform os({.headless = true, .closed = closed});

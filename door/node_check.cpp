@@ -7,6 +7,7 @@
 #include "door/list_index.h"
 #include "kit/dropfiles/drop_file_readers.h"
 #include "kit/dropfiles/drop_text.h"
+#include "kit/session/line_open.h"
 #include "kit/session/startup.h"
 #include "kit/text/string_functions.h"
 #include "platform/endings.h"
@@ -63,11 +64,20 @@ bool pcboard_files_present(Findings& found, Kit& kit, int16_t kind) {
   return present(found, kit, "the USERS file that PCBOARD.DAT names,", trim_blanks(kit.session.users_file_path));
 }
 
+// Where a caller who is not at the board would be served without /FD.
+std::string line_words(const Kit& kit) {
+  const LineSettings line = caller_line_settings(kit);
+  if (line.handle < 0) return ", on serial port " + std::to_string(line.port);
+  return std::string(line.telnet ? ", on the telnet socket" : ", on the serial device") +
+         " that the BBS hands over as descriptor " + std::to_string(line.handle);
+}
+
 void check_drop_file(Findings& found, Kit& kit, bool standard_handles) {
   const std::string& path = kit.session.drop_file_path;
   const int16_t kind = drop_file_kind_of(path);
   if (kind == drop_kind::none) {
-    found.problem("the drop file " + path + " is of no kind the door reads (DOOR.SYS, PCBOARD.SYS, USERS.SYS)");
+    found.problem("the drop file " + path +
+                  " is of no kind the door reads (DOOR.SYS, DOOR32.SYS, PCBOARD.SYS, USERS.SYS)");
     return;
   }
   if (!present(found, kit, "the drop file", path)) return;
@@ -79,8 +89,10 @@ void check_drop_file(Findings& found, Kit& kit, bool standard_handles) {
            std::to_string(r.security_level) + ", " + std::to_string(r.minutes_left_at_start) + " minutes left" +
            (standard_handles                ? ", served on the standard handles"
             : r.connect_speed == "LOCAL" ? ", at the board itself"
-                                         : ", on serial port " + std::to_string(r.com_port)));
-  if (may_write_file(host_path_of(kit, path)))
+                                         : line_words(kit)));
+  if (kind == drop_kind::door32_sys)
+    found.ok("the drop file is only read, never written back");
+  else if (may_write_file(host_path_of(kit, path)))
     found.ok("the drop file can be written back");
   else
     found.problem("the drop file cannot be written back: every visit would end in error 70 at its write-back");

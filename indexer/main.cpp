@@ -9,6 +9,7 @@
 #include "platform/dos_path.h"
 #include "platform/files.h"
 #include "platform/locked_file.h"
+#include "platform/program_questions.h"
 
 namespace {
 
@@ -20,20 +21,12 @@ constexpr std::string_view usage =
     "Exit status: 0 done; 1 some list files could not be read, or none were there;\n"
     "2 the index could not be opened or written. See velidx(1).\n";
 
-// --help and --version answer on standard output.
-bool answered_a_question(int argc, char** argv) {
-  if (argc != 2) return false;
-  const std::string_view asked = argv[1];
-  if (asked == "--help") std::cout << usage;
-  if (asked == "--version") std::cout << "velidx 3.0\n";
-  return asked == "--help" || asked == "--version";
-}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace velmor;
-  if (answered_a_question(argc, argv)) return 0;
+  if (answered_a_question(argc, argv, {.usage = usage, .version = "velidx 3.0"})) return 0;
   treat_file_size_limit_as_failure();
   // Erase and home, as the console driver's clear does; only a terminal is cleared.
   if (standard_output_is_terminal()) std::cout << "\x1b[2J\x1b[H" << std::flush;

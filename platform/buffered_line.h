@@ -1,4 +1,4 @@
-// The half of a caller-line driver that both Linux drivers share: the open and hung-up state, the
+// The half of a caller-line driver that the Linux drivers share: the open and hung-up state, the
 // receive buffer, and the reading, sending and purging on top of them. A driver supplies the
 // descriptors at open and, where it has one, its own carrier signal.
 #pragma once

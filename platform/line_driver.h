@@ -1,4 +1,4 @@
-// The caller's line: one interface of exactly the operations the kit uses, with two Linux drivers.
+// The caller's line: one interface of exactly the operations the kit uses, with its Linux drivers.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -28,13 +28,19 @@ class LineDriver {
   virtual int wait_fd() const = 0;
 };
 
-// Serial device: port n is the device named by VELMOR_COM<n>, else /dev/ttyS<n-1>; raw mode,
-// settings restored on close; carrier from DCD, or hang-up on a device without modem lines.
+// Serial device: port n is the device named by VELMOR_COM<n>, else /dev/ttyS<n-1>, or the handed-over
+// descriptor of LineSettings::handle (which must be an open terminal, else opening raises
+// RunTimeFailure{52}, and which is never closed); raw mode, settings restored on close; carrier from
+// DCD, or hang-up on a device without modem lines.
 std::unique_ptr<LineDriver> make_serial_device_line(EnvLookup env = process_env);
 // Standard handles ("/FD"): the caller is on the given input and output descriptors (-1: a handle
 // that was closed when the door started, which is a hang-up). A handle that is a terminal is set
 // raw while the line is open and given back as it was.
 std::unique_ptr<LineDriver> make_standard_handles_line(int in_fd = 0, int out_fd = 1);
+// A telnet socket the BBS handed over by its number: the protocol is taken out of what the caller
+// sends and bytes 255 to the caller are doubled. Opening raises RunTimeFailure{52} when the number
+// names no open socket.
+std::unique_ptr<LineDriver> make_telnet_socket_line(int fd);
 
 // SIGHUP and SIGTERM count as a hang-up of the line; SIGPIPE, SIGTTOU and SIGTTIN are ignored.
 void install_hangup_signals();

@@ -1,4 +1,4 @@
-// Byte movement shared by the two caller-line drivers: a bounded receive buffer filled without
+// Byte movement shared by the caller-line drivers: a bounded receive buffer filled without
 // blocking, and a send that waits for room without spinning and stops at a hang-up.
 #pragma once
 #include <array>

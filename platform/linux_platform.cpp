@@ -98,6 +98,10 @@ int16_t LinuxPlatform::line_open(const LineSettings& settings) {
                                        options_.closed.output ? -1 : STDOUT_FILENO);
     return line_->open(settings);
   }
+  if (settings.telnet && settings.handle >= 0) {
+    line_ = make_telnet_socket_line(settings.handle);
+    return line_->open(settings);
+  }
   line_ = make_serial_device_line();
   const int16_t status = line_->open(settings);
   if (line_is_the_local_terminal(line_->wait_fd())) {

@@ -1,4 +1,4 @@
-// The platform seam on Linux: the caller's line through one of the two line drivers, the local
+// The platform seam on Linux: the caller's line through one of the line drivers, the local
 // screen model drawn on the sysop's terminal (when there is one), the wall and monotonic clocks,
 // waits in poll(), the environment and the sysop's shell.
 #pragma once

@@ -21,6 +21,8 @@ struct LineSettings {
   bool standard_handles = false;  // "/FD": the caller is on standard input and output
   int flow_control = 3;       // 3 = RTS/CTS and XON/XOFF
   int32_t speed = 0;          // 0 = leave the line's speed and framing as the BBS set them
+  int handle = -1;            // a descriptor the BBS handed over for the caller (DOOR32.SYS); -1: none
+  bool telnet = false;        // the handle is the caller's telnet socket, not a serial device
 };
 
 // The most bytes that one write to the caller's line carries (what a pipe takes at once after it
@@ -36,6 +38,7 @@ class Platform {
 
   // --- the caller's line ---
   // Opens the line; returns the driver's status (fossil_ready for standard handles that are open, else 0).
+  // A handed-over handle that is not open as what it is said to be raises RunTimeFailure{52}.
   virtual int16_t line_open(const LineSettings& settings) = 0;
   // Restores the line as it was before the open; closing a line that is not open does nothing.
   virtual void line_close() = 0;

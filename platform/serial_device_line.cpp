@@ -1,5 +1,6 @@
 // The caller on a serial device (no "/FD"): a modem port, a USB adapter, or a pty that a BBS or a
-// test stands in front of. Raw mode while open; the device's settings are put back on close.
+// test stands in front of, opened by name or handed over by the BBS as a descriptor. Raw mode while
+// open; the device's settings are put back on close.
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -10,6 +11,7 @@
 #include <utility>
 
 #include "platform/buffered_line.h"
+#include "platform/endings.h"
 #include "platform/terminal_mode.h"
 
 namespace velmor {
@@ -46,11 +48,19 @@ class SerialDeviceLine final : public BufferedLine {
   explicit SerialDeviceLine(EnvLookup env) : env_(std::move(env)) {}
   ~SerialDeviceLine() override { release(); }
 
-  // A device that cannot be opened is a line without a caller: it reports carrier lost.
+  // A device that cannot be opened is a line without a caller: it reports carrier lost. A handed-over
+  // descriptor that is not an open terminal is no serial device: RunTimeFailure{52 "Bad File Number"}.
   int16_t open(const LineSettings& settings) override {
     release();
-    const std::string path = device_path(settings.port, env_);
-    fd_ = path.empty() ? -1 : ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    owned_ = settings.handle < 0;
+    if (owned_) {
+      const std::string path = device_path(settings.port, env_);
+      fd_ = path.empty() ? -1 : ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    } else if (::isatty(settings.handle)) {
+      fd_ = settings.handle;
+    } else {
+      throw RunTimeFailure{error_number::bad_file_number, 0};
+    }
     start(fd_, fd_);
     if (fd_ < 0) return 0;
     held_ = hold_terminal(fd_, [&settings](const termios& saved) { return raw_settings(saved, settings); });
@@ -76,7 +86,7 @@ class SerialDeviceLine final : public BufferedLine {
   void release() {
     stop();
     if (held_) give_back(*held_);
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0 && owned_) ::close(fd_);
     fd_ = -1;
     held_.reset();
     modem_lines_ = false;
@@ -84,6 +94,7 @@ class SerialDeviceLine final : public BufferedLine {
 
   EnvLookup env_;
   int fd_ = -1;
+  bool owned_ = true;  // opened by name here; a handed-over descriptor stays the BBS's
   std::optional<HeldTerminal> held_;
   bool modem_lines_ = false;
 };

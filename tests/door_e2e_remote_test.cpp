@@ -154,6 +154,8 @@ struct RemoteDoor {
   std::vector<std::string> extra_env;  // more of the door's environment (TERM among them)
   int slave = -1;                      // with start_on_pty: the test's own descriptor of the slave
   termios slave_before{};              // the slave's settings as the door found them
+  // How the caller's terminal puts what is typed on the line (a telnet client adds its protocol).
+  std::function<std::string(const std::string&)> as_sent;
 
   RemoteDoor() { ::fcntl(pty.master, F_SETFD, FD_CLOEXEC); }
   ~RemoteDoor() {
@@ -304,10 +306,11 @@ struct RemoteDoor {
   }
 
   void type(const std::string& keys) {
+    const std::string bytes = as_sent ? as_sent(keys) : keys;
     if (write_end >= 0)
-      (void)!::write(write_end, keys.data(), keys.size());
+      (void)!::write(write_end, bytes.data(), bytes.size());
     else if (pty.master >= 0)
-      pty.send(keys);
+      pty.send(bytes);
   }
 
   // Waits, bounded, for the door to end; its exit code, or none when it did not end in time.
@@ -434,15 +437,9 @@ struct HangUpCase {
   enum class How { close_line, sighup, sigterm } how;
 };
 
-class DoorRemoteHangUp : public ::testing::TestWithParam<HangUpCase> {};
-
-TEST_P(DoorRemoteHangUp, EndsTheDoorWithinASecondWithTheDropFileWrittenBack) {
-  const HangUpCase& c = GetParam();
-  RemoteDoor door;
-  lay_out_door(door.dir, "C:\\DOOR.SYS");
-  door.dir.write("DOOR.SYS", door_sys_lf());
-  door.start({"velmor.cfg"});
-  switch (c.moment) {
+// Takes the visit of a started door to the moment (the terminal query: one the caller never answers).
+void reach(RemoteDoor& door, Moment moment) {
+  switch (moment) {
     case Moment::terminal_query:
       door.answers = false;
       ASSERT_TRUE(door.read_until(cursor_report_request));
@@ -466,6 +463,18 @@ TEST_P(DoorRemoteHangUp, EndsTheDoorWithinASecondWithTheDropFileWrittenBack) {
       break;
   }
   ASSERT_FALSE(door.status) << "the door ended before the hang-up";
+}
+
+class DoorRemoteHangUp : public ::testing::TestWithParam<HangUpCase> {};
+
+TEST_P(DoorRemoteHangUp, EndsTheDoorWithinASecondWithTheDropFileWrittenBack) {
+  const HangUpCase& c = GetParam();
+  RemoteDoor door;
+  lay_out_door(door.dir, "C:\\DOOR.SYS");
+  door.dir.write("DOOR.SYS", door_sys_lf());
+  door.start({"velmor.cfg"});
+  reach(door, c.moment);
+  if (HasFatalFailure()) return;
   door.ends_after([&] {
     switch (c.how) {
       case HangUpCase::How::close_line: door.pty.hang_up(); break;
@@ -700,6 +709,142 @@ TEST(DoorRemoteEndToEnd, MissingDropFileIsARefusalToServe) {
   EXPECT_EQ(said.rfind("velmor: Tamblin: ERROR #  53  in Line 30  ON ", 0), 0u) << said;
   EXPECT_NE(said.find(" (File not found): not serving\n"), std::string::npos) << said;
 }
+
+// ---------------------------------------------------------------- DOOR32.SYS
+
+// A door32.sys for JOHN SMITH with 60 minutes left on an ANSI terminal at node 1, LF ended.
+std::string door32_sys(const std::string& comm_type, const std::string& handle) {
+  return comm_type + "\n" + handle + "\n115200\nSynchronet 3.19c\n12\nJOHN SMITH\nJOHNNY\n50\n60\n1\n1\n";
+}
+
+// List 1 with a CP437 255 (a blank) inside a line, as list files from DOS often have.
+const std::string list_line_with_255 = " 9. Night\xFFowls";
+
+void lay_out_door32(const TempDir& dir) {
+  lay_out_door(dir, "C:\\door32.sys");
+  dir.write("LISTS/TT0101.95", "Top ten reasons to stay up late\r\n" + list_line_with_255 + "\r\n 1. Snoring modems\r\n");
+}
+
+// How a telnet client sends what is typed: a negotiation, a window-size report or a no-op before
+// it, in turn, and each CR as CR NUL or CR LF.
+std::function<std::string(const std::string&)> telnet_client() {
+  const std::string iac = "\xFF";
+  const std::vector<std::string> extras{iac + "\xFD\x01", iac + "\xFA\x1F" + std::string("\0\x50\0\x19", 4) + iac + "\xF0",
+                                        iac + "\xF1", iac + "\xFB\x18"};
+  return [extras, turn = size_t{0}](const std::string& keys) mutable {
+    std::string bytes = extras[turn++ % extras.size()];
+    for (const char c : keys) bytes += c == '\r' ? (turn % 2 ? std::string("\r\0", 2) : std::string("\r\n")) : std::string(1, c);
+    return bytes;
+  };
+}
+
+// The door's end of a socket pair as the BBS hands a caller's telnet socket over: inherited under
+// its own number, which line 2 of door32.sys names; the door starts without /FD, its standard
+// handles /dev/null and a file. The test holds the other end.
+void start_on_handed_over_socket(RemoteDoor& door) {
+  int ends[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, ends), 0);
+  ::fcntl(ends[1], F_SETFD, FD_CLOEXEC);
+  door.dir.write("door32.sys", door32_sys("2", std::to_string(ends[0])));
+  door.start({"velmor.cfg"});
+  ::close(ends[0]);
+  door.write_end = ends[1];
+  door.read_end = ::fcntl(ends[1], F_DUPFD_CLOEXEC, 0);
+}
+
+// A whole visit over the handed-over socket with a telnet client on it: its protocol never reaches
+// the door as keys, and the list's 255 reaches the client as IAC IAC. The drop file stays the BBS's.
+TEST(DoorRemoteEndToEnd, Door32VisitOnAHandedOverTelnetSocket) {
+  RemoteDoor door;
+  lay_out_door32(door.dir);
+  door.as_sent = telnet_client();
+  start_on_handed_over_socket(door);
+  const std::string drop = door.dir.read("door32.sys");
+  whole_visit(door);
+  EXPECT_NE(door.received.find(" 9. Night\xFF\xFFowls"), std::string::npos);
+  EXPECT_EQ(door.received.find(list_line_with_255), std::string::npos) << "a bare IAC reached the client";
+  EXPECT_NE(door.received.find("(colour)"), std::string::npos);  // ANSI from the emulation line
+  EXPECT_EQ(door.dir.read("door32.sys"), drop);
+  door.expect_quiet_handles();
+}
+
+class Door32HangUp : public ::testing::TestWithParam<Moment> {};
+
+// The caller's client closes the socket: the door reads its end and leaves at once.
+TEST_P(Door32HangUp, EndOfTheSocketEndsTheDoorWithinASecond) {
+  RemoteDoor door;
+  lay_out_door32(door.dir);
+  door.as_sent = telnet_client();
+  start_on_handed_over_socket(door);
+  reach(door, GetParam());
+  if (HasFatalFailure()) return;
+  door.ends_after([&] {
+    ::shutdown(door.write_end, SHUT_RDWR);
+    ::close(door.write_end);
+    ::close(door.read_end);
+    door.write_end = door.read_end = -1;
+  });
+  EXPECT_EQ(door.received.find("Thank you for using"), std::string::npos);
+  door.expect_quiet_handles();
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, Door32HangUp,
+                         ::testing::Values(Moment::terminal_query, Moment::title_screen, Moment::menu_prompt,
+                                           Moment::continue_prompt, Moment::long_output),
+                         [](const ::testing::TestParamInfo<Moment>& i) {
+                           switch (i.param) {
+                             case Moment::terminal_query: return std::string("terminal_query");
+                             case Moment::title_screen: return std::string("title_screen");
+                             case Moment::menu_prompt: return std::string("menu_prompt");
+                             case Moment::continue_prompt: return std::string("continue_prompt");
+                             case Moment::long_output: return std::string("long_output");
+                           }
+                           return std::string();
+                         });
+
+// Without /FD a number in line 2 that names no socket the door holds is a refusal to serve, logged
+// at once: the door does not wait on a line that is not there.
+TEST(DoorRemoteEndToEnd, Door32HandleThatIsNoOpenSocketIsLogged) {
+  int p[2];
+  ASSERT_EQ(::pipe(p), 0);  // inherited by the door: open, but no socket
+  for (const std::string& handle : {std::string("250"), std::to_string(p[0])}) {
+    RemoteDoor door;
+    lay_out_door32(door.dir);
+    door.dir.write("door32.sys", door32_sys("2", handle));
+    door.start({"velmor.cfg"});
+    EXPECT_EQ(door.exit_code_within(patience), exit_failed) << handle;
+    const std::vector<std::string> lines = split_lines(door.dir.read("TAMBLN.ERR"));
+    ASSERT_EQ(lines.size(), 1u) << handle;
+    EXPECT_EQ(lines[0].substr(0, 37), "Tamblin: ERROR #  52  in Line 33  ON ") << handle;
+    const std::string said = door.dir.read("stderr.txt");
+    EXPECT_NE(said.find(" (Bad File Number): not serving\n"), std::string::npos) << said;
+    EXPECT_EQ(door.dir.read("stdout.txt"), "");
+  }
+  ::close(p[0]);
+  ::close(p[1]);
+}
+
+// With /FD the standard handles are the caller whatever lines 1 and 2 say, as each package writes
+// them: comm type 2 with handle -1 (ENiGMA), a socket number for a door given a pty (Mystic,
+// Magicka), comm type 0 with a descriptor (WWIV, Envy).
+class Door32OnStandardHandles : public ::testing::TestWithParam<std::pair<const char*, const char*>> {};
+
+TEST_P(Door32OnStandardHandles, WholeVisitOnADefaultModePty) {
+  RemoteDoor door;
+  lay_out_door32(door.dir);
+  door.dir.write("door32.sys", door32_sys(GetParam().first, GetParam().second));
+  door.start_on_pty({"velmor.cfg", "/FD"}, false);
+  whole_visit(door);
+  EXPECT_NE(door.received.find(" 9. Night owls"), std::string::npos);  // the 255 goes as the blank it is
+  door.expect_quiet_handles(true);
+}
+
+INSTANTIATE_TEST_SUITE_P(Packages, Door32OnStandardHandles,
+                         ::testing::Values(std::pair{"2", "-1"}, std::pair{"2", "8"}, std::pair{"0", "9"}),
+                         [](const auto& i) {
+                           return std::string("comm_type_") + i.param.first + "_handle_" +
+                                  (i.param.second[0] == '-' ? "none" : i.param.second);
+                         });
 
 }  // namespace
 }  // namespace velmor

@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/endings.h"
 #include "platform/line_io.h"
 #include "support/pty_pair.h"
 
@@ -162,6 +163,56 @@ TEST(SerialDeviceLine, DeviceThatCannotBeOpenedHasNoCarrier) {
   EXPECT_EQ(line->read_char(), 0);
   line->send("nobody there");
   line->close();
+}
+
+// ---------------------------------------------------------------- serial device handed over
+
+// The raised failure's error number, or 0 when the open went through.
+int open_failure(LineDriver& line, const LineSettings& settings) {
+  try {
+    line.open(settings);
+  } catch (const RunTimeFailure& failure) {
+    return failure.number;
+  }
+  return 0;
+}
+
+// A BBS that hands the door its serial line by descriptor (DOOR32.SYS comm type 1): the door runs it
+// raw, gives it back as it was and leaves it open, for the descriptor is the BBS's.
+TEST(SerialDeviceLine, HandedOverDescriptorIsRawWhileOpenAndStaysOpen) {
+  PtyPair pty;
+  const int slave = ::open(pty.slave_path.c_str(), O_RDWR | O_NOCTTY);
+  ASSERT_GE(slave, 0);
+  termios before{};
+  ASSERT_EQ(::tcgetattr(slave, &before), 0);
+  auto line = make_serial_device_line([](std::string_view) { return std::optional<std::string>("/nonexistent/ttyS0"); });
+  EXPECT_EQ(line->open(LineSettings{.handle = slave}), 0);
+  EXPECT_EQ(line->wait_fd(), slave);
+  termios during{};
+  ASSERT_EQ(::tcgetattr(slave, &during), 0);
+  EXPECT_EQ(during.c_lflag & (ICANON | ECHO | ISIG), 0u);
+  pty.send("k\xff");
+  EXPECT_EQ(read_all(*line, 2), "k\xff");
+  line->send("\xff");
+  EXPECT_EQ(pty.receive(1), "\xff");  // a serial line carries no telnet: nothing doubled
+  line->close();
+  termios after{};
+  ASSERT_EQ(::tcgetattr(slave, &after), 0);
+  EXPECT_EQ(after.c_lflag, before.c_lflag);
+  EXPECT_EQ(after.c_iflag, before.c_iflag);
+  EXPECT_NE(::fcntl(slave, F_GETFD), -1);
+  ::close(slave);
+}
+
+TEST(SerialDeviceLine, HandedOverNumberThatIsNoTerminalIsBadFileNumber) {
+  int p[2];
+  ASSERT_EQ(::pipe(p), 0);
+  const int closed = ::dup(p[0]);
+  ::close(closed);
+  auto line = make_serial_device_line();
+  for (const int fd : {closed, p[0]}) EXPECT_EQ(open_failure(*line, LineSettings{.handle = fd}), 52) << fd;
+  ::close(p[0]);
+  ::close(p[1]);
 }
 
 // ---------------------------------------------------------------- standard handles
@@ -403,6 +454,97 @@ TEST(StandardHandlesLine, CallerWhoReadsNothingIsHungUpAfterTheSendLimit) {
   line->send(std::string(4 << 20, 'x'));  // far more than the socket holds
   EXPECT_TRUE(line->hangup_seen());
   EXPECT_TRUE(line->carrier_lost());
+}
+
+// ---------------------------------------------------------------- telnet socket handed over
+
+const std::string iac(1, '\xff');
+
+class TelnetSocketLineTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { install_hangup_signals(); }
+  HandlePair h{Handles::socket_pair};
+  std::unique_ptr<LineDriver> line = make_telnet_socket_line(h.in);
+};
+
+// The caller's client mixes negotiations into the keys; the door gets the keys, and its bytes 255
+// reach the client as IAC IAC.
+TEST_F(TelnetSocketLineTest, CarriesTheKeysAndDoublesThe255s) {
+  EXPECT_EQ(line->open(LineSettings{}), 0);
+  EXPECT_EQ(line->wait_fd(), h.in);
+  h.caller_sends(iac + "\xfb\x01" "1" + iac + "\xfa\x1f" + std::string("\0\x50\0\x19", 4) + iac + "\xf0" + "\r\n" +
+                 iac + iac + std::string("Q\r\0", 3));
+  EXPECT_EQ(read_all(*line, 5), "1\r\xffQ\r");
+  EXPECT_FALSE(line->data_waiting());
+  line->send("10. \xff blank\r\n");
+  EXPECT_EQ(h.caller_receives(14), "10. \xff\xff blank\r\n");
+  EXPECT_FALSE(line->carrier_lost());
+}
+
+TEST_F(TelnetSocketLineTest, CommandSplitAcrossReadsIsStillTakenOut) {
+  line->open(LineSettings{});
+  for (const std::string& part : {iac, std::string("\xfd"), std::string("\x03")}) {
+    h.caller_sends(part);
+    EXPECT_FALSE(line->data_waiting());
+  }
+  h.caller_sends("\r");
+  EXPECT_EQ(read_all(*line, 1), "\r");  // the CR comes at once, before whatever follows it
+  h.caller_sends(std::string("\0", 1));
+  EXPECT_FALSE(line->data_waiting());
+  h.caller_sends("k");
+  EXPECT_EQ(line->read_char(), 'k');
+}
+
+// A client that floods the line with commands holds the door for a bounded share of bytes a look.
+TEST_F(TelnetSocketLineTest, FloodOfCommandsDoesNotHoldTheDoor) {
+  line->open(LineSettings{});
+  std::string flood;
+  for (int i = 0; i < 10000; ++i) flood += iac + "\xf1";
+  h.caller_sends(flood + "k");
+  EXPECT_FALSE(line->data_waiting());  // the first look ends before the key
+  EXPECT_EQ(read_all(*line, 1), "k");
+}
+
+// What a purge drops still goes through the protocol: the rest of a subnegotiation cut by it is
+// not taken for keys.
+TEST_F(TelnetSocketLineTest, PurgeKeepsTheProtocolInStep) {
+  line->open(LineSettings{});
+  h.caller_sends("ab" + iac + "\xfa\x18");
+  ASSERT_TRUE(line->data_waiting());
+  line->purge_input();
+  EXPECT_FALSE(line->data_waiting());
+  h.caller_sends(std::string("\0ANSI", 5) + iac + "\xf0" + "k");
+  EXPECT_EQ(read_all(*line, 1), "k");
+}
+
+TEST_F(TelnetSocketLineTest, EndOfTheSocketIsCarrierLost) {
+  line->open(LineSettings{});
+  h.close_once(h.caller_out);
+  EXPECT_TRUE(eventually([&] { return line->carrier_lost(); }));
+  EXPECT_TRUE(line->hangup_seen());
+  EXPECT_EQ(line->read_char(), 0);
+}
+
+TEST_F(TelnetSocketLineTest, CloseLeavesTheSocketOpen) {
+  line->open(LineSettings{});
+  line->close();
+  EXPECT_EQ(line->wait_fd(), -1);
+  EXPECT_NE(::fcntl(h.in, F_GETFD), -1);
+}
+
+// A number in the drop file that names no open socket: no line to serve, said at once.
+TEST(TelnetSocketLine, NumberThatNamesNoSocketIsBadFileNumber) {
+  int p[2];
+  ASSERT_EQ(::pipe(p), 0);
+  PtyPair pty;
+  const int closed = ::dup(p[0]);
+  ::close(closed);
+  for (const int fd : {closed, p[0], pty.master}) {
+    auto line = make_telnet_socket_line(fd);
+    EXPECT_EQ(open_failure(*line, LineSettings{}), 52) << fd;
+  }
+  ::close(p[0]);
+  ::close(p[1]);
 }
 
 // ---------------------------------------------------------------- the last bytes

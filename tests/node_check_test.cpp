@@ -109,6 +109,23 @@ INSTANTIATE_TEST_SUITE_P(
                    "this terminal cannot show the local screen: standard input and output are no terminal"}),
     [](const ::testing::TestParamInfo<BrokenNode>& i) { return std::string(i.param.name); });
 
+// A door32.sys: the check names the line it hands over (the door is not started by the BBS here, so
+// the descriptor itself is not looked at) and does not ask for a write-back it never makes.
+TEST(NodeCheck, Door32SysNamesTheHandedOverLineAndNeedsNoWriteBack) {
+  ExampleNode node;
+  node.dir.write("velmor.cfg", "C:\\BBS\\NODE1\\door32.sys\r\nBoard\r\nMarnie\r\nQuillfeather\r\n\r\nC:\\LISTS\r\n");
+  node.dir.write("bbs/node1/door32.sys", "2\n5\n38400\nSynchronet 3.19c\n12\nJOHN SMITH\nJOHNNY\n50\n60\n1\n1\n");
+  const ExampleNode::Outcome socket = node.check("velmor.cfg");
+  EXPECT_NE(socket.said.find("ok       the drop file C:\\BBS\\NODE1\\door32.sys names JOHN SMITH, security level 50, "
+                             "60 minutes left, on the telnet socket that the BBS hands over as descriptor 5\n"),
+            std::string::npos)
+      << socket.said;
+  EXPECT_NE(socket.said.find("ok       the drop file is only read, never written back\n"), std::string::npos);
+  const ExampleNode::Outcome fd = node.check("velmor.cfg /FD");
+  EXPECT_EQ(fd.status, 0) << fd.said;
+  EXPECT_NE(fd.said.find("minutes left, served on the standard handles\n"), std::string::npos) << fd.said;
+}
+
 // A drop file the door may not write back (checked as a user whom permissions stop, since root's
 // writes are never refused) is a problem: every visit would end at its write-back.
 TEST(NodeCheck, UnwritableDropFileIsAProblem) {

@@ -11,6 +11,7 @@ namespace drop_location {
 // The codes of the missing-drop-file check, one per reader.
 constexpr int16_t callinfo_bbs = 20;
 constexpr int16_t door_sys = 30;
+constexpr int16_t door32_sys = 32;
 constexpr int16_t dorinfo_def = 40;
 constexpr int16_t gtuser_bbs = 45;
 constexpr int16_t pcboard_sys = 50;
@@ -19,6 +20,7 @@ constexpr int16_t userinfo_dat = 75;
 constexpr int16_t sfdoors_dat = 120;
 // Further steps that can fail.
 constexpr int16_t door_sys_write = 31;
+constexpr int16_t door32_handle = 33;  // opening the caller's line on the descriptor DOOR32.SYS names
 constexpr int16_t pcboard_dat = 55;
 constexpr int16_t users_file = 56;
 constexpr int16_t users_sys = 60;

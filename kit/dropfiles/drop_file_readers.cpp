@@ -1,5 +1,6 @@
 #include "kit/dropfiles/drop_file_readers.h"
 
+#include "kit/dropfiles/door32_sys.h"
 #include "kit/dropfiles/door_sys.h"
 #include "kit/dropfiles/drop_file_locations.h"
 #include "kit/dropfiles/drop_text.h"
@@ -64,6 +65,16 @@ void read_users_sys_record(Kit& kit) {
   take_users_sys(s, record);
 }
 
+using TextDropFileParser = void (*)(SessionRecord&, const std::vector<std::string>&, const LocalTime&);
+
+// A text drop file of the kind: the missing-file check, then its lines to the format's parser.
+void read_text_drop_file(Kit& kit, int16_t kind, int16_t location, TextDropFileParser parse) {
+  SessionRecord& s = kit.session;
+  s.drop_file_kind = kind;
+  check_drop_file(kit, s.drop_file_path, location);
+  at_location(location, [&] { parse(s, split_lines(read_file(host_path_of(kit, s.drop_file_path))), kit.os.now()); });
+}
+
 }  // namespace
 
 void check_drop_file(Kit& kit, const std::string& dos_path, int16_t location) {
@@ -111,12 +122,10 @@ void read_pcboard_dat(Kit& kit) {
               [&] { take_pcboard_dat(s, split_lines(read_file(host_path_of(kit, dos_path))), drop_location::pcboard_dat); });
 }
 
-void read_door_sys(Kit& kit) {
-  SessionRecord& s = kit.session;
-  s.drop_file_kind = drop_kind::door_sys;
-  check_drop_file(kit, s.drop_file_path, drop_location::door_sys);
-  at_location(drop_location::door_sys,
-              [&] { parse_door_sys(s, split_lines(read_file(host_path_of(kit, s.drop_file_path))), kit.os.now()); });
+void read_door_sys(Kit& kit) { read_text_drop_file(kit, drop_kind::door_sys, drop_location::door_sys, parse_door_sys); }
+
+void read_door32_sys(Kit& kit) {
+  read_text_drop_file(kit, drop_kind::door32_sys, drop_location::door32_sys, parse_door32_sys);
 }
 
 void write_door_sys(Kit& kit) {

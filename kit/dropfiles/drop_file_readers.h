@@ -38,4 +38,7 @@ void read_pcboard_dat(Kit& kit);
 void read_door_sys(Kit& kit);
 void write_door_sys(Kit& kit);
 
+// DOOR32.SYS (kind 11), which is never rewritten.
+void read_door32_sys(Kit& kit);
+
 }  // namespace velmor

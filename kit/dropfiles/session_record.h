@@ -19,6 +19,7 @@ constexpr int16_t sfdoors_dat = 7;
 constexpr int16_t userinfo_dat = 8;
 constexpr int16_t gtuser_bbs = 9;
 constexpr int16_t tribbs_sys = 10;
+constexpr int16_t door32_sys = 11;
 }  // namespace drop_kind
 
 struct SessionRecord {
@@ -79,6 +80,11 @@ struct SessionRecord {
   int32_t k_uploaded = 0;
   int32_t k_downloaded = 0;
   int32_t messages_left = 0;
+
+  // DOOR32.SYS only: how the BBS connects the caller (0 local, 1 serial, 2 telnet) and the
+  // descriptor it hands the door for that line (-1: none).
+  int16_t comm_type = 0;
+  int32_t comm_handle = -1;
 
   // PCBoard only.
   std::string users_file_path;

@@ -11,7 +11,8 @@ bool write_back_drop_file(Kit& kit) {
     case drop_kind::users_sys: write_users_sys(kit); return true;
     case drop_kind::door_sys: write_door_sys(kit); return true;
     case 5:
-    case drop_kind::gtuser_bbs: return true;  // read only: nothing goes back
+    case drop_kind::gtuser_bbs:
+    case drop_kind::door32_sys: return true;  // read only: nothing goes back
     default: return false;
   }
 }

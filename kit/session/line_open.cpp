@@ -3,12 +3,21 @@
 #include "platform/tick_delay.h"
 #include <algorithm>
 
+#include "kit/dropfiles/door32_sys.h"
+#include "kit/dropfiles/drop_file_locations.h"
 #include "kit/screen/output.h"
 
 namespace velmor {
 namespace {
 
 constexpr int32_t default_inactivity_limit = 300;
+
+// The descriptor DOOR32.SYS hands over for a serial or telnet line; without one, the port's rules.
+void take_handed_over_line(const SessionRecord& s, LineSettings& settings) {
+  if (s.comm_handle < 0 || (s.comm_type != comm_type::serial && s.comm_type != comm_type::telnet)) return;
+  settings.handle = s.comm_handle;
+  settings.telnet = s.comm_type == comm_type::telnet;
+}
 
 }  // namespace
 
@@ -19,14 +28,20 @@ void update_send_limit(Kit& kit) {
   kit.os.line_set_send_limit(seconds * 1000);
 }
 
-void open_caller_line(Kit& kit) {
+LineSettings caller_line_settings(const Kit& kit) {
   LineSettings settings;
   settings.port = kit.session.com_port;
   settings.standard_handles = kit.config.fossil;
   settings.irq_override = settings.standard_handles ? 0 : kit.config.irq_override;
   settings.flow_control = 3;
   settings.speed = 0;
-  const int16_t status = kit.os.line_open(settings);
+  if (!settings.standard_handles) take_handed_over_line(kit.session, settings);
+  return settings;
+}
+
+void open_caller_line(Kit& kit) {
+  const LineSettings settings = caller_line_settings(kit);
+  const int16_t status = at_location(drop_location::door32_handle, [&] { return kit.os.line_open(settings); });
   update_send_limit(kit);
   if (!settings.standard_handles) return;
   kit.config.fossil_status = status;

@@ -4,8 +4,14 @@
 
 namespace velmor {
 
-// Opens the line on com_port (standard handles with "/FD"); a standard-handles driver that does not
-// answer shows "Fossil driver not initialized!" for 5 seconds and the door goes on.
+// The line the caller is on: com_port, the standard handles with "/FD", or without it the serial or
+// telnet descriptor that DOOR32.SYS hands over, where it names one.
+LineSettings caller_line_settings(const Kit& kit);
+
+// Opens the line on com_port (standard handles with "/FD"; without it, the serial or telnet
+// descriptor that DOOR32.SYS hands over, where it names one); a standard-handles driver that does
+// not answer shows "Fossil driver not initialized!" for 5 seconds and the door goes on. A
+// handed-over descriptor that is not open raises RunTimeFailure{52, 33}.
 void open_caller_line(Kit& kit);
 
 // Tells the line how long a send may wait for a caller who reads nothing: the inactivity limit, or

@@ -110,6 +110,7 @@ int16_t drop_file_kind_of(std::string_view drop_file_path) {
   if (ends_with(path, "PCBOARD.SYS")) return drop_kind::pcboard_sys;
   if (ends_with(path, "USERS.SYS")) return drop_kind::users_sys;
   if (ends_with(path, "DOOR.SYS")) return drop_kind::door_sys;
+  if (ends_with(path, "DOOR32.SYS")) return drop_kind::door32_sys;
   return drop_kind::none;
 }
 
@@ -118,6 +119,7 @@ void read_drop_file(Kit& kit) {
     case drop_kind::pcboard_sys: read_pcboard_sys(kit); break;
     case drop_kind::users_sys: read_users_sys(kit); break;
     case drop_kind::door_sys: read_door_sys(kit); break;
+    case drop_kind::door32_sys: read_door32_sys(kit); break;
     default: configuration_error(kit);
   }
 }
@@ -226,18 +228,20 @@ void kit_startup(Kit& kit, std::string_view raw_command_line) {
 
   SessionRecord& r = kit.session;
   if (r.first_name.empty() && contains(r.user_name, " ")) r.first_name = r.user_name.substr(0, r.user_name.find(' '));
-  // With /FD the caller is on the standard handles, whatever port the drop file names (Linux BBS
-  // packages write COM0: or Local there); only the command line's LOCAL is a sysop's session.
+  // With /FD the caller is on the standard handles, whatever port or comm type the drop file names
+  // (Linux BBS packages write COM0:, Local or comm type 0 there); only the command line's LOCAL is a
+  // sysop's session.
   const bool standard_handles = kit.config.fossil && !contains(line, "LOCAL");
   r.local_session = r.connect_speed == "LOCAL" && !standard_handles;
   status_refresh(kit);
   const ScreenModel& s = kit.os.screen();
   kit.screen.cursor_row = static_cast<int16_t>(s.row);
   kit.screen.cursor_col = static_cast<int16_t>(s.col);
+  if (!r.local_session) {
+    open_caller_line(kit);  // a handed-over descriptor that is not there fails here: no caller is served
+    kit.watch.carrier_notice_on = true;
+  }
   kit.config.serving = true;
-  if (r.local_session) return;
-  open_caller_line(kit);
-  kit.watch.carrier_notice_on = true;
 }
 
 }  // namespace velmor
