@@ -74,9 +74,18 @@ std::string read_file(const std::string& path) {
   return read_to_end(f.fd);
 }
 
-std::string read_record_file(const std::string& path) {
+void read_records_in_one_pass(const std::string& path, size_t record_size,
+                              const std::function<void(std::string_view)>& take) {
+  constexpr size_t piece_bytes = 64 * 1024;
   Fd f(open_for_records(path));
-  return read_to_end(f.fd);
+  const size_t piece = std::max<size_t>(1, piece_bytes / record_size) * record_size;
+  std::string bytes;
+  for (bool more = true; more;) {
+    bytes.clear();
+    while (bytes.size() < piece && (more = read_more(f.fd, bytes, piece - bytes.size()))) {
+    }
+    take(bytes);
+  }
 }
 
 std::string read_file_start(const std::string& path, size_t line_count) {

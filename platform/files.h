@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,9 +41,11 @@ Record read_record(const std::string& path, int64_t number, size_t size);
 // Writes the bytes as record `number` of records of bytes.size(), in one write; the file is
 // created when missing and extended when shorter. It is never truncated.
 void write_record(const std::string& path, int64_t number, std::string_view bytes);
-// A file of records whole, in one open and (unless it grows meanwhile) one read; a missing file is
-// created empty.
-std::string read_record_file(const std::string& path);
+// Reads a file of records in one pass through one open, a missing file created empty: `take` gets
+// the bytes in order, in pieces of whole records of `record_size` bytes except for the last piece,
+// which ends with the file. Only a piece's worth of the file is held at a time.
+void read_records_in_one_pass(const std::string& path, size_t record_size,
+                              const std::function<void(std::string_view)>& take);
 // Length in bytes; a missing file is created empty and has length 0.
 int64_t file_length_creating(const std::string& path);
 
