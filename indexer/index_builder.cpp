@@ -90,7 +90,10 @@ BuildOutcome build_index(const std::string& list_dir, const std::string& index_p
     if (!lines) continue;
     ++outcome.read;
     try {
-      if (!index) index = load_index_view(index_path, say_waiting);
+      if (!index) {
+        index = load_index_view(index_path, say_waiting);
+        index->titles.reserve(index->titles.size() + names.size());  // room for every list of the scan
+      }
     } catch (const RunTimeFailure& failure) {
       report_index_failure("open", index_path, failure, reports, outcome);
       return outcome;
