@@ -1,7 +1,10 @@
 // Measures the door as a BBS runs it, on real pseudo-terminals: the time from exec to the first byte
 // on the caller's line, the processor time a door waiting at the menu uses in 10 seconds, its peak
-// memory, and how much later than a bare pseudo-terminal echo a typed key comes back. Then the waits
-// a caller feels, each against its floor measured in the same run (medians of several runs):
+// memory, and how much later than a bare pseudo-terminal echo a typed key comes back. Then the same
+// door headless (/FD, the caller on its standard handles): how often it wakes in 10 seconds at the
+// menu, with nobody watching and with a watcher on its socket, and its echo while watched.
+// Before that, the waits a caller feels, each against its floor measured in the same run (medians
+// of several runs):
 //   - exec to the whole title screen when the caller answers the ANSI query at once, against the
 //     pty's round trip (goal: at most 20 ms more);
 //   - the same when the caller never answers, against the two tries' limits (goal: no worse);
@@ -16,6 +19,8 @@
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -57,6 +62,7 @@ struct Peer {
   Pty caller;
   Pty local;
   std::string from_door;
+  int watcher = -1;  // a watcher's socket, drained as a watcher that keeps up would
 
   // Waits up to timeout_ms for `text` to appear in what the caller received; true when it did.
   bool wait_for(const std::string& text, int timeout_ms) {
@@ -69,8 +75,11 @@ struct Peer {
   }
   // Reads for up to ms; returns whether the caller side got anything.
   bool pump(int ms) {
-    pollfd fds[2] = {{caller.master, POLLIN, 0}, {local.master, POLLIN, 0}};
-    if (poll(fds, 2, ms) <= 0) return false;
+    pollfd fds[3] = {{caller.master, POLLIN, 0}, {local.master, POLLIN, 0}, {watcher, POLLIN, 0}};
+    if (poll(fds, 3, ms) <= 0) return false;
+    char screen[8192];
+    if (fds[2].revents & POLLIN) (void)!recv(watcher, screen, sizeof screen, MSG_DONTWAIT);
+    if (!(fds[0].revents & POLLIN) && !(fds[1].revents & POLLIN) && (fds[2].revents & POLLIN)) return false;
     if (!(fds[0].revents & POLLIN) && !(fds[1].revents & POLLIN)) {
       usleep(100);  // a side without a reader yet only hangs up
       return false;
@@ -107,12 +116,23 @@ long long cpu_ns(pid_t pid) {
   return on_cpu;
 }
 
-long peak_kib(pid_t pid) {
+// A number from the process's status file ("VmHWM", "voluntary_ctxt_switches").
+long status_value(pid_t pid, const std::string& name) {
   std::ifstream f("/proc/" + std::to_string(pid) + "/status");
   std::string line;
   while (std::getline(f, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    if (line.rfind(name + ":", 0) == 0) return std::stol(line.substr(name.size() + 1));
   return -1;
+}
+
+long peak_kib(pid_t pid) { return status_value(pid, "VmHWM"); }
+
+// How often the process went to sleep and woke again in the next ms milliseconds.
+long wakeups_in(pid_t pid, Peer& peer, int ms) {
+  const long before = status_value(pid, "voluntary_ctxt_switches");
+  const auto start = Clock::now();
+  while (ms_since(start) < ms) peer.pump(200);
+  return status_value(pid, "voluntary_ctxt_switches") - before;
 }
 
 // An index of n records for the examples' list TT0101.95, titled by their numbers.
@@ -147,11 +167,13 @@ std::string prepare(const std::string& examples, int records = 1) {
   return dir;
 }
 
-pid_t start_door(const std::string& velmor, const std::string& dir, const Peer& peer) {
+// The door with the sysop's terminal on its standard handles and the caller on COM1, or headless
+// with the caller on its standard handles (/FD).
+pid_t start_door(const std::string& velmor, const std::string& dir, const Peer& peer, bool headless) {
   const pid_t pid = fork();
   if (pid == 0) {
     setsid();
-    const int tty = open(peer.local.slave.c_str(), O_RDWR);
+    const int tty = open((headless ? peer.caller.slave : peer.local.slave).c_str(), O_RDWR);
     dup2(tty, 0);
     dup2(tty, 1);
     dup2(tty, 2);
@@ -159,10 +181,41 @@ pid_t start_door(const std::string& velmor, const std::string& dir, const Peer& 
     setenv("VELMOR_DRIVE_C", dir.c_str(), 1);
     setenv("VELMOR_COM1", peer.caller.slave.c_str(), 1);
     setenv("TERM", "xterm", 1);
-    execl(velmor.c_str(), velmor.c_str(), "velmor.cfg", static_cast<char*>(nullptr));
+    execl(velmor.c_str(), velmor.c_str(), "velmor.cfg", headless ? "/FD" : nullptr, static_cast<char*>(nullptr));
     _exit(127);
   }
   return pid;
+}
+
+// Answers the terminal query and goes on from the title screen to the menu; false when the door
+// did not get there.
+bool reach_menu(Peer& peer) {
+  peer.wait_for("\x1b[6n", 3000);
+  peer.send("\x1b[1;1R");
+  const bool titled = peer.wait_for("Press any key", 10000);
+  peer.send(" ");
+  return titled && peer.wait_for("Your Choice is", 5000);
+}
+
+// Quits at the menu; the door's exit status, -1 when it did not end.
+int quit(Peer& peer, pid_t door) {
+  peer.send("Q\r");
+  int status = 0;
+  const auto end_start = Clock::now();
+  while (waitpid(door, &status, WNOHANG) == 0 && ms_since(end_start) < 5000) peer.pump(50);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A watcher on node 1's socket in the door's directory, or -1.
+int attach_watcher(const std::string& dir) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string path = dir + "/velmor-node1.sock";
+  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+  const int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+  if (fd >= 0 && connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) return fd;
+  std::perror("watch socket");
+  return -1;
 }
 
 // The round trip of one byte through a bare pseudo-terminal and a process that echoes it.
@@ -225,7 +278,7 @@ struct Visit {
   Visit(const std::string& velmor, const std::string& examples, int records) : dir(prepare(examples, records)) {
     make_raw(peer.caller.slave);
     started = Clock::now();
-    door = start_door(velmor, dir, peer);
+    door = start_door(velmor, dir, peer, false);
   }
   ~Visit() {
     peer.send("Q\r");
@@ -338,26 +391,49 @@ void list_page(const std::string& velmor, const std::string& examples, int round
 
 }  // namespace
 
+// The door headless at its menu: wake-ups in 10 s unwatched and watched, the echo while watched.
+int measure_headless(const std::string& velmor, const std::string& examples, double bare_us) {
+  Peer peer{open_pty(), open_pty(), {}};
+  make_raw(peer.caller.slave);
+  const std::string dir = prepare(examples);
+  const pid_t door = start_door(velmor, dir, peer, true);
+  if (!reach_menu(peer)) {
+    std::fprintf(stderr, "the headless door did not reach its menu; it sent %zu bytes\n", peer.from_door.size());
+    kill(door, SIGKILL);
+    return 1;
+  }
+  peer.pump(500);
+  const long unwatched = wakeups_in(door, peer, 10000);
+  peer.watcher = attach_watcher(dir);
+  peer.pump(500);
+  const long watched = wakeups_in(door, peer, 10000);
+  const double echo_us = door_echo_us(peer, 200);
+  const int status = quit(peer, door);
+  if (peer.watcher >= 0) close(peer.watcher);
+  std::filesystem::remove_all(dir);
+
+  std::printf("headless door's wake-ups in 10 s at the menu: %ld unwatched, %ld watched\n", unwatched, watched);
+  std::printf("headless door's echo of a key while watched: %.1f us (bare pty echo %.1f us)\n", echo_us, bare_us);
+  std::printf("headless door's exit status after Q: %d\n", status);
+  return 0;
+}
+
 int main(int argc, char** argv) {
   if (argc != 3) {
     std::fprintf(stderr, "usage: %s <velmor binary> <examples folder>\n", argv[0]);
     return 2;
   }
+  const std::string velmor = std::filesystem::absolute(argv[1]).string();
   Peer peer{open_pty(), open_pty(), {}};
   make_raw(peer.caller.slave);
   const std::string dir = prepare(argv[2]);
 
   const auto started = Clock::now();
-  const pid_t door = start_door(std::filesystem::absolute(argv[1]).string(), dir, peer);
+  const pid_t door = start_door(velmor, dir, peer, false);
   while (peer.from_door.empty() && ms_since(started) < 5000) peer.pump(1000);
   const double first_byte_ms = ms_since(started);
 
-  peer.wait_for("\x1b[6n", 3000);
-  peer.send("\x1b[1;1R");
-  const bool titled = peer.wait_for("Press any key", 10000);
-  peer.send(" ");
-  const bool at_menu = peer.wait_for("Your Choice is", 5000);
-  if (!titled || !at_menu) {
+  if (!reach_menu(peer)) {
     std::fprintf(stderr, "the door did not reach its menu; it sent %zu bytes\n", peer.from_door.size());
     kill(door, SIGKILL);
     return 1;
@@ -372,11 +448,7 @@ int main(int argc, char** argv) {
   const double bare_us = bare_echo_us(200);
   const double echo_us = door_echo_us(peer, 200);
   const long peak = peak_kib(door);
-
-  peer.send("Q\r");
-  int status = 0;
-  const auto end_start = Clock::now();
-  while (waitpid(door, &status, WNOHANG) == 0 && ms_since(end_start) < 5000) peer.pump(50);
+  const int status = quit(peer, door);
   std::filesystem::remove_all(dir);
 
   std::printf("exec to first byte on the caller's line: %.2f ms\n", first_byte_ms);
@@ -384,9 +456,8 @@ int main(int argc, char** argv) {
   std::printf("peak memory while waiting: %ld KiB\n", peak);
   std::printf("echo of a key: %.1f us (bare pty echo %.1f us, difference %.1f us)\n", echo_us, bare_us,
               echo_us - bare_us);
-  std::printf("exit status after Q: %d\n", WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+  std::printf("exit status after Q: %d\n", status);
 
-  const std::string velmor = std::filesystem::absolute(argv[1]).string();
   const int runs = 5;
   std::vector<double> answered, silent, small_index, large_index;
   for (int i = 0; i < runs; ++i) {
@@ -395,7 +466,7 @@ int main(int argc, char** argv) {
     small_index.push_back(menu_start_ms(velmor, argv[2], 12));
     large_index.push_back(menu_start_ms(velmor, argv[2], 10000));
   }
-  const double round_trip_ms = bare_echo_us(200) / 1000;
+  const double round_trip_ms = bare_us / 1000;
   const double tries_ms = 2 * 2 * 18 * 10000.0 / 182;  // two tries of 2 seconds of 18 ticks each
   const double title = median(answered);
   std::printf("exec to the whole title screen, query answered at once: %.1f ms; pty round trip %.3f ms; "
@@ -410,5 +481,5 @@ int main(int argc, char** argv) {
   std::printf("title key to the first menu page, 10,000-record index: %.2f ms; 12-record index %.2f ms; ratio %.2f "
               "(goal: at most 3)\n",
               large, small, large / small);
-  return 0;
+  return measure_headless(velmor, argv[2], bare_us);
 }

@@ -1,5 +1,7 @@
 // velmor: the Top Ten door. The BBS starts it with the configuration file's name first on the
-// command line, then any of LOCAL, /FD, /<irq>, %IRQ% and /NA.
+// command line, then any of LOCAL, /FD, /<irq>, %IRQ% and /NA. The sysop runs it with --check to
+// try a node, and with --watch to see and serve a node whose door has no terminal.
+#include <cstdio>
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -12,6 +14,7 @@
 #include "platform/linux_platform.h"
 #include "platform/program_questions.h"
 #include "platform/standard_descriptors.h"
+#include "platform/watcher.h"
 
 namespace {
 
@@ -27,9 +30,24 @@ constexpr std::string_view usage =
     "  --help     this text;  --version  the program's version\n"
     "  --check CONFIG [/FD]  tries the node as the door would see it, with no caller, and says\n"
     "             what is wrong; exit status 0 when a caller could be served. Nothing is written.\n"
+    "  --watch [NODE]  in the door's directory: shows the screen of the node's door, which has no\n"
+    "             terminal of its own (/FD), and takes the sysop's keys for it; Ctrl-] leaves.\n"
+    "             Without NODE, lists the nodes that can be watched.\n"
     "\n"
     "The BBS starts the door in the door's directory, which holds the title screens velmor and\n"
     "velmorg, the list index tentrix.idx and the configuration. See velmor(1).\n";
+
+// velmor --watch [NODE]: the listing, or a watch until the sysop leaves; the exit status.
+int watch(int argc, char** argv) {
+  if (argc == 2) {
+    const std::string nodes = velmor::watchable_nodes();
+    std::fputs(nodes.empty() ? "No node can be watched from this directory.\n" : nodes.c_str(), stdout);
+    return 0;
+  }
+  const velmor::WatchEnd end = velmor::watch_node(argv[2]);
+  std::fprintf(end.status == 0 ? stdout : stderr, "%s\n", end.message.c_str());
+  return end.status;
+}
 
 }  // namespace
 
@@ -38,6 +56,7 @@ int main(int argc, char** argv) {
   const velmor::ClosedStandardHandles closed = velmor::reopen_closed_standard_handles();
   const std::string version = "velmor " + velmor::trim_blanks(velmor::program_version);
   if (velmor::answered_a_question(argc, argv, {.usage = usage, .version = version})) return 0;
+  if ((argc == 2 || argc == 3) && std::string_view(argv[1]) == "--watch") return watch(argc, argv);
   if (argc >= 3 && std::string_view(argv[1]) == "--check") {
     const bool with_fd = argc >= 4 && velmor::upper_case(argv[3]) == "/FD";
     velmor::LinuxPlatform os({.headless = true, .closed = closed});

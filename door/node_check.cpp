@@ -77,10 +77,14 @@ void check_drop_file(Findings& found, Kit& kit, bool standard_handles) {
   const int16_t kind = drop_file_kind_of(path);
   if (kind == drop_kind::none) {
     found.problem("the drop file " + path +
-                  " is of no kind the door reads (DOOR.SYS, DOOR32.SYS, PCBOARD.SYS, USERS.SYS)");
+                  " is of no kind the door reads (DOOR.SYS, DOOR32.SYS, PCBOARD.SYS, USERS.SYS, CALLINFO.BBS, "
+                  "DORINFOx.DEF, SFDOORS.DAT, USERINFO.DAT, GTUSER.BBS, TRIBBS.SYS)");
     return;
   }
   if (!present(found, kit, "the drop file", path)) return;
+  if (kind == drop_kind::userinfo_dat &&
+      !present(found, kit, "the DOOR.SYS read before it,", door_sys_beside_userinfo_dat(path)))
+    return;
   if ((kind == drop_kind::pcboard_sys || kind == drop_kind::users_sys) && !pcboard_files_present(found, kit, kind))
     return;
   if (!step(found, "reading the drop file " + path, [&] { read_drop_file(kit); })) return;
@@ -90,7 +94,7 @@ void check_drop_file(Findings& found, Kit& kit, bool standard_handles) {
            (standard_handles                ? ", served on the standard handles"
             : r.connect_speed == "LOCAL" ? ", at the board itself"
                                          : line_words(kit)));
-  if (kind == drop_kind::door32_sys)
+  if (kind == drop_kind::door32_sys || kind == drop_kind::gtuser_bbs)
     found.ok("the drop file is only read, never written back");
   else if (may_write_file(host_path_of(kit, path)))
     found.ok("the drop file can be written back");
@@ -100,7 +104,7 @@ void check_drop_file(Findings& found, Kit& kit, bool standard_handles) {
 
 void check_lists(Findings& found, Kit& kit, const std::vector<std::string>& lines) {
   Door door;
-  kit.config.file = ConfigFile{true, lines, 4};
+  kit.config.file = configuration_after_kit_lines(lines);
   if (!step(found, "configuration line 6, the folder of the lists", [&] { read_door_configuration(kit, door); }))
     return;
   if (!file_exists(list_index_name)) {
@@ -160,6 +164,7 @@ bool check_node(Kit& kit, const NodeCheckOptions& options, std::ostream& out) {
             [&] { lines = configuration_lines(kit, options.config_name); }))
     return false;
   take_kit_lines(kit, lines);
+  kit.config.file = configuration_after_kit_lines(lines);  // GTUSER.BBS's reader takes lines 5 and 6
   found.ok("the configuration file " + options.config_name + ": the board " + kit.config.board_name +
            ", sysop " + kit.config.sysop_name);
   check_drop_file(found, kit, options.standard_handles);

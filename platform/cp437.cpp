@@ -32,6 +32,20 @@ char32_t cp437_glyph(uint8_t code) {
   return high_glyphs[code - 127];
 }
 
+void append_glyph_utf8(std::string& out, uint8_t code) {
+  const char32_t c = cp437_glyph(code);
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
 std::optional<uint8_t> cp437_code_of(char32_t glyph) {
   if (glyph >= 32 && glyph < 127) return static_cast<uint8_t>(glyph);
   for (int code = 1; code < 256; ++code)

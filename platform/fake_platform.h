@@ -45,6 +45,7 @@ class FakePlatform : public Platform {
   int send_limit_ms = -1;  // as the kit last set it
   LineSettings last_open;
   bool line_is_open = false;
+  int offered_node = -1;  // the node the screen was offered under, -1 before the offer
 
   // --- settings ---
   int16_t open_status = fossil_ready;
@@ -73,6 +74,7 @@ class FakePlatform : public Platform {
   void local_beep() override;
   ScreenModel& screen() override { return model_; }
   bool screen_is_shown() override { return shown; }
+  void offer_screen(int node) override { offered_node = node; }
   LocalTime now() override;
   int64_t monotonic_ms() override { return clock_ms; }
   void sleep_ms(int ms) override;

@@ -108,19 +108,6 @@ void restore_at_exit() {
   if (live_terminal != nullptr && !isendwin()) endwin();
 }
 
-void append_utf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
-
 // After the door gives the terminal back, its last screen stays in view (the farewell lines, an
 // error banner), as a DOS screen stayed when the BBS took over again.
 void leave_last_screen(const HostTerminal& t) {
@@ -135,7 +122,7 @@ void leave_last_screen(const HostTerminal& t) {
         out += "\x1b[0;" + std::string(cell.attr & 0x08 ? "1;" : "") + (cell.attr & 0x80 ? "5;" : "") + "3" +
                std::to_string(ansi_of_pc[cell.attr & 7]) + ";4" + std::to_string(ansi_of_pc[(cell.attr >> 4) & 7]) + "m";
       }
-      append_utf8(out, static_cast<char32_t>(cp437_glyph(cell.ch)));
+      append_glyph_utf8(out, cell.ch);
     }
     out += "\x1b[0m\r\n";
     last_attr = -1;

@@ -1,19 +1,16 @@
 #include "platform/linux_platform.h"
 
 #include <poll.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/wait.h>
 #include <syslog.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
 
+#include "platform/command_interpreter.h"
 #include "platform/terminal_mode.h"
 
 namespace velmor {
@@ -23,26 +20,6 @@ int64_t clock_ms(clockid_t clock) {
   timespec ts{};
   ::clock_gettime(clock, &ts);
   return ts.tv_sec * int64_t{1000} + ts.tv_nsec / 1000000;
-}
-
-// $SHELL, else /bin/sh, on the terminal as it is; the door waits until the sysop leaves it.
-void run_command_interpreter() {
-  const char* shell = std::getenv("SHELL");
-  const std::string path = shell && *shell ? shell : "/bin/sh";
-  posix_spawnattr_t attr;
-  ::posix_spawnattr_init(&attr);
-  // The shell gets SIGPIPE back; the hang-up handlers are reset by exec itself.
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGPIPE);
-  ::posix_spawnattr_setsigdefault(&attr, &defaults);
-  ::posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
-  char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
-  pid_t pid = 0;
-  if (::posix_spawnp(&pid, path.c_str(), nullptr, &attr, argv, environ) == 0)
-    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-    }
-  ::posix_spawnattr_destroy(&attr);
 }
 
 // True when the line is the terminal the local screen would be drawn on (VELMOR_COM1=/dev/tty under
@@ -87,8 +64,15 @@ HostTerminal* LinuxPlatform::terminal() {
 }
 
 LinuxPlatform::~LinuxPlatform() {
-  draw();  // the last screen, which stays in view after the terminal is given back
+  draw();  // the last screen, which stays in view after the terminal is given back (or the watcher leaves)
+  watch_close(watch_);
   line_close();
+}
+
+void LinuxPlatform::offer_screen(int node) {
+  if (terminal() != nullptr || watch_.listening.fd >= 0) return;
+  if (const std::string problem = watch_open(watch_, node); !problem.empty())
+    log_for_sysop("node " + std::to_string(node) + " cannot be watched: " + problem);
 }
 
 int16_t LinuxPlatform::line_open(const LineSettings& settings) {
@@ -150,14 +134,20 @@ WriteToLine LinuxPlatform::to_line() {
 
 bool LinuxPlatform::line_hangup_seen() { return (line_ && line_->hangup_seen()) || hangup_signal_seen(); }
 
-std::string LinuxPlatform::local_read_key() { return terminal() ? host_read_key(*terminal_) : ""; }
+std::string LinuxPlatform::local_read_key() { return terminal() ? host_read_key(*terminal_) : watch_read_key(watch_); }
 
 void LinuxPlatform::local_flush_keys() {
-  if (terminal()) host_flush_keys(*terminal_);
+  if (terminal())
+    host_flush_keys(*terminal_);
+  else
+    watch_flush_keys(watch_);
 }
 
 void LinuxPlatform::local_beep() {
-  if (terminal()) host_beep(*terminal_);
+  if (terminal())
+    host_beep(*terminal_);
+  else
+    watch_beep(watch_);
 }
 
 LocalTime LinuxPlatform::now() {
@@ -193,14 +183,15 @@ void LinuxPlatform::wait_for_input(int max_ms, bool watch_line) {
   draw();
   // Bytes already in the driver's buffer, or a hang-up already seen, do not show on the descriptors.
   if (watch_line && (line_hangup_seen() || line_data_waiting())) return;
-  pollfd fds[3];
+  pollfd fds[5];
   nfds_t count = 0;
   if (terminal()) fds[count++] = {host_key_fd(*terminal_), POLLIN, 0};
+  watch_add_fds(watch_, fds, count);
   if (watch_line) {
     if (line_) fds[count++] = {line_->wait_fd(), POLLIN, 0};
     fds[count++] = {hangup_signal_fd(), POLLIN, 0};
   }
-  ::poll(fds, count, std::max(max_ms, 0));
+  if (::poll(fds, count, std::max(max_ms, 0)) > 0) watch_serve(watch_, fds, count);
 }
 
 void LinuxPlatform::wait_for_line(int max_ms) {
@@ -217,9 +208,15 @@ std::optional<std::string> LinuxPlatform::env(std::string_view name) {
   return std::string(value);
 }
 
+// Headless, the shell runs on the watcher's terminal, as the watcher's own process: the sysop gets
+// a shell of their own terminal and session while the door waits, and nothing of it passes the door.
 void LinuxPlatform::run_shell() {
   flush_line();
-  if (!terminal()) return;
+  if (!terminal()) {
+    draw();
+    watch_shell(watch_, hangup_signal_fd(), line_ ? line_->wait_fd() : -1);
+    return;
+  }
   host_suspend(*terminal_);
   run_command_interpreter();
   host_resume(*terminal_);
@@ -238,7 +235,10 @@ void LinuxPlatform::log_for_sysop(std::string_view line) {
 }
 
 void LinuxPlatform::draw() {
-  if (terminal()) host_draw(*terminal_, model_);
+  if (terminal())
+    host_draw(*terminal_, model_);
+  else
+    watch_offer(watch_, model_);
 }
 
 }  // namespace velmor

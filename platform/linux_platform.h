@@ -1,6 +1,6 @@
 // The platform seam on Linux: the caller's line through one of the line drivers, the local
-// screen model drawn on the sysop's terminal (when there is one), the wall and monotonic clocks,
-// waits in poll(), the environment and the sysop's shell.
+// screen model drawn on the sysop's terminal (when there is one, else offered to a watcher), the
+// wall and monotonic clocks, waits in poll(), the environment and the sysop's shell.
 #pragma once
 #include <memory>
 
@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 #include "platform/send_collector.h"
 #include "platform/standard_descriptors.h"
+#include "platform/watch_point.h"
 
 namespace velmor {
 
@@ -46,6 +47,7 @@ class LinuxPlatform final : public Platform {
 
   ScreenModel& screen() override { return model_; }
   bool screen_is_shown() override { return terminal() != nullptr; }
+  void offer_screen(int node) override;
 
   LocalTime now() override;
   int64_t monotonic_ms() override;
@@ -72,6 +74,7 @@ class LinuxPlatform final : public Platform {
   decltype(open_host_terminal()) terminal_{nullptr, nullptr};
   std::unique_ptr<LineDriver> line_;
   SendCollector sends_;
+  WatchPoint watch_;  // the screen offered to a watcher, when the door has no terminal
 };
 
 }  // namespace velmor

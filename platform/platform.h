@@ -69,6 +69,9 @@ class Platform {
   virtual ScreenModel& screen() = 0;
   // Whether the model is drawn on a terminal (false when headless).
   virtual bool screen_is_shown() = 0;
+  // A door without a terminal of its own offers its local screen and keyboard to the sysop's
+  // watcher, under the node's number as the drop file gives it; a door with one has no need.
+  virtual void offer_screen(int node) = 0;
 
   // --- time ---
   virtual LocalTime now() = 0;

@@ -23,21 +23,21 @@
 #include "platform/clock.h"
 #include "platform/endings.h"
 #include "platform/files.h"
-#include "support/pty_pair.h"
-#include "support/temp_dir.h"
-
-extern char** environ;
+#include "support/remote_door.h"
 
 namespace velmor {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-constexpr auto patience = std::chrono::seconds(15);
-constexpr int64_t hang_up_grace_ms = 1000;  // a hung-up door ends within this
-
-const std::string cursor_report_request = "\x1b[6n";
-const std::string last_long_line = "THE VERY LAST LINE OF THE LONG LIST";
+using test::Clock;
+using test::cursor_report_request;
+using test::door_sys_lf;
+using test::hang_up_grace_ms;
+using test::last_long_line;
+using test::lay_out_door;
+using test::list_and_quit;
+using test::patience;
+using test::reach_menu;
+using test::RemoteDoor;
 
 std::string le16(int v) { return {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)}; }
 int le16_at(const std::string& bytes, size_t at) {
@@ -49,46 +49,6 @@ int minute_now() {
   tm local{};
   ::localtime_r(&t, &local);
   return local.tm_hour * 60 + local.tm_min;
-}
-
-// tentrix.idx with one record per list: its file name and title.
-std::string index_of(const std::vector<std::pair<std::string, std::string>>& lists) {
-  std::string bytes;
-  for (const auto& [name, title] : lists) {
-    std::string record(list_index_layout::record_size, ' ');
-    put_field(record, list_index_layout::file_name, name);
-    put_field(record, list_index_layout::title, title);
-    bytes += record;
-  }
-  return bytes;
-}
-
-// The door's working directory, which is also drive C: the configuration, the index, the title
-// screens and two lists, a short one and one far longer than any line can take at once.
-void lay_out_door(const TempDir& dir, const std::string& drop_file_path) {
-  dir.write("velmor.cfg", drop_file_path + "\r\nThe Late Night Board\r\nMarnie\r\nQuillfeather\r\nUnused\r\nC:\\LISTS\r\n");
-  dir.write("velmor", "VELLIMOR'S TOP TEN (plain)\r\n");
-  dir.write("velmorg", "VELLIMOR'S TOP TEN (colour)\r\n");
-  dir.write("LISTS/TT0101.95", "Top ten reasons to stay up late\r\n10. The board is quiet\r\n 1. Snoring modems\r\n");
-  std::string long_list = "Top ten of everything, at length\r\n";
-  for (int i = 0; i < 20000; ++i) long_list += " 1. Line " + std::to_string(i) + " of a list that goes on and on and on\r\n";
-  long_list += " 2. " + last_long_line + "\r\n";
-  dir.write("LISTS/TT0102.95", long_list);
-  dir.write("tentrix.idx", index_of({{"TT0101.95", "TOP TEN REASONS TO STAY UP LATE"},
-                                     {"TT0102.95", "TOP TEN OF EVERYTHING, AT LENGTH"}}));
-}
-
-// A DOOR.SYS for JOHN SMITH on COM1: at 2400 with 60 minutes left, in LF line ends, so that the
-// door's rewrite (CR LF) shows.
-std::string door_sys_lf() {
-  const std::vector<std::string> lines{
-      "COM1:", "2400", "8", "1", "2400", "Y", "N", "Y", "Y", "JOHN SMITH", "SPRINGFIELD, IL", "217-555-0100",
-      "217-555-0199", "SECRET", "110", "42", "12-20-95", "3600", "60", "GR", "23", "N", "1,2,3", "7", "12-31-99",
-      "17", "Z", "5", "12", "100", "9999", "01-02-60", "C:\\PCB\\MAIN\\", "C:\\PCB\\GEN\\", "SYSOP", "JOHNNY",
-      "00:05", "Y", "Y", "N", "7", "3", "12-19-95", "10:30", "09:15", "4", "1", "2048", "4096", "A comment", "0", "3"};
-  std::string text;
-  for (const auto& l : lines) text += l + "\n";
-  return text;
 }
 
 // PCBoard's files for JOHN SMITH on port 1: PCBOARD.SYS (minutes used marked 999, so that the
@@ -136,243 +96,6 @@ void lay_out_pcboard(const TempDir& dir) {
   users_sys.replace(145, 2, le16(30));
   users_sys[149] = 23;
   dir.write("PCB/USERS.SYS", users_sys);
-}
-
-// The door program with the test as its caller's terminal.
-struct RemoteDoor {
-  TempDir dir;
-  test::PtyPair pty;
-  pid_t pid = -1;
-  std::optional<int> status;
-  std::string received;   // every byte the door sent to the caller
-  size_t looked_at = 0;   // where the next read_until looks from
-  size_t answered = 0;    // terminal queries answered so far
-  int write_end = -1;     // with pipes: the test's end of the door's standard input
-  int read_end = -1;      // with pipes: the test's end of the door's standard output
-  bool answers = true;    // false: the caller's terminal does not answer the query
-  std::string com1 = pty.slave_path;   // the device VELMOR_COM1 names
-  std::vector<std::string> extra_env;  // more of the door's environment (TERM among them)
-  int slave = -1;                      // with start_on_pty: the test's own descriptor of the slave
-  termios slave_before{};              // the slave's settings as the door found them
-  // How the caller's terminal puts what is typed on the line (a telnet client adds its protocol).
-  std::function<std::string(const std::string&)> as_sent;
-
-  RemoteDoor() { ::fcntl(pty.master, F_SETFD, FD_CLOEXEC); }
-  ~RemoteDoor() {
-    if (pid > 0 && !status) {
-      ::kill(pid, SIGKILL);
-      ::waitpid(pid, nullptr, 0);
-    }
-    for (const int fd : {write_end, read_end, slave})
-      if (fd >= 0) ::close(fd);
-  }
-  RemoteDoor(const RemoteDoor&) = delete;
-  RemoteDoor& operator=(const RemoteDoor&) = delete;
-
-  // Starts the door in the directory with the pty as COM1. Its standard input and output are the
-  // given descriptors (for /FD), else /dev/null and a file (closed_handle: that one is not open at
-  // all); standard error goes to a file as well. With `controlling`, standard input is made the
-  // door's controlling terminal, as forkpty() and node-pty hand a pty over.
-  void start(const std::vector<std::string>& args, int in_fd = -1, int out_fd = -1, bool controlling = false,
-             int closed_handle = -1) {
-    std::vector<std::string> env_text{"VELMOR_COM1=" + com1, "VELMOR_DRIVE_C=" + dir.path.string()};
-    for (const std::string& v : extra_env) env_text.push_back(v);
-    for (char** e = environ; *e != nullptr; ++e) {
-      const std::string v = *e;
-      const bool replaced = v.rfind("TERM=", 0) == 0 && !extra_env.empty();
-      if (v.rfind("VELMOR_", 0) != 0 && v.rfind("PCB", 0) != 0 && !replaced) env_text.push_back(v);
-    }
-    std::vector<char*> envp;
-    for (std::string& v : env_text) envp.push_back(v.data());
-    envp.push_back(nullptr);
-    std::string program = VELMOR_BIN_DIR "/door/velmor";
-    std::vector<std::string> arg_text = args;
-    std::vector<char*> argv{program.data()};
-    for (std::string& a : arg_text) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const std::string dir_text = dir.path.string();
-    const std::string out_path = (dir.path / "stdout.txt").string();
-    const std::string err_path = (dir.path / "stderr.txt").string();
-
-    pid = ::fork();
-    if (pid == 0) {
-      // Only calls that are safe after fork: no terminal of its own, the handles, then exec.
-      ::setsid();
-      const int in = in_fd >= 0 ? in_fd : ::open("/dev/null", O_RDONLY);
-      const int out = out_fd >= 0 ? out_fd : ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      if (in < 0 || out < 0 || err < 0 || ::chdir(dir_text.c_str()) != 0) ::_exit(127);
-      ::dup2(in, 0);
-      ::dup2(out, 1);
-      ::dup2(err, 2);
-      if (controlling && ::ioctl(0, TIOCSCTTY, 0) != 0) ::_exit(127);
-      if (closed_handle >= 0) ::close(closed_handle);
-      ::execve(argv[0], argv.data(), envp.data());
-      ::_exit(127);
-    }
-  }
-
-  // The door's standard handles are the pty's slave: raw, or in the default mode a fresh pty has
-  // (line editing, echo, signals from keys) and the door's controlling terminal. The test keeps
-  // the slave open to look at its settings.
-  void start_on_pty(const std::vector<std::string>& args, bool raw) {
-    slave = ::open(pty.slave_path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-    ASSERT_GE(slave, 0);
-    termios settings{};
-    ::tcgetattr(slave, &settings);
-    if (raw) ::cfmakeraw(&settings);
-    ::tcsetattr(slave, TCSANOW, &settings);
-    ::tcgetattr(slave, &slave_before);
-    // Handles that survive exec: dup2 in the child clears close-on-exec on 0 and 1.
-    start(args, slave, slave, !raw);
-  }
-
-  // The door's standard handles are one end of a socket pair; the test holds the other.
-  void start_on_socket(const std::vector<std::string>& args) {
-    int ends[2];
-    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
-    start(args, ends[0], ends[0]);
-    ::close(ends[0]);
-    write_end = ends[1];
-    read_end = ::dup(ends[1]);
-  }
-
-  // The door's standard handles are two pipes whose other ends the test holds (closed_handle: that
-  // standard handle is not open when the door starts).
-  void start_on_pipes(const std::vector<std::string>& args, int closed_handle = -1) {
-    int to_door[2], from_door[2];
-    ASSERT_EQ(::pipe2(to_door, O_CLOEXEC), 0);
-    ASSERT_EQ(::pipe2(from_door, O_CLOEXEC), 0);
-    start(args, to_door[0], from_door[1], false, closed_handle);
-    ::close(to_door[0]);
-    ::close(from_door[1]);
-    write_end = to_door[1];
-    read_end = from_door[0];
-  }
-
-  int caller_fd() const { return read_end >= 0 ? read_end : pty.master; }
-
-  // Takes what the door sent within a few milliseconds, answers each terminal query at once, and
-  // notes when the door has ended.
-  void take_output() {
-    pollfd p{caller_fd(), POLLIN, 0};
-    if (caller_fd() >= 0 && ::poll(&p, 1, 10) == 1 && (p.revents & POLLIN)) {
-      char buf[4096];
-      const ssize_t n = ::read(caller_fd(), buf, sizeof buf);
-      if (n > 0) received.append(buf, static_cast<size_t>(n));
-    } else if (caller_fd() < 0 || (p.revents & POLLHUP)) {
-      ::poll(nullptr, 0, 10);
-    }
-    for (size_t at; answers && (at = received.find(cursor_report_request, answered)) != std::string::npos;) {
-      answered = at + cursor_report_request.size();
-      type("\x1b[1;1R");
-    }
-    int raw_status = 0;
-    if (!status && ::waitpid(pid, &raw_status, WNOHANG) == pid) status = raw_status;
-  }
-
-  // Reads a few bytes at a time, as a BBS relaying to a slow caller does, and stops reading the
-  // moment the door has ended, as BBS packages that throw away what is left do.
-  void read_slowly_until_the_end() {
-    const auto until = Clock::now() + patience;
-    while (!status && Clock::now() < until) {
-      int raw_status = 0;
-      if (::waitpid(pid, &raw_status, WNOHANG) == pid) {
-        status = raw_status;
-        break;
-      }
-      pollfd p{caller_fd(), POLLIN, 0};
-      if (::poll(&p, 1, 10) == 1 && (p.revents & POLLIN)) {
-        char buf[16];
-        const ssize_t n = ::read(caller_fd(), buf, sizeof buf);
-        if (n > 0) received.append(buf, static_cast<size_t>(n));
-      }
-      for (size_t at; answers && (at = received.find(cursor_report_request, answered)) != std::string::npos;) {
-        answered = at + cursor_report_request.size();
-        type("\x1b[1;1R");
-      }
-      ::poll(nullptr, 0, 10);
-    }
-  }
-
-  // Reads until the text has come after what earlier calls found; false after some seconds.
-  bool read_until(const std::string& text) {
-    const auto until = Clock::now() + patience;
-    while (received.find(text, looked_at) == std::string::npos && Clock::now() < until && !status) take_output();
-    const size_t at = received.find(text, looked_at);
-    if (at == std::string::npos) return false;
-    looked_at = at + text.size();
-    return true;
-  }
-
-  void type(const std::string& keys) {
-    const std::string bytes = as_sent ? as_sent(keys) : keys;
-    if (write_end >= 0)
-      (void)!::write(write_end, bytes.data(), bytes.size());
-    else if (pty.master >= 0)
-      pty.send(bytes);
-  }
-
-  // Waits, bounded, for the door to end; its exit code, or none when it did not end in time.
-  std::optional<int> exit_code_within(std::chrono::milliseconds limit) {
-    const auto until = Clock::now() + limit;
-    while (!status && Clock::now() < until) {
-      if (caller_fd() >= 0) {
-        take_output();
-      } else {
-        int raw_status = 0;
-        if (::waitpid(pid, &raw_status, WNOHANG) == pid) status = raw_status;
-        else ::poll(nullptr, 0, 5);
-      }
-    }
-    if (!status || !WIFEXITED(*status)) return std::nullopt;
-    return WEXITSTATUS(*status);
-  }
-
-  // The caller goes away; the door must then end within the grace time. True when it did, with 0.
-  bool ends_after(const std::function<void()>& hang_up) {
-    hang_up();
-    const auto t0 = Clock::now();
-    const std::optional<int> code = exit_code_within(std::chrono::milliseconds(hang_up_grace_ms));
-    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - t0).count();
-    EXPECT_EQ(code, 0) << "ended after " << took << " ms";
-    return code == 0;
-  }
-
-  std::string door_sys_line(size_t n) const {
-    const std::vector<std::string> lines = split_lines(dir.read("DOOR.SYS"));
-    return n <= lines.size() ? lines[n - 1] : "";
-  }
-
-  // Nothing went to standard error, nor to standard output unless that was the caller's line.
-  void expect_quiet_handles(bool stdout_is_the_line = false) const {
-    EXPECT_EQ(dir.read("stderr.txt"), "");
-    if (!stdout_is_the_line) {
-      EXPECT_EQ(dir.read("stdout.txt"), "");
-    }
-    EXPECT_FALSE(dir.exists("TAMBLN.ERR")) << dir.read("TAMBLN.ERR");
-  }
-};
-
-// The caller reaches the menu: the title screen, a key, the first menu page.
-void reach_menu(RemoteDoor& door, const std::string& key = " ") {
-  ASSERT_TRUE(door.read_until("Press any key to continue")) << door.received;
-  door.type(key);
-  ASSERT_TRUE(door.read_until("Your Choice is -> ")) << door.received.substr(door.looked_at);
-}
-
-// From the menu: reads list 1, comes back to the menu and quits; the door must end with 0.
-void list_and_quit(RemoteDoor& door) {
-  door.type("1\r");
-  ASSERT_TRUE(door.read_until("Snoring modems")) << door.received.substr(door.looked_at);
-  ASSERT_TRUE(door.read_until("to Continue")) << door.received.substr(door.looked_at);
-  door.type("\r");
-  ASSERT_TRUE(door.read_until("Your Choice is -> ")) << door.received.substr(door.looked_at);
-  door.type("Q\r");
-  ASSERT_TRUE(door.read_until("Dedicated to the BBS Public")) << door.received.substr(door.looked_at);
-  EXPECT_EQ(door.exit_code_within(patience), 0) << door.received.substr(door.looked_at);
-  EXPECT_NE(door.received.find("Thank you for using ", door.looked_at), std::string::npos);
-  EXPECT_NE(door.received.find("reloads.", door.looked_at), std::string::npos);
 }
 
 // The whole visit: the title, the menu, list 1, back, Q.

@@ -193,6 +193,18 @@ TEST(DoorSys, MinutesAbove32767AreAnOverflow) {
   }
 }
 
+// Numbers the door never changes: one too large for its field is held at the field's limit and its
+// line goes back as it was read.
+TEST(DoorSys, NumbersPastFieldsTheDoorNeverChangesComeBackAsRead) {
+  const std::vector<std::string> lines =
+      with_line(with_line(with_line(full_door_sys, 3, "99999"), 4, "-99999"), 31, "4294967296");
+  SessionRecord s = parsed(lines);
+  EXPECT_EQ(s.node_number, INT16_MIN);
+  EXPECT_EQ(s.daily_download_k_max, INT32_MAX);
+  nothing_changed(s, ten_forty_nine);
+  EXPECT_EQ(door_sys_text(s), joined(lines));
+}
+
 TEST(DoorSys, ThirtyOneLinesReadAsEmptyAndComeBackAs32) {
   const std::vector<std::string> short_file(full_door_sys.begin(), full_door_sys.begin() + 31);
   SessionRecord s = parsed(short_file);

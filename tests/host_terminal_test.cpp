@@ -16,6 +16,9 @@
 #include <thread>
 #include <vector>
 
+#include "support/temp_dir.h"
+#include "support/tmux_session.h"
+
 namespace velmor {
 namespace {
 
@@ -129,34 +132,16 @@ std::vector<ShownCell> parse_row(const std::string& line, ShownCell& state) {
   return cells;
 }
 
-// The probe running in a tmux server of its own (its socket in a fresh directory), on an 80 x 25 pane.
+// The probe running in a tmux server of its own, on an 80 x 25 pane.
 class ProbeInTmux {
  public:
-  explicit ProbeInTmux(const std::string& term) {
-    std::random_device random;
-    dir_ = fs::temp_directory_path() / ("velmor-host-terminal-" + std::to_string(random()) + std::to_string(random()));
-    fs::create_directories(dir_);
-    tmux("new-session -d -s probe -x 80 -y 25 \"env TERM=" + term + " '" VELMOR_HOST_TERMINAL_PROBE "' '" +
-         report().string() + "'\"");
-  }
-  ~ProbeInTmux() {
-    tmux("kill-server");
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
-  ProbeInTmux(const ProbeInTmux&) = delete;
-  ProbeInTmux& operator=(const ProbeInTmux&) = delete;
+  explicit ProbeInTmux(const std::string& term)
+      : session_("env TERM=" + term + " '" VELMOR_HOST_TERMINAL_PROBE "' '" + report().string() + "'", "probe") {}
 
-  fs::path report() const { return dir_ / "report"; }
+  fs::path report() const { return report_dir_.path / "report"; }
   std::vector<std::string> report_lines() const { return lines_of(read_file(report())); }
 
-  std::string tmux(const std::string& args) const {
-    const fs::path out = dir_ / "tmux.out";
-    const std::string command =
-        "env -u TMUX tmux -u -S '" + (dir_ / "socket").string() + "' -f /dev/null " + args + " >'" + out.string() + "' 2>/dev/null";
-    if (std::system(command.c_str()) != 0) return "";
-    return read_file(out);
-  }
+  std::string tmux(const std::string& args) const { return session_.tmux(args); }
 
   std::vector<std::vector<ShownCell>> screen() const {
     ShownCell state;
@@ -188,10 +173,11 @@ class ProbeInTmux {
   }
 
  private:
-  fs::path dir_;  // the server's socket, the report and tmux's answers
+  TempDir report_dir_;  // the probe's report of the keys it read
+  test::TmuxSession session_;
 };
 
-bool have_tmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
+using test::have_tmux;
 
 struct TermCase {
   const char* term;

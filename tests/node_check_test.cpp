@@ -14,6 +14,7 @@
 
 #include "platform/fake_platform.h"
 #include "support/child_process.h"
+#include "support/drop_file_fixtures.h"
 #include "support/temp_dir.h"
 
 namespace velmor {
@@ -64,6 +65,17 @@ struct BrokenNode {
   const char* said;  // the line that names the problem ("" for a ready node)
 };
 
+// Node 1 served by one of the further drop files, as its package writes it (a USERINFO.DAT with the
+// examples' door.sys beside it).
+std::function<void(const TempDir&)> served_by(const test::DropFixture& f) {
+  return [f](const TempDir& d) {
+    std::string cfg = "C:\\BBS\\NODE1\\" + f.file + "\r\nBoard\r\nMarnie\r\nQuillfeather\r\n";
+    for (const std::string& line : f.config_extra) cfg += line + "\r\n";
+    d.write("velmor.cfg", cfg + "Unused\r\nC:\\LISTS\r\n");
+    d.write("bbs/node1/" + f.file, test::fixture_text(f));
+  };
+}
+
 class NodeCheck : public ::testing::TestWithParam<BrokenNode> {};
 
 TEST_P(NodeCheck, NamesTheProblemAndWritesNothing) {
@@ -105,6 +117,25 @@ INSTANTIATE_TEST_SUITE_P(
                      d.write("velmor.cfg", "C:\\BBS\\EXITINFO.BBS\r\nBoard\r\nMarnie\r\nQuillfeather\r\n\r\nC:\\LISTS\r\n");
                    },
                    "velmor.cfg /FD", "the drop file C:\\BBS\\EXITINFO.BBS is of no kind the door reads"},
+        BrokenNode{"callinfo_bbs_ready", served_by(test::wwiv_callinfo_bbs), "velmor.cfg /FD", ""},
+        BrokenNode{"dorinfo_def_ready", served_by(test::enigma_dorinfo_def), "velmor.cfg /FD", ""},
+        BrokenNode{"sfdoors_dat_ready", served_by(test::synchronet_sfdoors_dat), "velmor.cfg /FD", ""},
+        BrokenNode{"userinfo_dat_ready", served_by(test::wildcat_userinfo_dat), "velmor.cfg /FD", ""},
+        BrokenNode{"gtuser_bbs_ready", served_by(test::gt_gtuser_bbs), "velmor.cfg /FD", ""},
+        BrokenNode{"tribbs_sys_ready", served_by(test::icyboard_tribbs_sys), "velmor.cfg /FD", ""},
+        BrokenNode{"userinfo_dat_without_its_door_sys",
+                   [](const TempDir& d) {
+                     served_by(test::wildcat_userinfo_dat)(d);
+                     fs::remove(d.path / "bbs/node1/door.sys");
+                   },
+                   "velmor.cfg /FD", "the DOOR.SYS read before it, C:\\BBS\\NODE1\\DOOR.SYS ("},
+        BrokenNode{"gtuser_bbs_of_too_few_words",
+                   [](const TempDir& d) {
+                     test::DropFixture f = test::gt_gtuser_bbs;
+                     f.lines = {"5 MARNIE QUILL"};
+                     served_by(f)(d);
+                   },
+                   "velmor.cfg /FD", "reading the drop file C:\\BBS\\NODE1\\GTUSER.BBS: Illegal Function Call (error 5 at 45)"},
         BrokenNode{"no_usable_terminal", [](const TempDir&) {}, "velmor.cfg",
                    "this terminal cannot show the local screen: standard input and output are no terminal"}),
     [](const ::testing::TestParamInfo<BrokenNode>& i) { return std::string(i.param.name); });

@@ -6,7 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "kit/dropfiles/callinfo_bbs.h"
 #include "kit/dropfiles/door_sys.h"
+#include "kit/dropfiles/dorinfo_def.h"
+#include "kit/dropfiles/gtuser_bbs.h"
+#include "kit/dropfiles/sfdoors_dat.h"
+#include "kit/dropfiles/tribbs_sys.h"
+#include "kit/dropfiles/userinfo_dat.h"
 #include "kit/dropfiles/pcboard_records.h"
 #include "kit/screen/output.h"
 #include "kit/text/number_conversion.h"
@@ -95,6 +101,29 @@ TEST(Robustness, DropFileParsersTakeDamagedFiles) {
     std::vector<std::string> dat(static_cast<size_t>(110 + round % 20));
     for (auto& line : dat) line = noise(rng, 20);
     expect_only_documented_failures([&] { take_pcboard_dat(s, dat, 55); });
+  }
+}
+
+// The text drop files: any lines are read (a damaged GTUSER.BBS line is error 5, a minutes value or
+// level past its field error 6) and whatever was read is written back.
+TEST(Robustness, TheTextDropFileParsersTakeAnyLines) {
+  std::mt19937 rng(1221);
+  for (int round = 0; round < 1000; ++round) {
+    const std::vector<std::string> lines = split_lines(noise(rng, 900));
+    const LocalTime now{1995, 12, 21, round % 24, round % 60, 0, 0};
+    SessionRecord s;
+    s.drop_file_path = noise(rng, 20);
+    expect_only_documented_failures([&] { parse_callinfo_bbs(s, lines); });
+    (void)callinfo_bbs_text(s);
+    expect_only_documented_failures([&] { parse_dorinfo_def(s, lines, now); });
+    (void)dorinfo_def_text(s);
+    expect_only_documented_failures([&] { parse_sfdoors_dat(s, lines, now); });
+    (void)sfdoors_dat_text(s);
+    expect_only_documented_failures([&] { parse_userinfo_dat(s, lines); });
+    (void)userinfo_dat_text(s);
+    expect_only_documented_failures([&] { parse_tribbs_sys(s, lines, now); });
+    (void)tribbs_sys_text(s);
+    expect_only_documented_failures([&] { parse_gtuser_bbs(s, lines, now); });
   }
 }
 

@@ -260,6 +260,13 @@ INSTANTIATE_TEST_SUITE_P(
                       ReaderCase{"pcboard_sys_from_markers", "%PCBDRIVE%%PCBDIR%\\PCBOARD.SYS", 1},
                       ReaderCase{"users_sys", "C:\\PCB\\USERS.SYS", 2},
                       ReaderCase{"door_sys", "C:\\WC\\door.sys", 3},
+                      ReaderCase{"callinfo_bbs", "C:\\WWIV\\callinfo.bbs", 4},
+                      ReaderCase{"dorinfo1_def", "C:\\BBS\\DORINFO1.DEF", 6},
+                      ReaderCase{"dorinfo_def_without_node", "C:\\BBS\\DORINFO.DEF", 6},
+                      ReaderCase{"sfdoors_dat", "C:\\SBBS\\NODE1\\SFDOORS.DAT", 7},
+                      ReaderCase{"userinfo_dat_reads_its_door_sys_first", "C:\\WC\\USERINFO.DAT", 3},
+                      ReaderCase{"gtuser_bbs", "C:\\GT\\GTUSER.BBS", 9},
+                      ReaderCase{"tribbs_sys_small_letters", "c:\\tribbs\\tribbs.sys", 10},
                       ReaderCase{"no_format", "C:\\PCB\\DOOR.CFG", 0},
                       ReaderCase{"name_alone_too_short", "SYS", 0}),
     [](const ::testing::TestParamInfo<ReaderCase>& i) { return std::string(i.param.name); });
@@ -332,6 +339,22 @@ TEST(Startup, RemoteDoorSysCallerGetsTheLineOpenedAndWatched) {
   EXPECT_EQ(k.kit.screen.cursor_row, s.row);
   EXPECT_EQ(k.kit.screen.cursor_col, s.col);
   EXPECT_EQ(k.os.sent, "");  // start-up sends the caller nothing
+}
+
+// The screen is offered to a watcher under the node the drop file names (the number the status
+// line shows), once start-up is done, for a caller on the line and a local session alike.
+TEST(Startup, ScreenIsOfferedUnderTheDropFilesNode) {
+  const struct {
+    const char* port;
+    const char* node;
+    int offered;
+  } cases[] = {{"COM1:", "7", 7}, {"COM0:", "12", 12}, {"COM1:", "1", 1}};
+  for (const auto& c : cases) {
+    KitOnDriveC k;
+    k.write_door_sys_setup({{1, c.port}, {4, c.node}});
+    ASSERT_TRUE(k.start());
+    EXPECT_EQ(k.os.offered_node, c.offered) << c.port << " node " << c.node;
+  }
 }
 
 TEST(Startup, FirstNameComesFromTheUserNameOnlyWhenItHasABlank) {

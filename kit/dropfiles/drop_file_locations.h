@@ -18,9 +18,14 @@ constexpr int16_t pcboard_sys = 50;
 constexpr int16_t tribbs_sys = 73;
 constexpr int16_t userinfo_dat = 75;
 constexpr int16_t sfdoors_dat = 120;
-// Further steps that can fail.
+// Further steps that can fail: the text write-backs one past their readers' codes.
+constexpr int16_t callinfo_bbs_write = 21;
 constexpr int16_t door_sys_write = 31;
 constexpr int16_t door32_handle = 33;  // opening the caller's line on the descriptor DOOR32.SYS names
+constexpr int16_t dorinfo_def_write = 41;
+constexpr int16_t tribbs_sys_write = 74;
+constexpr int16_t userinfo_dat_write = 76;
+constexpr int16_t sfdoors_dat_write = 121;
 constexpr int16_t pcboard_dat = 55;
 constexpr int16_t users_file = 56;
 constexpr int16_t users_sys = 60;

@@ -5,6 +5,7 @@
 #include "kit/dropfiles/drop_file_locations.h"
 #include "kit/dropfiles/drop_text.h"
 #include "kit/dropfiles/pcboard_records.h"
+#include "kit/dropfiles/text_drop_files.h"
 #include "kit/text/string_functions.h"
 #include "platform/dos_path.h"
 #include "platform/endings.h"
@@ -65,16 +66,6 @@ void read_users_sys_record(Kit& kit) {
   take_users_sys(s, record);
 }
 
-using TextDropFileParser = void (*)(SessionRecord&, const std::vector<std::string>&, const LocalTime&);
-
-// A text drop file of the kind: the missing-file check, then its lines to the format's parser.
-void read_text_drop_file(Kit& kit, int16_t kind, int16_t location, TextDropFileParser parse) {
-  SessionRecord& s = kit.session;
-  s.drop_file_kind = kind;
-  check_drop_file(kit, s.drop_file_path, location);
-  at_location(location, [&] { parse(s, split_lines(read_file(host_path_of(kit, s.drop_file_path))), kit.os.now()); });
-}
-
 }  // namespace
 
 void check_drop_file(Kit& kit, const std::string& dos_path, int16_t location) {
@@ -128,9 +119,6 @@ void read_door32_sys(Kit& kit) {
   read_text_drop_file(kit, drop_kind::door32_sys, drop_location::door32_sys, parse_door32_sys);
 }
 
-void write_door_sys(Kit& kit) {
-  at_location(drop_location::door_sys_write,
-              [&] { replace_file(host_path_of(kit, kit.session.drop_file_path), door_sys_text(kit.session)); });
-}
+void write_door_sys(Kit& kit) { write_text_drop_file(kit, drop_location::door_sys_write, door_sys_text(kit.session)); }
 
 }  // namespace velmor

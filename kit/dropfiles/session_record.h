@@ -106,6 +106,8 @@ struct SessionRecord {
   // Lines of a text drop file that the door does not interpret, by line number, for the write-back.
   // Lines read as numbers are kept as their decimal text.
   std::map<int, std::string> kept_lines;
+  // Number lines whose value did not fit the field (held at its limit), as read: written back so.
+  std::map<int, std::string> unfit_number_lines;
 };
 
 }  // namespace velmor

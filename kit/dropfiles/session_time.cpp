@@ -16,6 +16,14 @@ int16_t minutes_of_time_text(std::string_view time_text) {
 
 std::string time_of_day_text(const LocalTime& now) { return clock_text(now).substr(0, 5); }
 
+void take_call_of_unknown_start(SessionRecord& s, const LocalTime& now) {
+  s.local_display = true;
+  s.login_time_text = time_of_day_text(now);
+  s.login_minute = minutes_of_time_text(s.login_time_text);
+  s.times_on = 1;
+  s.last_date_on = "01-01-80";
+}
+
 void update_session_minutes(SessionRecord& s, const LocalTime& now) {
   int now_minute = minute_of_day(now);
   if (s.door_start_minute > now_minute) now_minute += 1440;  // the clock passed midnight since the door started

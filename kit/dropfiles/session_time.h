@@ -17,6 +17,10 @@ int16_t minutes_of_time_text(std::string_view time_text);
 // The clock's time of day as HH:MM.
 std::string time_of_day_text(const LocalTime& now);
 
+// For the drop files that say nothing of the call itself: shown on the local screen, logged on now,
+// a first call, the last one on 01-01-80.
+void take_call_of_unknown_start(SessionRecord& s, const LocalTime& now);
+
 // Recomputes minutes_used and minutes_left from the clock (midnight-safe).
 void update_session_minutes(SessionRecord& s, const LocalTime& now);
 

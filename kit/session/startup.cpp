@@ -4,7 +4,9 @@
 #include <optional>
 
 #include "kit/dropfiles/drop_file_readers.h"
+#include "kit/dropfiles/drop_text.h"
 #include "kit/dropfiles/session_time.h"
+#include "kit/dropfiles/text_drop_files.h"
 #include "kit/screen/status_lines.h"
 #include "kit/screen/video.h"
 #include "kit/session/line_open.h"
@@ -110,15 +112,68 @@ int16_t drop_file_kind_of(std::string_view drop_file_path) {
   if (ends_with(path, "PCBOARD.SYS")) return drop_kind::pcboard_sys;
   if (ends_with(path, "USERS.SYS")) return drop_kind::users_sys;
   if (ends_with(path, "DOOR.SYS")) return drop_kind::door_sys;
+  if (ends_with(path, "CALLINFO.BBS")) return drop_kind::callinfo_bbs;
+  if (contains(text_right(path, 12), "DORINFO")) return drop_kind::dorinfo_def;
+  if (ends_with(path, "SFDOORS.DAT")) return drop_kind::sfdoors_dat;
+  if (ends_with(path, "USERINFO.DAT")) return drop_kind::userinfo_dat;
+  if (ends_with(path, "GTUSER.BBS")) return drop_kind::gtuser_bbs;
+  if (ends_with(path, "TRIBBS.SYS")) return drop_kind::tribbs_sys;
   if (ends_with(path, "DOOR32.SYS")) return drop_kind::door32_sys;
   return drop_kind::none;
 }
+
+ConfigFile configuration_after_kit_lines(std::vector<std::string> lines) {
+  const bool gtuser = !lines.empty() && drop_file_kind_of(trim_blanks(lines[0])) == drop_kind::gtuser_bbs;
+  const size_t kit_lines = std::min(lines.size(), gtuser ? size_t{6} : size_t{4});
+  return ConfigFile{true, std::move(lines), kit_lines};
+}
+
+std::string door_sys_beside_userinfo_dat(std::string_view userinfo_dat_path) {
+  return path_beside(userinfo_dat_path, 12, "DOOR.SYS");
+}
+
+namespace {
+
+// GTUSER.BBS names no port and no node: configuration lines 5 and 6 do, where the file has them;
+// each is at least 1.
+void take_gtuser_configuration(Kit& kit) {
+  const std::vector<std::string>& lines = kit.config.file.lines;
+  SessionRecord& s = kit.session;
+  if (lines.size() >= 5) {
+    s.com_port_text = trim_blanks(lines[4]);
+    s.com_port = int16_value(lines[4], at_configuration);
+  }
+  if (lines.size() >= 6) s.node_number = int16_value(lines[5], at_configuration);
+  s.com_port = std::max<int16_t>(s.com_port, 1);
+  s.node_number = std::max<int16_t>(s.node_number, 1);
+}
+
+// USERINFO.DAT comes with a DOOR.SYS in its folder, which is read first; its own lines then
+// replace what they name.
+void read_userinfo_dat_with_door_sys(Kit& kit) {
+  const std::string path = kit.session.drop_file_path;
+  kit.session.drop_file_path = door_sys_beside_userinfo_dat(path);
+  read_door_sys(kit);
+  kit.session.drop_file_path = path;
+  read_userinfo_dat(kit);
+}
+
+}  // namespace
 
 void read_drop_file(Kit& kit) {
   switch (drop_file_kind_of(kit.session.drop_file_path)) {
     case drop_kind::pcboard_sys: read_pcboard_sys(kit); break;
     case drop_kind::users_sys: read_users_sys(kit); break;
     case drop_kind::door_sys: read_door_sys(kit); break;
+    case drop_kind::callinfo_bbs: read_callinfo_bbs(kit); break;
+    case drop_kind::dorinfo_def: read_dorinfo_def(kit); break;
+    case drop_kind::sfdoors_dat: read_sfdoors_dat(kit); break;
+    case drop_kind::userinfo_dat: read_userinfo_dat_with_door_sys(kit); break;
+    case drop_kind::gtuser_bbs:
+      take_gtuser_configuration(kit);
+      read_gtuser_bbs(kit);
+      break;
+    case drop_kind::tribbs_sys: read_tribbs_sys(kit); break;
     case drop_kind::door32_sys: read_door32_sys(kit); break;
     default: configuration_error(kit);
   }
@@ -153,9 +208,7 @@ void local_setup(Kit& kit) {
 void open_configuration_for_local_start(Kit& kit, const std::string& name) {
   const std::string path = host_path_of(kit, trim_blanks(name));
   if (trim_blanks(name).empty() || !file_exists(path)) return;
-  std::vector<std::string> lines = configuration_lines(kit, trim_blanks(name));
-  const bool gtuser = ends_with(upper_case(trim_blanks(lines[0])), "GTUSER.BBS");
-  kit.config.file = ConfigFile{true, std::move(lines), gtuser ? 6u : 4u};
+  kit.config.file = configuration_after_kit_lines(configuration_lines(kit, trim_blanks(name)));
 }
 
 constexpr std::pair<std::string_view, std::string_view> dos_markers[] = {
@@ -222,8 +275,8 @@ void kit_startup(Kit& kit, std::string_view raw_command_line) {
     if (trim_blanks(config_name).empty()) missing_configuration(kit);
     std::vector<std::string> lines = configuration_lines(kit, trim_blanks(config_name));
     take_kit_lines(kit, lines);
+    kit.config.file = configuration_after_kit_lines(std::move(lines));
     read_drop_file(kit);
-    kit.config.file = ConfigFile{true, std::move(lines), 4};
   }
 
   SessionRecord& r = kit.session;
@@ -242,6 +295,8 @@ void kit_startup(Kit& kit, std::string_view raw_command_line) {
     kit.watch.carrier_notice_on = true;
   }
   kit.config.serving = true;
+  // Once the line is open, since a line that is the door's own terminal leaves the door headless.
+  kit.os.offer_screen(r.node_number);
 }
 
 }  // namespace velmor

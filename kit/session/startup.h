@@ -20,7 +20,13 @@ std::vector<std::string> configuration_lines(Kit& kit, const std::string& name);
 void take_kit_lines(Kit& kit, const std::vector<std::string>& lines);
 // The kind of drop file the end of the path names, in any case; drop_kind::none when none fits.
 int16_t drop_file_kind_of(std::string_view drop_file_path);
-// Runs the reader of the drop file's kind; the configuration-error screen when there is none.
+// The configuration file positioned after the kit's lines: four, and six when line 1 names a
+// GTUSER.BBS (fewer when the file ends first).
+ConfigFile configuration_after_kit_lines(std::vector<std::string> lines);
+// The DOOR.SYS that is read before a USERINFO.DAT: the one in its folder.
+std::string door_sys_beside_userinfo_dat(std::string_view userinfo_dat_path);
+// Runs the reader of the drop file's kind (from kit.config.file, GTUSER.BBS's port and node lines);
+// the configuration-error screen when there is none.
 void read_drop_file(Kit& kit);
 
 // Replaces the first "%PCBDRIVE%", "%PCBDIR%", "%PCBNODE%" and "%WCNODEID%", in this order, by the

@@ -1,0 +1,22 @@
+// CALLINFO.BBS: the 36-line text drop file. Reading takes the lines into the session record (the
+// lines the door does not interpret go to kept_lines); writing turns the record back into all 36
+// lines, with the caller's minutes left and used now and the sysop's changes.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "kit/dropfiles/session_record.h"
+
+namespace velmor {
+
+constexpr size_t callinfo_bbs_lines = 36;
+
+// Takes the file's lines (as split, untrimmed; lines past 36 are ignored, missing ones read as empty
+// text and as 0). A minutes value or security level that does not fit its field raises
+// RunTimeFailure{6, 20}.
+void parse_callinfo_bbs(SessionRecord& s, const std::vector<std::string>& lines);
+
+// The file's new text: 36 lines, each ended by CR LF.
+std::string callinfo_bbs_text(const SessionRecord& s);
+
+}  // namespace velmor

@@ -1,0 +1,48 @@
+#include "kit/dropfiles/userinfo_dat.h"
+
+#include <array>
+
+#include "kit/dropfiles/drop_file_locations.h"
+#include "kit/dropfiles/line_table.h"
+#include "kit/dropfiles/session_time.h"
+#include "kit/text/string_functions.h"
+
+namespace velmor {
+namespace {
+
+using namespace line_rule;
+
+// Lines 1 to 19, in order; line 6 gives the login time as well.
+constexpr std::array<LineRule, userinfo_dat_lines> line_rules{
+    text(&S::user_name),          // 1
+    text(&S::connect_speed),      // 2
+    kept_text,                    // 3
+    kept_text,                    // 4
+    yes_no(&S::error_corrected),  // 5
+    kept_text,                    // 6
+    kept_text,                    // 7
+    minutes_left,                 // 8
+    kept_text,                    // 9
+    kept_int16,                   // 10
+    kept_int16,                   // 11
+    kept_text,                    // 12
+    kept_int16,                   // 13
+    kept_text,                    // 14
+    text(&S::alias_name),         // 15
+    kept_text,                    // 16
+    kept_int32,                   // 17
+    kept_int32,                   // 18
+    text(&S::last_scan_date),     // 19
+};
+
+}  // namespace
+
+void parse_userinfo_dat(SessionRecord& s, const std::vector<std::string>& lines) {
+  take_lines(s, lines, line_rules, {.location = drop_location::userinfo_dat});
+  s.login_time_text = trim_blanks(text_mid(kept_line(s, 6), 1, 5));
+  s.login_minute = minutes_of_time_text(s.login_time_text);
+}
+
+std::string userinfo_dat_text(const SessionRecord& s) { return crlf_text(written_lines(s, line_rules)); }
+
+}  // namespace velmor

@@ -1,0 +1,27 @@
+// A node's watch socket in the door's directory (a local packet socket that keeps messages whole):
+// its name, connecting to it, and sending and receiving one message at a time without waiting.
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace velmor {
+
+// "velmor-node<NODE>.sock", the socket of the node as the status line numbers it ("1"), or as
+// a listing names it ("1-4242" for a second door that claimed node 1); "" for a node that is no
+// such name (empty, or with characters other than letters, digits and '-').
+std::string watch_socket_name(std::string_view node);
+// The node a file name in the door's directory is the watch socket of; "" for any other file.
+std::string node_of_socket_name(std::string_view file_name);
+
+// A descriptor connected to the socket of that name in the current directory, or -1 (errno says why).
+int connect_to_watch_socket(const std::string& name);
+
+// Sends one message without waiting; false when the peer cannot take it now or has gone.
+bool send_message(int fd, std::string_view message);
+
+enum class Receipt { message, none_waiting, gone };
+// Takes the next message without waiting. One longer than any message the two sides send comes as
+// an empty message, which no reader takes for anything.
+Receipt receive_message(int fd, std::string& message);
+
+}  // namespace velmor
