@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/send_collector.h"
 
 namespace velmor {
 
@@ -27,6 +28,14 @@ class FakePlatform : public Platform {
 
   // --- what the door did ---
   std::string sent;           // every byte sent to the caller, in order
+  // The same bytes as the line's writes took them, each with the clock when it was made: what was
+  // sent since the last wait goes out when the door next waits, sleeps, runs the shell or closes
+  // the line, in pieces of at most line_send_chunk bytes.
+  struct Write {
+    int64_t at_ms;
+    std::string bytes;
+  };
+  std::vector<Write> writes;
   int beeps = 0;
   int shell_runs = 0;
   int line_opens = 0;
@@ -72,6 +81,7 @@ class FakePlatform : public Platform {
   int64_t monotonic_ms() override { return clock_ms; }
   void sleep_ms(int ms) override;
   void wait_for_input(int max_ms, bool watch_line = true) override;
+  void wait_for_line(int max_ms) override;
   std::optional<std::string> env(std::string_view name) override;
   void run_shell() override;
   int dos_major_version() override { return dos_major; }
@@ -86,12 +96,17 @@ class FakePlatform : public Platform {
   bool line_byte_ready() const;
   bool key_ready() const;
   int64_t next_event_after_now() const;
+  // Moves the clock to the next scripted event, or on by max_ms when that comes first.
+  void advance_to_next_event(int max_ms);
+  void flush_line();
+  WriteToLine to_writes();
 
   LocalTime start_;
   ScreenModel model_;
   std::deque<Arrival> line_in_;
   std::deque<Arrival> keys_;
   int64_t hangup_at_ms_ = -1;
+  SendCollector sends_;
 };
 
 }  // namespace velmor

@@ -133,6 +133,7 @@ void LinuxPlatform::line_set_send_limit(int ms) {
 
 void LinuxPlatform::line_close() {
   if (!line_) return;
+  flush_line();
   line_->close();
   line_.reset();
 }
@@ -148,7 +149,15 @@ int LinuxPlatform::line_read_char() { return line_ ? line_->read_char() : 0; }
 bool LinuxPlatform::line_carrier_lost() { return line_ && line_->carrier_lost(); }
 
 void LinuxPlatform::line_send(std::string_view bytes) {
-  if (line_) line_->send(bytes);
+  if (line_) collect_send(sends_, bytes, to_line());
+}
+
+void LinuxPlatform::flush_line() {
+  if (line_) flush_sends(sends_, to_line());
+}
+
+WriteToLine LinuxPlatform::to_line() {
+  return [this](std::string_view bytes) { line_->send(bytes); };
 }
 
 bool LinuxPlatform::line_hangup_seen() { return (line_ && line_->hangup_seen()) || hangup_signal_seen(); }
@@ -185,6 +194,7 @@ int64_t LinuxPlatform::monotonic_ms() { return clock_ms(CLOCK_MONOTONIC); }
 // one that came just before) or a caller who hangs up cuts the sleep short and the door can end at
 // once. The line is asked for hang-ups only: the caller's keys do not shorten a pause.
 void LinuxPlatform::sleep_ms(int ms) {
+  flush_line();
   draw();
   const int64_t until = monotonic_ms() + std::max(ms, 0);
   for (;;) {
@@ -197,6 +207,7 @@ void LinuxPlatform::sleep_ms(int ms) {
 }
 
 void LinuxPlatform::wait_for_input(int max_ms, bool watch_line) {
+  flush_line();
   draw();
   // Bytes already in the driver's buffer, or a hang-up already seen, do not show on the descriptors.
   if (watch_line && (line_hangup_seen() || line_data_waiting())) return;
@@ -211,6 +222,14 @@ void LinuxPlatform::wait_for_input(int max_ms, bool watch_line) {
   if (::poll(fds, count, std::max(max_ms, 0)) > 0) watch_serve(watch_, fds, count);
 }
 
+void LinuxPlatform::wait_for_line(int max_ms) {
+  flush_line();
+  draw();
+  if (line_hangup_seen() || line_data_waiting()) return;
+  pollfd fds[2] = {{hangup_signal_fd(), POLLIN, 0}, {line_ ? line_->wait_fd() : -1, POLLIN, 0}};
+  ::poll(fds, 2, std::max(max_ms, 0));
+}
+
 std::optional<std::string> LinuxPlatform::env(std::string_view name) {
   const char* value = std::getenv(std::string(name).c_str());
   if (!value) return std::nullopt;
@@ -220,6 +239,7 @@ std::optional<std::string> LinuxPlatform::env(std::string_view name) {
 // Headless, the shell runs on the watcher's terminal, as the watcher's own process: the sysop gets
 // a shell of their own terminal and session while the door waits, and nothing of it passes the door.
 void LinuxPlatform::run_shell() {
+  flush_line();
   if (!terminal()) {
     draw();
     watch_shell(watch_, hangup_signal_fd(), line_ ? line_->wait_fd() : -1);

@@ -7,6 +7,7 @@
 #include "platform/host_terminal.h"
 #include "platform/line_driver.h"
 #include "platform/platform.h"
+#include "platform/send_collector.h"
 #include "platform/standard_descriptors.h"
 #include "platform/watch_point.h"
 
@@ -53,6 +54,7 @@ class LinuxPlatform final : public Platform {
   int64_t monotonic_ms() override;
   void sleep_ms(int ms) override;
   void wait_for_input(int max_ms, bool watch_line = true) override;
+  void wait_for_line(int max_ms) override;
 
   std::optional<std::string> env(std::string_view name) override;
   void run_shell() override;
@@ -61,6 +63,9 @@ class LinuxPlatform final : public Platform {
 
  private:
   void draw();
+  // Gives the line what the door has sent; called before every wait and before the line closes.
+  void flush_line();
+  WriteToLine to_line();
 
   ScreenModel model_;
   HostTerminal* terminal();
@@ -70,6 +75,7 @@ class LinuxPlatform final : public Platform {
   std::string terminal_problem_;  // why the terminal could not be taken over
   decltype(open_host_terminal()) terminal_{nullptr, nullptr};
   std::unique_ptr<LineDriver> line_;
+  SendCollector sends_;
   WatchPoint watch_;  // the screen offered to a watcher, when the door has no terminal
 };
 
