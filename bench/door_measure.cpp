@@ -3,6 +3,14 @@
 // memory, and how much later than a bare pseudo-terminal echo a typed key comes back. Then the same
 // door headless (/FD, the caller on its standard handles): how often it wakes in 10 seconds at the
 // menu, with nobody watching and with a watcher on its socket, and its echo while watched.
+// Before that, the waits a caller feels, each against its floor measured in the same run (medians
+// of several runs):
+//   - exec to the whole title screen when the caller answers the ANSI query at once, against the
+//     pty's round trip (goal: at most 20 ms more);
+//   - the same when the caller never answers, against the two tries' limits (goal: no worse);
+//   - a key to the last byte of a list page, against one process writing the same bytes at once;
+//   - the title key to the whole first menu page with a 10,000-record index, against the same with
+//     the 12-record index of the examples.
 //
 //   door_measure <velmor binary> <examples folder>
 //
@@ -127,8 +135,21 @@ long wakeups_in(pid_t pid, Peer& peer, int ms) {
   return status_value(pid, "voluntary_ctxt_switches") - before;
 }
 
+// An index of n records for the examples' list TT0101.95, titled by their numbers.
+std::string index_of(int records) {
+  std::string bytes;
+  for (int k = 1; k <= records; ++k) {
+    std::string record(176, ' ');
+    record.replace(0, 9, "TT0101.95");
+    const std::string title = "TOP TEN LIST NUMBER " + std::to_string(k);
+    record.replace(16, title.size(), title);
+    bytes += record;
+  }
+  return bytes;
+}
+
 // A door run in a scratch copy of the examples, with a DOOR.SYS that puts the caller on COM1.
-std::string prepare(const std::string& examples) {
+std::string prepare(const std::string& examples, int records = 1) {
   char pattern[] = "/tmp/velmor-measure-XXXXXX";
   const std::string dir = mkdtemp(pattern);
   std::filesystem::copy(examples, dir, std::filesystem::copy_options::recursive);
@@ -142,11 +163,7 @@ std::string prepare(const std::string& examples) {
   const size_t third = text.find("\r\n", second) + 2;
   text = "COM1:\r\n38400\r\n" + text.substr(third);
   std::ofstream(door_sys, std::ios::binary) << text;
-  // One record in the index is enough for the menu.
-  std::string record(176, ' ');
-  record.replace(0, 9, "TT0101.95");
-  record.replace(16, 9, "TOP TEN A");
-  std::ofstream(dir + "/tentrix.idx", std::ios::binary) << record;
+  std::ofstream(dir + "/tentrix.idx", std::ios::binary) << index_of(records);
   return dir;
 }
 
@@ -246,6 +263,132 @@ double door_echo_us(Peer& peer, int rounds) {
   return samples[samples.size() / 2];
 }
 
+double median(std::vector<double> samples) {
+  std::sort(samples.begin(), samples.end());
+  return samples[samples.size() / 2];
+}
+
+// One door started for a measurement, on fresh ptys in a fresh copy of the examples.
+struct Visit {
+  Peer peer{open_pty(), open_pty(), {}};
+  std::string dir;
+  pid_t door = -1;
+  Clock::time_point started;
+
+  Visit(const std::string& velmor, const std::string& examples, int records) : dir(prepare(examples, records)) {
+    make_raw(peer.caller.slave);
+    started = Clock::now();
+    door = start_door(velmor, dir, peer, false);
+  }
+  ~Visit() {
+    peer.send("Q\r");
+    const auto end_start = Clock::now();
+    while (waitpid(door, nullptr, WNOHANG) == 0 && ms_since(end_start) < 5000) peer.pump(50);
+    if (waitpid(door, nullptr, WNOHANG) == 0) {
+      kill(door, SIGKILL);
+      waitpid(door, nullptr, 0);
+    }
+    close(peer.caller.master);
+    close(peer.local.master);
+    std::filesystem::remove_all(dir);
+  }
+  // Reads until nothing more comes to the caller for quiet_ms.
+  void settle(int quiet_ms) {
+    auto last = Clock::now();
+    while (ms_since(last) < quiet_ms)
+      if (peer.pump(quiet_ms)) last = Clock::now();
+  }
+};
+
+const std::string title_end = "Press any key to continue";
+const std::string menu_end = "Your Choice is";
+
+// Exec to the title screen's last line, answering the ANSI query at once or never.
+double title_ms(const std::string& velmor, const std::string& examples, bool answer) {
+  Visit v(velmor, examples, 12);
+  if (answer && v.peer.wait_for("\x1b[6n", 3000)) v.peer.send("\x1b[24;80R");
+  if (!v.peer.wait_for(title_end, 10000)) return -1;
+  const double ms = ms_since(v.started);
+  v.settle(100);
+  v.peer.send(" ");
+  v.peer.wait_for(menu_end, 5000);
+  return ms;
+}
+
+// The title key to the first menu page's prompt, with an index of the given records.
+double menu_start_ms(const std::string& velmor, const std::string& examples, int records) {
+  Visit v(velmor, examples, records);
+  v.peer.wait_for("\x1b[6n", 3000);
+  v.peer.send("\x1b[24;80R");
+  v.peer.wait_for(title_end, 10000);
+  v.settle(100);
+  v.peer.from_door.clear();
+  const auto t = Clock::now();
+  v.peer.send(" ");
+  if (!v.peer.wait_for(menu_end, 10000)) return -1;
+  return ms_since(t);
+}
+
+// A key to the last byte of what answers it, `expected` bytes in all.
+double answer_ms(Peer& peer, const std::string& key, size_t expected) {
+  peer.from_door.clear();
+  const auto t = Clock::now();
+  peer.send(key);
+  while (peer.from_door.size() < expected && ms_since(t) < 5000) peer.pump(1000);
+  return ms_since(t);
+}
+
+// A process on a bare pty that writes the page at once for every key it reads.
+double one_write_page_ms(const std::string& page, int rounds) {
+  Peer peer{open_pty(), open_pty(), {}};
+  make_raw(peer.caller.slave);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int fd = open(peer.caller.slave.c_str(), O_RDWR | O_NOCTTY);
+    char c;
+    while (read(fd, &c, 1) == 1) (void)!write(fd, page.data(), page.size());
+    _exit(0);
+  }
+  usleep(100000);
+  std::vector<double> samples;
+  for (int i = 0; i < rounds; ++i) samples.push_back(answer_ms(peer, "x", page.size()));
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  close(peer.caller.master);
+  close(peer.local.master);
+  return median(samples);
+}
+
+// A key to the last byte of list 1's page at the menu, and the same bytes from one write.
+void list_page(const std::string& velmor, const std::string& examples, int rounds) {
+  Visit v(velmor, examples, 12);
+  v.peer.wait_for("\x1b[6n", 3000);
+  v.peer.send("\x1b[24;80R");
+  v.peer.wait_for(title_end, 10000);
+  v.settle(100);
+  v.peer.send(" ");
+  v.peer.wait_for(menu_end, 5000);
+  v.settle(200);
+  // The page once, to know its bytes: the echo, the list and its continue prompt.
+  v.peer.from_door.clear();
+  v.peer.send("1\r");
+  v.settle(300);
+  const std::string page = v.peer.from_door;
+  std::vector<double> door_samples;
+  for (int i = 0; i < rounds; ++i) {
+    v.peer.send("\r");
+    v.peer.wait_for(menu_end, 5000);
+    v.settle(100);
+    door_samples.push_back(answer_ms(v.peer, "1\r", page.size()));
+    v.settle(50);
+  }
+  const double door = median(door_samples);
+  const double floor = one_write_page_ms(page, rounds);
+  std::printf("key to the last byte of a list page (%zu bytes): %.3f ms; one process writing them at once %.3f ms; "
+              "ratio %.2f (goal: at most 1.2)\n",
+              page.size(), door, floor, door / floor);
+}
+
 }  // namespace
 
 // The door headless at its menu: wake-ups in 10 s unwatched and watched, the echo while watched.
@@ -314,5 +457,29 @@ int main(int argc, char** argv) {
   std::printf("echo of a key: %.1f us (bare pty echo %.1f us, difference %.1f us)\n", echo_us, bare_us,
               echo_us - bare_us);
   std::printf("exit status after Q: %d\n", status);
+
+  const int runs = 5;
+  std::vector<double> answered, silent, small_index, large_index;
+  for (int i = 0; i < runs; ++i) {
+    answered.push_back(title_ms(velmor, argv[2], true));
+    silent.push_back(title_ms(velmor, argv[2], false));
+    small_index.push_back(menu_start_ms(velmor, argv[2], 12));
+    large_index.push_back(menu_start_ms(velmor, argv[2], 10000));
+  }
+  const double round_trip_ms = bare_us / 1000;
+  const double tries_ms = 2 * 2 * 18 * 10000.0 / 182;  // two tries of 2 seconds of 18 ticks each
+  const double title = median(answered);
+  std::printf("exec to the whole title screen, query answered at once: %.1f ms; pty round trip %.3f ms; "
+              "%.1f ms more (goal: at most 20)\n",
+              title, round_trip_ms, title - round_trip_ms);
+  const double never = median(silent);
+  std::printf("the same, query never answered: %.1f ms; the two tries' limits %.1f ms; ratio %.3f (goal: no worse "
+              "than 3962 ms)\n",
+              never, tries_ms, never / tries_ms);
+  list_page(velmor, argv[2], 21);
+  const double small = median(small_index), large = median(large_index);
+  std::printf("title key to the first menu page, 10,000-record index: %.2f ms; 12-record index %.2f ms; ratio %.2f "
+              "(goal: at most 3)\n",
+              large, small, large / small);
   return measure_headless(velmor, argv[2], bare_us);
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "door/list_index.h"
 #include "kit/kit.h"
@@ -35,6 +36,10 @@ void show_list(Kit& kit, const Door& door, int entry);
 
 // A list line as the viewer shows it, or "" when it is dropped.
 std::string tidy_list_line(std::string line);
+
+// The rows a kept line takes on the screen: itself when it fits the 80 columns, else broken at
+// blanks, the rows after the first indented under its text.
+std::vector<std::string> list_line_rows(std::string line);
 
 // The menu entry line of entry k: its last three digits, " - ", the title, cut to 79 characters.
 std::string menu_entry_line(int k, const std::string& title);

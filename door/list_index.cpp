@@ -1,5 +1,6 @@
 #include "door/list_index.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/files.h"
@@ -16,30 +17,35 @@ void put_field(std::string& record, ListIndexField field, std::string_view value
 
 ListIndex load_list_index(const std::string& path) {
   using namespace list_index_layout;
-  const int64_t length = file_length_creating(path);
-  const auto slots = static_cast<size_t>(std::nearbyint(static_cast<double>(length) / record_size + 1)) + 1;
-
   // Slots not read from the file hold zero bytes, like every entry of a fixed-width table.
   const std::string no_name(file_name.width, '\0'), no_title(title.width, '\0');
   ListIndex index;
-  index.names.assign(slots, no_name);
-  index.titles.assign(slots, no_title);
+  index.names.push_back(no_name);
+  index.titles.push_back(no_title);
+  const auto take = [&index](std::string_view record) {
+    index.names.emplace_back(field_of(record, file_name));
+    index.titles.emplace_back(field_of(record, title));
+  };
 
-  // Read one record past the last whole one, as the door always has; a short read ends the loop.
-  int count = 0;
-  for (bool at_end = false; !at_end;) {
-    ++count;
-    const Record r = read_record(path, count, record_size);
-    at_end = r.bytes_read < record_size;
-    if (static_cast<size_t>(count) >= index.names.size()) {  // the builder appended since the length was taken
-      index.names.resize(count + 1, no_name);
-      index.titles.resize(count + 1, no_title);
-    }
-    index.names[count] = std::string(field_of(r.bytes, file_name));
-    index.titles[count] = std::string(field_of(r.bytes, title));
-  }
+  // One open and one pass; every menu page then uses what was loaded.
+  size_t length = 0;
+  std::string partial;
+  read_records_in_one_pass(path, record_size, [&](std::string_view piece) {
+    length += piece.size();
+    for (; piece.size() >= record_size; piece.remove_prefix(record_size)) take(piece.substr(0, record_size));
+    partial = piece;
+  });
+  // The door has always read one record past the last whole one: a partial record, or none, with
+  // zero bytes for what the file does not hold.
+  partial.resize(record_size, '\0');
+  take(partial);
+  auto count = static_cast<int>(index.names.size()) - 1;
   if (index.names[count][0] == '\0') --count;  // the zero-filled read beyond the end
   index.entry_count = count;
+
+  const auto slots = static_cast<size_t>(std::nearbyint(static_cast<double>(length) / record_size + 1)) + 1;
+  index.names.resize(std::max(slots, index.names.size()), no_name);
+  index.titles.resize(std::max(slots, index.titles.size()), no_title);
   return index;
 }
 

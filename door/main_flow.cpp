@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "door/door.h"
+#include "kit/screen/centred_lines.h"
 #include "kit/screen/output.h"
 #include "kit/session/caller_input.h"
 #include "kit/session/file_display.h"
@@ -35,10 +36,10 @@ struct ScreenLine {
   bool markup = false;  // the text holds colour codes
 };
 
-// Writes a table of screen lines, each centred on its row.
+// Writes a table of screen lines, each centred on its row (for a plain-text caller, on a line of its own).
 void show_lines(Kit& kit, const std::vector<ScreenLine>& lines) {
   for (const ScreenLine& line : lines)
-    output(kit, line.text, {.fore = line.fore, .row = line.row, .col = 1, .centre = true, .markup = line.markup});
+    output_centred_on_row(kit, line.text, {.fore = line.fore, .row = line.row, .markup = line.markup});
 }
 
 // The next line the door reads from the configuration file; empty once the file is at its end.

@@ -42,7 +42,7 @@ std::optional<ListLines> read_list_lines(const std::string& dir, const std::stri
                                          BuildOutcome& outcome) {
   std::vector<std::string> lines;
   try {
-    lines = split_lines(read_file_start(path_in(dir, name), 2));
+    lines = split_lines(read_file_start(path_in(dir, name), 2), 2);
   } catch (const RunTimeFailure& failure) {
     reports.errors << "velidx: cannot read " << name << ": " << error_text(failure.number) << '\n';
     ++outcome.unreadable;
@@ -82,22 +82,25 @@ BuildOutcome build_index(const std::string& list_dir, const std::string& index_p
     reports.notices << "Waiting for " << index_path << ": another run of velidx is using it" << std::endl;
   };
   NamesSeen seen;
+  seen.first_by_upper_case.reserve(names.size());
   std::optional<IndexView> index;
   for (const std::string& name : names) {
     if (!name_fits(name, seen, reports)) continue;
     const std::optional<ListLines> lines = read_list_lines(list_dir, name, reports, outcome);
     if (!lines) continue;
     ++outcome.read;
-    const std::string record = list_record(name, lines->first, lines->second);
     try {
-      if (!index) index = load_index_view(index_path, say_waiting);
+      if (!index) {
+        index = load_index_view(index_path, say_waiting);
+        index->titles.reserve(index->titles.size() + names.size());  // room for every list of the scan
+      }
     } catch (const RunTimeFailure& failure) {
       report_index_failure("open", index_path, failure, reports, outcome);
       return outcome;
     }
-    if (holds_title(*index, record_title(record))) continue;
+    if (holds_title(*index, title_as_stored(lines->first))) continue;
     try {
-      append_record(*index, record);
+      append_record(*index, list_record(name, lines->first, lines->second));
     } catch (const RunTimeFailure& failure) {
       report_index_failure("write to", index_path, failure, reports, outcome);
       return outcome;

@@ -20,6 +20,7 @@ IndexView load_index_view(const std::string& index_path, const std::function<voi
   view.file = open_locked(index_path, on_wait);
   const std::string bytes = read_locked(view.file);
   const size_t whole = bytes.size() / record_size;
+  view.titles.reserve(whole);
   for (size_t n = 0; n < whole; ++n)
     view.titles.insert(record_title(std::string_view(bytes).substr(n * record_size, record_size)));
   view.tail_title = title_of_read(bytes.substr(whole * record_size));

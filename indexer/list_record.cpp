@@ -39,6 +39,10 @@ std::string list_record(std::string_view name, std::string_view first_line, std:
   return record;
 }
 
+std::string title_as_stored(std::string_view first_line) {
+  return trim_blanks(std::string_view(prepared_line(first_line)).substr(0, list_index_layout::title.width));
+}
+
 std::string record_title(std::string_view record) { return trim_blanks(field_of(record, list_index_layout::title)); }
 
 }  // namespace velmor

@@ -12,6 +12,10 @@ namespace velmor {
 // padded to 80.
 std::string list_record(std::string_view name, std::string_view first_line, std::string_view second_line);
 
+// The title that a record made from this first line holds, without the blanks at either end: what
+// the duplicate test compares, found without making the record.
+std::string title_as_stored(std::string_view first_line);
+
 // The record's title with the blanks at both ends removed: what the duplicate test compares. For a
 // record made by list_record this is the first line trimmed, upper-cased, cut to 80 and trimmed again.
 std::string record_title(std::string_view record);

@@ -97,4 +97,17 @@ bool read_more(int fd, std::string& out, size_t chunk) {
   return n > 0;
 }
 
+std::string read_to_end(int fd) {
+  struct stat st{};
+  const size_t size = ::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
+  // One byte more than the file holds: only a file that grew meanwhile fills the request, and a
+  // regular file's short read is its end.
+  const size_t chunk = std::max<size_t>(size + 1, 4096);
+  std::string out;
+  for (;;) {
+    const size_t had = out.size();
+    if (!read_more(fd, out, chunk) || out.size() - had < chunk) return out;
+  }
+}
+
 }  // namespace velmor

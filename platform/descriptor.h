@@ -41,4 +41,8 @@ void write_all(int fd, std::string_view bytes, int64_t offset, bool positioned);
 // Appends what one read of up to `chunk` bytes brings; false at the end of the file.
 bool read_more(int fd, std::string& out, size_t chunk);
 
+// Everything from the descriptor's position to the end of the regular file: one read when the file
+// has not grown since it was measured.
+std::string read_to_end(int fd);
+
 }  // namespace velmor

@@ -82,6 +82,7 @@ int16_t FakePlatform::line_open(const LineSettings& settings) {
 }
 
 void FakePlatform::line_close() {
+  flush_line();
   if (line_is_open) ++line_closes;
   line_is_open = false;
 }
@@ -110,7 +111,14 @@ bool FakePlatform::line_carrier_lost() { return line_is_open && hung_up(); }
 void FakePlatform::line_send(std::string_view bytes) {
   if (hung_up()) return;
   sent.append(bytes);
+  collect_send(sends_, bytes, to_writes());
   if (on_send) on_send(*this);
+}
+
+void FakePlatform::flush_line() { flush_sends(sends_, to_writes()); }
+
+WriteToLine FakePlatform::to_writes() {
+  return [this](std::string_view bytes) { writes.push_back({clock_ms, std::string(bytes)}); };
 }
 
 bool FakePlatform::line_hangup_seen() { return hung_up(); }
@@ -145,11 +153,23 @@ LocalTime FakePlatform::now() {
   return out;
 }
 
-void FakePlatform::sleep_ms(int ms) { advance(ms); }
+void FakePlatform::sleep_ms(int ms) {
+  flush_line();
+  advance(ms);
+}
 
 void FakePlatform::wait_for_input(int max_ms, bool watch_line) {
+  flush_line();
   const bool line_ready = watch_line && line_is_open && (line_byte_ready() || hung_up());
-  if (line_ready || key_ready()) return;
+  if (!line_ready && !key_ready()) advance_to_next_event(max_ms);
+}
+
+void FakePlatform::wait_for_line(int max_ms) {
+  flush_line();
+  if (!line_is_open || !(line_byte_ready() || hung_up())) advance_to_next_event(max_ms);
+}
+
+void FakePlatform::advance_to_next_event(int max_ms) {
   const int64_t until = std::min(clock_ms + std::max(max_ms, 0), next_event_after_now());
   advance(until - clock_ms);
 }
@@ -161,6 +181,7 @@ std::optional<std::string> FakePlatform::env(std::string_view name) {
 }
 
 void FakePlatform::run_shell() {
+  flush_line();
   ++shell_runs;
   if (on_shell) on_shell(*this);
 }

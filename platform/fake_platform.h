@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/send_collector.h"
 
 namespace velmor {
 
@@ -27,6 +28,14 @@ class FakePlatform : public Platform {
 
   // --- what the door did ---
   std::string sent;           // every byte sent to the caller, in order
+  // The same bytes as the line's writes took them, each with the clock when it was made: what was
+  // sent since the last wait goes out when the door next waits, sleeps, runs the shell or closes
+  // the line, in pieces of at most line_send_chunk bytes.
+  struct Write {
+    int64_t at_ms;
+    std::string bytes;
+  };
+  std::vector<Write> writes;
   int beeps = 0;
   int shell_runs = 0;
   int line_opens = 0;
@@ -42,6 +51,7 @@ class FakePlatform : public Platform {
   int16_t open_status = fossil_ready;
   int dos_major = 7;
   bool shown = false;
+  std::string screen_problem_text;  // why there is no local screen; "" for a usable one
   std::map<std::string, std::string, std::less<>> environment;
   int64_t clock_ms = 0;
   int64_t clock_limit_ms = 2LL * 24 * 3600 * 1000;  // a door that waits longer than this fails the test
@@ -65,11 +75,13 @@ class FakePlatform : public Platform {
   void local_beep() override;
   ScreenModel& screen() override { return model_; }
   bool screen_is_shown() override { return shown; }
+  std::string screen_problem() override { return screen_problem_text; }
   void offer_screen(int node) override { offered_node = node; }
   LocalTime now() override;
   int64_t monotonic_ms() override { return clock_ms; }
   void sleep_ms(int ms) override;
   void wait_for_input(int max_ms, bool watch_line = true) override;
+  void wait_for_line(int max_ms) override;
   std::optional<std::string> env(std::string_view name) override;
   void run_shell() override;
   int dos_major_version() override { return dos_major; }
@@ -84,12 +96,17 @@ class FakePlatform : public Platform {
   bool line_byte_ready() const;
   bool key_ready() const;
   int64_t next_event_after_now() const;
+  // Moves the clock to the next scripted event, or on by max_ms when that comes first.
+  void advance_to_next_event(int max_ms);
+  void flush_line();
+  WriteToLine to_writes();
 
   LocalTime start_;
   ScreenModel model_;
   std::deque<Arrival> line_in_;
   std::deque<Arrival> keys_;
   int64_t hangup_at_ms_ = -1;
+  SendCollector sends_;
 };
 
 }  // namespace velmor

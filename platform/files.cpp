@@ -71,10 +71,21 @@ bool may_write_file(const std::string& path) {
 
 std::string read_file(const std::string& path) {
   Fd f(open_or_raise(path, O_RDONLY));
-  std::string out;
-  while (read_more(f.fd, out, 65536)) {
+  return read_to_end(f.fd);
+}
+
+void read_records_in_one_pass(const std::string& path, size_t record_size,
+                              const std::function<void(std::string_view)>& take) {
+  constexpr size_t piece_bytes = 64 * 1024;
+  Fd f(open_for_records(path));
+  const size_t piece = std::max<size_t>(1, piece_bytes / record_size) * record_size;
+  std::string bytes;
+  for (bool more = true; more;) {
+    bytes.clear();
+    while (bytes.size() < piece && (more = read_more(f.fd, bytes, piece - bytes.size()))) {
+    }
+    take(bytes);
   }
-  return out;
 }
 
 std::string read_file_start(const std::string& path, size_t line_count) {
@@ -92,17 +103,17 @@ std::string read_file_start(const std::string& path, size_t line_count) {
   return out;
 }
 
-std::vector<std::string> split_lines(std::string_view text) {
+std::vector<std::string> split_lines(std::string_view text, size_t max_lines) {
   text = text.substr(0, text.find('\x1a'));
   std::vector<std::string> lines;
   size_t start = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
+  for (size_t i = 0; i < text.size() && lines.size() < max_lines; ++i) {
     if (text[i] != '\r' && text[i] != '\n') continue;
     lines.emplace_back(text.substr(start, i - start));
     if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
     start = i + 1;
   }
-  if (start < text.size()) lines.emplace_back(text.substr(start));
+  if (start < text.size() && lines.size() < max_lines) lines.emplace_back(text.substr(start));
   return lines;
 }
 
@@ -168,10 +179,13 @@ std::vector<std::string> list_directory(const std::string& dir) {
   std::vector<std::string> names;
   DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
   if (!d) return names;
+  const std::string prefix = dir.empty() ? std::string() : (dir.back() == '/' ? dir : dir + "/");
   while (dirent* e = ::readdir(d)) {
     if (e->d_name[0] == '.') continue;
-    const std::string full = (dir.empty() ? std::string() : (dir.back() == '/' ? dir : dir + "/")) + e->d_name;
-    if (file_exists(full)) names.emplace_back(e->d_name);
+    // The folder's own entry says "regular file" without a look at the file; a link, or a file
+    // system that does not say, is looked at.
+    const bool regular = e->d_type == DT_REG || ((e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) && file_exists(prefix + e->d_name));
+    if (regular) names.emplace_back(e->d_name);
   }
   ::closedir(d);
   std::sort(names.begin(), names.end());

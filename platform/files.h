@@ -2,7 +2,9 @@
 // RunTimeFailure with the kit's error number and location 0. Every file opened by name is opened
 // without blocking and must be a regular file: a FIFO, device or folder there is error 75.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,7 +29,8 @@ std::string read_file_start(const std::string& path, size_t line_count);
 // The file's lines without their line ends; CR LF, LF and a lone CR all end a line.
 // A last line without a line end counts; an empty text has no lines. A Ctrl-Z (the DOS end-of-file
 // mark, often followed by a screen's description record) ends the text, as DOS text files end there.
-std::vector<std::string> split_lines(std::string_view text);
+// At most max_lines are taken; the rest of the text is not looked at.
+std::vector<std::string> split_lines(std::string_view text, size_t max_lines = SIZE_MAX);
 
 // Random access with fixed-size records, numbered from 1. A missing file is created empty.
 struct Record {
@@ -38,6 +41,11 @@ Record read_record(const std::string& path, int64_t number, size_t size);
 // Writes the bytes as record `number` of records of bytes.size(), in one write; the file is
 // created when missing and extended when shorter. It is never truncated.
 void write_record(const std::string& path, int64_t number, std::string_view bytes);
+// Reads a file of records in one pass through one open, a missing file created empty: `take` gets
+// the bytes in order, in pieces of whole records of `record_size` bytes except for the last piece,
+// which ends with the file. Only a piece's worth of the file is held at a time.
+void read_records_in_one_pass(const std::string& path, size_t record_size,
+                              const std::function<void(std::string_view)>& take);
 // Length in bytes; a missing file is created empty and has length 0.
 int64_t file_length_creating(const std::string& path);
 

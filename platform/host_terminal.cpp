@@ -4,8 +4,10 @@
 #define NCURSES_NOMACROS 1  // curses functions, not macros that take names like erase() and move()
 #include <curses.h>
 #include <langinfo.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <clocale>
 #include <cstddef>
@@ -35,6 +37,9 @@ struct HostTerminal {
   int drawn_col = 0;
   bool drawn_cursor_visible = false;
   bool stale = true;  // every cell must be drawn: nothing drawn yet, or the terminal was resized
+  // The size of the terminal the notice "too small" was drawn for (0 while the model is shown).
+  int notice_rows = 0;
+  int notice_cols = 0;
   std::vector<HostKeyEvent> pending;  // the start of a key whose rest may still come
 };
 
@@ -108,13 +113,36 @@ void restore_at_exit() {
   if (live_terminal != nullptr && !isendwin()) endwin();
 }
 
-// After the door gives the terminal back, its last screen stays in view (the farewell lines, an
-// error banner), as a DOS screen stayed when the BBS took over again.
-void leave_last_screen(const HostTerminal& t) {
-  static constexpr int ansi_of_pc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+// The terminal's size now, as the kernel has it (curses learns of a change only at its next key).
+winsize terminal_size() {
+  winsize size{};
+  if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) size = winsize{};
+  return size;
+}
+
+// Moves the cursor from the end of the left screen's last row to the start of the line the door's
+// text would have gone on with: the door's cursor row, or the row below it when that holds text up to
+// the cursor.
+std::string to_the_next_line(int row, int col) {
+  const int next = std::min(col > 1 ? row + 1 : row, static_cast<int>(ScreenModel::rows));
   std::string out;
+  if (next < ScreenModel::rows) out += "\x1b[" + std::to_string(ScreenModel::rows - next) + "A";
+  return out + "\r";
+}
+
+// After the door gives the terminal back, its last screen stays in view (the farewell lines, an
+// error banner), as a DOS screen stayed when the BBS took over again: all 25 rows, with no line end
+// after the last (which would scroll the top row away), and the cursor at the start of the line the
+// door would have written next, so that what the shell writes comes where a DOS prompt would. A
+// terminal too small to hold the screen gets none of it, rather than rows wrapped into each other.
+void leave_last_screen(const HostTerminal& t) {
+  const winsize size = terminal_size();
+  if (size.ws_col < ScreenModel::cols || size.ws_row < ScreenModel::rows) return;
+  static constexpr int ansi_of_pc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  std::string out = "\r";
   int last_attr = -1;
   for (int row = 0; row < ScreenModel::rows; ++row) {
+    if (row > 0) out += "\r\n";
     for (int col = 0; col < ScreenModel::cols; ++col) {
       const Cell cell = t.shown[static_cast<size_t>(row * ScreenModel::cols + col)];
       if (cell.attr != last_attr) {
@@ -124,9 +152,10 @@ void leave_last_screen(const HostTerminal& t) {
       }
       append_glyph_utf8(out, cell.ch);
     }
-    out += "\x1b[0m\r\n";
+    out += "\x1b[0m";
     last_attr = -1;
   }
+  out += to_the_next_line(t.drawn_row, t.drawn_col);
   for (size_t done = 0; done < out.size();) {
     const ssize_t n = ::write(STDOUT_FILENO, out.data() + done, out.size() - done);
     if (n <= 0) break;
@@ -150,9 +179,16 @@ void draw_cell(const HostTerminal& t, int index, Cell cell) {
   mvadd_wch(index / ScreenModel::cols, index % ScreenModel::cols, &shape);  // off a small terminal: ignored
 }
 
+// What the terminal shows of a cell: nothing while the sysop has the local display off.
+Cell shown_cell(const ScreenModel& s, int index) {
+  return s.hidden ? Cell{} : s.cells[static_cast<size_t>(index)];
+}
+
+bool cursor_shown(const ScreenModel& s) { return s.cursor_visible && !s.hidden; }
+
 bool nothing_to_draw(const HostTerminal& t, const ScreenModel& s) {
   return !t.stale && s.changes == t.drawn_changes && s.row == t.drawn_row && s.col == t.drawn_col &&
-         s.cursor_visible == t.drawn_cursor_visible;
+         cursor_shown(s) == t.drawn_cursor_visible;
 }
 
 HostKey host_key_of(wint_t code) {
@@ -209,22 +245,47 @@ std::unique_ptr<HostTerminal, void (*)(HostTerminal*)> open_host_terminal() {
   return t;
 }
 
+namespace {
+
+// One line on a terminal smaller than the local screen, instead of a screen cut off at its edges.
+void show_size_notice(HostTerminal& t, int rows, int cols) {
+  if (t.notice_rows == rows && t.notice_cols == cols) return;
+  const std::string text = "The local screen needs a terminal of 80 x 25; this one is " + std::to_string(cols) +
+                           " x " + std::to_string(rows) + ".";
+  werase(stdscr);
+  mvaddnstr(0, 0, text.c_str(), cols);
+  curs_set(0);
+  refresh();
+  t.notice_rows = rows;
+  t.notice_cols = cols;
+  t.stale = true;  // drawn in full once it is big enough again
+}
+
+}  // namespace
+
 void host_draw(HostTerminal& t, const ScreenModel& s) {
+  int rows = 0, cols = 0;
+  getmaxyx(stdscr, rows, cols);
+  if (rows < ScreenModel::rows || cols < ScreenModel::cols) {
+    show_size_notice(t, rows, cols);
+    return;
+  }
+  t.notice_rows = t.notice_cols = 0;
   if (nothing_to_draw(t, s)) return;
   for (int i = 0; i < ScreenModel::rows * ScreenModel::cols; ++i) {
-    const Cell cell = s.cells[static_cast<size_t>(i)];
+    const Cell cell = shown_cell(s, i);
     if (!t.stale && cell == t.shown[static_cast<size_t>(i)]) continue;
     draw_cell(t, i, cell);
     t.shown[static_cast<size_t>(i)] = cell;
   }
-  if (t.stale || s.cursor_visible != t.drawn_cursor_visible) curs_set(s.cursor_visible ? 1 : 0);
+  if (t.stale || cursor_shown(s) != t.drawn_cursor_visible) curs_set(cursor_shown(s) ? 1 : 0);
   move(s.row - 1, s.col - 1);
   refresh();
   t.stale = false;
   t.drawn_changes = s.changes;
   t.drawn_row = s.row;
   t.drawn_col = s.col;
-  t.drawn_cursor_visible = s.cursor_visible;
+  t.drawn_cursor_visible = cursor_shown(s);
 }
 
 int host_key_fd(const HostTerminal&) { return STDIN_FILENO; }

@@ -20,9 +20,6 @@ namespace {
 
 constexpr short hangup_events = POLLHUP | POLLERR | POLLNVAL;
 
-// At most PIPE_BUF bytes a write: after POLLOUT a pipe takes that much without blocking.
-constexpr std::size_t write_chunk = 4096;
-
 // How long a send waits for room before it asks again whether the caller is still there.
 constexpr int send_wait_ms = 1000;
 
@@ -104,7 +101,7 @@ bool send_all(int fd, std::string_view bytes, const std::function<bool()>& still
       if (!still_connected()) return false;
       continue;
     }
-    const ssize_t n = ::write(fd, bytes.data(), std::min(bytes.size(), write_chunk));
+    const ssize_t n = ::write(fd, bytes.data(), std::min(bytes.size(), line_send_chunk));
     if (n > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(n));
       last_taken = monotonic_now_ms();

@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "platform/command_interpreter.h"
+#include "platform/terminal_check.h"
 #include "platform/terminal_mode.h"
 
 namespace velmor {
@@ -46,6 +47,22 @@ bool standard_error_is_a_standard_handle() {
   return (::fstat(STDIN_FILENO, &in) == 0 && same(in)) || (::fstat(STDOUT_FILENO, &out) == 0 && same(out));
 }
 
+// Writes every byte it can of a line for the sysop to a descriptor.
+void write_line(int fd, const std::string& text) {
+  for (size_t done = 0; done < text.size();) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n <= 0) return;
+    done += static_cast<size_t>(n);
+  }
+}
+
+// On the terminal, and on standard error when that is somewhere else (a log).
+void say_local_screen_off(const std::string& why) {
+  const std::string text = "velmor: the local screen is off: " + why + "\n";
+  write_line(STDOUT_FILENO, text);
+  if (!standard_error_is_a_standard_handle()) write_line(STDERR_FILENO, text);
+}
+
 }  // namespace
 
 LinuxPlatform::LinuxPlatform(const LinuxPlatformOptions& options) : options_(options) {
@@ -54,13 +71,24 @@ LinuxPlatform::LinuxPlatform(const LinuxPlatformOptions& options) : options_(opt
 }
 
 // The sysop's terminal is taken over when the door first draws or reads a key, so that nothing of
-// the terminal's set-up stands between the door's start and its first byte to the caller.
+// the terminal's set-up stands between the door's start and its first byte to the caller. A terminal
+// that cannot show the local screen is told why, so that the sysop is not left guessing.
 HostTerminal* LinuxPlatform::terminal() {
   if (!options_.headless && !terminal_tried_) {
     terminal_tried_ = true;
     terminal_ = open_host_terminal();
+    if (!terminal_) {
+      terminal_problem_ = local_screen_problem();
+      if (terminal_problem_.empty()) terminal_problem_ = "the terminal could not be taken over";
+      if (::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)) say_local_screen_off(terminal_problem_);
+    }
   }
   return terminal_.get();
+}
+
+std::string LinuxPlatform::screen_problem() {
+  if (terminal() != nullptr) return "";
+  return options_.headless ? "the door's terminal is the caller's line" : terminal_problem_;
 }
 
 LinuxPlatform::~LinuxPlatform() {
@@ -105,6 +133,7 @@ void LinuxPlatform::line_set_send_limit(int ms) {
 
 void LinuxPlatform::line_close() {
   if (!line_) return;
+  flush_line();
   line_->close();
   line_.reset();
 }
@@ -120,7 +149,15 @@ int LinuxPlatform::line_read_char() { return line_ ? line_->read_char() : 0; }
 bool LinuxPlatform::line_carrier_lost() { return line_ && line_->carrier_lost(); }
 
 void LinuxPlatform::line_send(std::string_view bytes) {
-  if (line_) line_->send(bytes);
+  if (line_) collect_send(sends_, bytes, to_line());
+}
+
+void LinuxPlatform::flush_line() {
+  if (line_) flush_sends(sends_, to_line());
+}
+
+WriteToLine LinuxPlatform::to_line() {
+  return [this](std::string_view bytes) { line_->send(bytes); };
 }
 
 bool LinuxPlatform::line_hangup_seen() { return (line_ && line_->hangup_seen()) || hangup_signal_seen(); }
@@ -157,6 +194,7 @@ int64_t LinuxPlatform::monotonic_ms() { return clock_ms(CLOCK_MONOTONIC); }
 // one that came just before) or a caller who hangs up cuts the sleep short and the door can end at
 // once. The line is asked for hang-ups only: the caller's keys do not shorten a pause.
 void LinuxPlatform::sleep_ms(int ms) {
+  flush_line();
   draw();
   const int64_t until = monotonic_ms() + std::max(ms, 0);
   for (;;) {
@@ -169,6 +207,7 @@ void LinuxPlatform::sleep_ms(int ms) {
 }
 
 void LinuxPlatform::wait_for_input(int max_ms, bool watch_line) {
+  flush_line();
   draw();
   // Bytes already in the driver's buffer, or a hang-up already seen, do not show on the descriptors.
   if (watch_line && (line_hangup_seen() || line_data_waiting())) return;
@@ -183,6 +222,14 @@ void LinuxPlatform::wait_for_input(int max_ms, bool watch_line) {
   if (::poll(fds, count, std::max(max_ms, 0)) > 0) watch_serve(watch_, fds, count);
 }
 
+void LinuxPlatform::wait_for_line(int max_ms) {
+  flush_line();
+  draw();
+  if (line_hangup_seen() || line_data_waiting()) return;
+  pollfd fds[2] = {{hangup_signal_fd(), POLLIN, 0}, {line_ ? line_->wait_fd() : -1, POLLIN, 0}};
+  ::poll(fds, 2, std::max(max_ms, 0));
+}
+
 std::optional<std::string> LinuxPlatform::env(std::string_view name) {
   const char* value = std::getenv(std::string(name).c_str());
   if (!value) return std::nullopt;
@@ -192,6 +239,7 @@ std::optional<std::string> LinuxPlatform::env(std::string_view name) {
 // Headless, the shell runs on the watcher's terminal, as the watcher's own process: the sysop gets
 // a shell of their own terminal and session while the door waits, and nothing of it passes the door.
 void LinuxPlatform::run_shell() {
+  flush_line();
   if (!terminal()) {
     draw();
     watch_shell(watch_, hangup_signal_fd(), line_ ? line_->wait_fd() : -1);
@@ -210,8 +258,7 @@ void LinuxPlatform::log_for_sysop(std::string_view line) {
   const bool callers = options_.headless && standard_error_is_a_standard_handle();
   const bool under_the_local_screen = terminal() != nullptr && ::isatty(STDERR_FILENO);
   if (callers || under_the_local_screen) return;
-  const std::string text = "velmor: " + std::string(line) + "\n";
-  [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, text.data(), text.size());
+  write_line(STDERR_FILENO, "velmor: " + std::string(line) + "\n");
 }
 
 void LinuxPlatform::draw() {

@@ -7,6 +7,7 @@
 #include "platform/host_terminal.h"
 #include "platform/line_driver.h"
 #include "platform/platform.h"
+#include "platform/send_collector.h"
 #include "platform/standard_descriptors.h"
 #include "platform/watch_point.h"
 
@@ -46,12 +47,14 @@ class LinuxPlatform final : public Platform {
 
   ScreenModel& screen() override { return model_; }
   bool screen_is_shown() override { return terminal() != nullptr; }
+  std::string screen_problem() override;
   void offer_screen(int node) override;
 
   LocalTime now() override;
   int64_t monotonic_ms() override;
   void sleep_ms(int ms) override;
   void wait_for_input(int max_ms, bool watch_line = true) override;
+  void wait_for_line(int max_ms) override;
 
   std::optional<std::string> env(std::string_view name) override;
   void run_shell() override;
@@ -60,14 +63,19 @@ class LinuxPlatform final : public Platform {
 
  private:
   void draw();
+  // Gives the line what the door has sent; called before every wait and before the line closes.
+  void flush_line();
+  WriteToLine to_line();
 
   ScreenModel model_;
   HostTerminal* terminal();
 
   LinuxPlatformOptions options_;
   bool terminal_tried_ = false;
+  std::string terminal_problem_;  // why the terminal could not be taken over
   decltype(open_host_terminal()) terminal_{nullptr, nullptr};
   std::unique_ptr<LineDriver> line_;
+  SendCollector sends_;
   WatchPoint watch_;  // the screen offered to a watcher, when the door has no terminal
 };
 

@@ -48,10 +48,7 @@ LockedFile open_locked(const std::string& path, const std::function<void()>& on_
 
 std::string read_locked(const LockedFile& file) {
   if (::lseek(file.file.fd, 0, SEEK_SET) < 0) raise_errno(errno);
-  std::string bytes;
-  while (read_more(file.file.fd, bytes, 65536)) {
-  }
-  return bytes;
+  return read_to_end(file.file.fd);
 }
 
 void write_whole_at(const LockedFile& file, int64_t offset, std::string_view bytes) {

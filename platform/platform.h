@@ -3,6 +3,7 @@
 // Everything observable passes through here: bytes to and from the caller, the local screen and
 // keyboard, the clock, the environment and the sysop's shell.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,6 +24,10 @@ struct LineSettings {
   int handle = -1;            // a descriptor the BBS handed over for the caller (DOOR32.SYS); -1: none
   bool telnet = false;        // the handle is the caller's telnet socket, not a serial device
 };
+
+// The most bytes that one write to the caller's line carries (what a pipe takes at once after it
+// reports room); a longer send takes several writes.
+constexpr std::size_t line_send_chunk = 4096;
 
 // The FOSSIL driver's answer when it is there; the standard-handles driver gives it when both are open.
 constexpr int16_t fossil_ready = 6484;
@@ -64,6 +69,8 @@ class Platform {
   virtual ScreenModel& screen() = 0;
   // Whether the model is drawn on a terminal (false when headless).
   virtual bool screen_is_shown() = 0;
+  // Why the model is not drawn on a terminal, for the sysop ("" when it is).
+  virtual std::string screen_problem() = 0;
   // A door without a terminal of its own offers its local screen and keyboard to the sysop's
   // watcher, under the node's number as the drop file gives it; a door with one has no need.
   virtual void offer_screen(int node) = 0;
@@ -77,6 +84,9 @@ class Platform {
   // Blocks until the keyboard has input, or (when watch_line) the line has input or hangs up, or
   // max_ms have passed. Never spins: a waiting door costs no processor time.
   virtual void wait_for_input(int max_ms, bool watch_line = true) = 0;
+  // Blocks until the line has input or hangs up, or max_ms have passed. The local keyboard is not
+  // watched: a key pressed meanwhile waits for the input routine and does not end the wait.
+  virtual void wait_for_line(int max_ms) = 0;
 
   // --- the system ---
   virtual std::optional<std::string> env(std::string_view name) = 0;

@@ -17,7 +17,7 @@ void scroll_window_up(ScreenModel& s) {
 void line_feed(ScreenModel& s) {
   if (s.row == s.window_bottom)
     scroll_window_up(s);
-  else if (s.row < ScreenModel::rows)
+  else if (s.row < s.height)
     ++s.row;
 }
 
@@ -172,7 +172,7 @@ void screen_set_window(ScreenModel& s, int top, int bottom) {
 
 void screen_move_cursor(ScreenModel& s, int row, int col) {
   s.wrap_pending = false;
-  s.row = std::clamp(row, 1, ScreenModel::rows);
+  s.row = std::clamp(row, 1, s.height);
   s.col = std::clamp(col, 1, ScreenModel::cols);
   ++s.changes;
 }

@@ -20,12 +20,17 @@ struct ScreenModel {
   static constexpr int cols = 80;
 
   std::array<Cell, rows * cols> cells{};
+  // The rows in use, from the top: the local screen has all 25; a caller's terminal of 24 rows,
+  // replayed on a model, has one fewer. The cursor never goes below it.
+  int height = rows;
   int row = 1;  // cursor, 1-based
   int col = 1;
   int window_top = 1;  // text window: rows that scroll and that erase 2J clears
   int window_bottom = rows;
   uint8_t attr = 0x07;  // attribute for text written through the interpreter
   bool cursor_visible = true;
+  // The sysop switched the local display off: the cells are kept up to date, the terminal shows none.
+  bool hidden = false;
   int saved_row = 1;
   int saved_col = 1;
   // Set when the last character written filled column 80: the cursor stays there and the next

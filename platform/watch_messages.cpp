@@ -17,7 +17,8 @@ std::string screen_message(const ScreenModel& s) {
   out += watch_kind::screen;
   out += static_cast<char>(s.row);
   out += static_cast<char>(s.col);
-  out += static_cast<char>(s.cursor_visible ? 1 : 0);
+  // The cursor's visibility, and whether the sysop has the local display off (the watcher shows none).
+  out += static_cast<char>((s.cursor_visible ? 1 : 0) | (s.hidden ? 2 : 0));
   for (const Cell& c : s.cells) {
     out += static_cast<char>(c.ch);
     out += static_cast<char>(c.attr);
@@ -30,11 +31,12 @@ bool take_screen_message(std::string_view message, ScreenModel& s) {
   const auto byte = [&message](size_t at) { return static_cast<uint8_t>(message[at]); };
   const int row = byte(1);
   const int col = byte(2);
-  if (row < 1 || row > ScreenModel::rows || col < 1 || col > ScreenModel::cols || byte(3) > 1) return false;
+  if (row < 1 || row > ScreenModel::rows || col < 1 || col > ScreenModel::cols || byte(3) > 3) return false;
   for (size_t i = 0; i < cell_count; ++i) s.cells[i] = Cell{byte(4 + 2 * i), byte(5 + 2 * i)};
   s.row = row;
   s.col = col;
-  s.cursor_visible = byte(3) == 1;
+  s.cursor_visible = (byte(3) & 1) != 0;
+  s.hidden = (byte(3) & 2) != 0;
   ++s.changes;
   return true;
 }

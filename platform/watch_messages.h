@@ -32,8 +32,8 @@ constexpr size_t screen_message_size = 4 + 2 * ScreenModel::rows * ScreenModel::
 constexpr size_t longest_watch_message = screen_message_size;
 
 std::string screen_message(const ScreenModel& s);
-// Takes a screen message into the model (cells, cursor and its visibility); false, and the model
-// untouched, for anything that is not a well-formed screen message.
+// Takes a screen message into the model (cells, cursor and its visibility, the display switched
+// off); false, and the model untouched, for anything that is not a well-formed screen message.
 bool take_screen_message(std::string_view message, ScreenModel& s);
 
 std::string key_message(std::string_view key);

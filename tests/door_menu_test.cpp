@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "door/door.h"
@@ -213,6 +215,68 @@ TEST(DoorMenu, Entry1234IsShownAs234ButTyping1234ChoosesIt) {
   ASSERT_NE(last_page, screens.end());
   EXPECT_EQ((*last_page)[2], "234 - TOP TEN LIST 1234");
 }
+
+// The caller gets what the door sends between two waits together, in as few writes as the line
+// takes, before the door waits: a typed digit's echo before the next key, a whole list page with its
+// prompt when Enter comes. The writes carry the byte stream exactly as it was sent.
+TEST(DoorMenu, EachScreenReachesTheCallerInAsFewWritesAsTheLineTakes) {
+  DoorSession door;
+  door.configure();
+  door.numbered_lists(3);
+  door.caller_types({" ", "2", "\r", "\r", "Q\r"});  // a second apart from 6 s on
+  EXPECT_EQ(door.run("velmor.cfg"), 0);
+
+  std::string joined;
+  std::map<int64_t, std::string> at;  // what was written at each moment of the clock
+  for (const FakePlatform::Write& w : door.os.writes) {
+    EXPECT_LE(w.bytes.size(), line_send_chunk);
+    joined += w.bytes;
+    at[w.at_ms] += w.bytes;
+  }
+  EXPECT_EQ(joined, door.os.sent);
+  const auto writes_at = [&](int64_t ms) {
+    return std::count_if(door.os.writes.begin(), door.os.writes.end(), [ms](const auto& w) { return w.at_ms == ms; });
+  };
+  EXPECT_EQ(writes_at(7000), 1);
+  EXPECT_TRUE(at[7000].ends_with("2\x1b[0m"));  // the echo, before the door waits for Enter
+  const std::string& page = at[8000];
+  EXPECT_NE(page.find("Top Ten List 2"), std::string::npos);
+  EXPECT_EQ(writes_at(8000), static_cast<long>((page.size() + line_send_chunk - 1) / line_send_chunk));
+}
+
+// However the answer to the terminal query arrives, in pieces or late to the first request, none of
+// it reaches the title pause or the menu reply: the caller's "2" chooses list 2.
+struct QueryAnswerCase {
+  const char* name;
+  std::vector<std::pair<int64_t, std::string>> arrivals;
+};
+
+class DoorMenuQueryAnswers : public ::testing::TestWithParam<QueryAnswerCase> {};
+
+TEST_P(DoorMenuQueryAnswers, NeverReachTheMenuReply) {
+  DoorSession door;
+  door.configure();
+  door.numbered_lists(3);
+  for (const auto& [at, bytes] : GetParam().arrivals) door.os.caller_sends(at, bytes);
+  door.os.caller_sends(6000, " ");
+  door.os.caller_sends(7000, "2\r");
+  door.os.caller_sends(8000, "\r");
+  door.os.caller_sends(9000, "Q\r");
+  EXPECT_EQ(door.run("velmor.cfg"), 0);
+  EXPECT_EQ(pages_from_title(door),
+            seq({title_page, "menu 1-3@3 prompt@7", "Top Ten List 2", "menu 2-3@3 prompt@6", exit_page}));
+}
+
+const int64_t query_try_ms = 1978;  // one try's 2 seconds of delay
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DoorMenuQueryAnswers,
+    ::testing::Values(QueryAnswerCase{"in_pieces", {{100, "\x1b[2"}, {150, "4;"}, {900, "80R"}}},
+                      QueryAnswerCase{"late_to_the_first_request",
+                                      {{query_try_ms + 200, "\x1b[24;80R"}, {query_try_ms + 260, "\x1b[24;80R"}}},
+                      QueryAnswerCase{"late_and_in_pieces",
+                                      {{query_try_ms + 200, "\x1b[24"}, {query_try_ms + 900, ";80R\x1b[24;80R"}}}),
+    [](const ::testing::TestParamInfo<QueryAnswerCase>& i) { return std::string(i.param.name); });
 
 // "/NA" with a caller whose terminal never answers the query: ANSI all the same.
 TEST(DoorMenu, ForcedAnsiWithASilentTerminal) {

@@ -179,11 +179,14 @@ TEST_F(FileDisplayTest, LocalSessionSendsNothingButShowsTheFile) {
   EXPECT_EQ(row_text(3).substr(0, 7), "line 3 ");
 }
 
-TEST_F(FileDisplayTest, LocalDisplayOffStillSendsEverything) {
+// The local screen's cells still take the file, so that a chat or shell can give the caller it back.
+TEST_F(FileDisplayTest, LocalDisplayOffStillSendsEverythingAndKeepsTheCells) {
   kit.session.local_display = false;
   show(file("d.txt", numbered_lines(3)));
   EXPECT_EQ(os.sent, clearing + sent_lines(1, 3));
-  for (int row = 1; row <= 23; ++row) EXPECT_EQ(row_text(row), std::string(80, ' ')) << row;
+  EXPECT_EQ(row_text(1).substr(0, 7), "line 1 ");
+  EXPECT_EQ(row_text(3).substr(0, 7), "line 3 ");
+  EXPECT_EQ(row_text(4), std::string(80, ' '));
 }
 
 }  // namespace

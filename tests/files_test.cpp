@@ -39,6 +39,20 @@ TEST(SplitLines, EveryLineEndReadsAlike) {
   for (const auto& c : cases) EXPECT_EQ(split_lines(c.text), c.lines) << c.text;
 }
 
+// The first lines alone, as velidx takes a list's title and second line.
+TEST(SplitLines, TakesNoMoreThanAskedFor) {
+  const std::vector<LinesCase> cases = {
+      {"", {}},
+      {"title", {"title"}},
+      {"title\r\nsecond", {"title", "second"}},
+      {"title\r\nsecond\r\n10. one\r\n9. two\r\n", {"title", "second"}},
+      {"title\rsecond\rthird", {"title", "second"}},
+      {"\r\n\r\nthird", {"", ""}},
+      {"title\r\n\x1asecond\r\n", {"title"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(split_lines(c.text, 2), c.lines) << c.text;
+}
+
 class DosPath : public ::testing::Test {
  protected:
   TempDir dir;
@@ -182,7 +196,11 @@ TEST(Files, DirectoryListsRegularFilesInNameOrder) {
   dir.write("A.TXT", "");
   dir.write(".hidden", "");
   dir.write("sub/inner", "");
-  EXPECT_EQ(list_directory(dir.path.string()), (std::vector<std::string>{"A.TXT", "b.txt"}));
+  std::filesystem::create_symlink(dir.path / "b.txt", dir.path / "c.lnk");
+  std::filesystem::create_symlink(dir.path / "sub", dir.path / "d.lnk");
+  std::filesystem::create_symlink(dir.path / "nowhere", dir.path / "e.lnk");
+  // A link counts as what it points to: a file is listed, a folder or nothing is not.
+  EXPECT_EQ(list_directory(dir.path.string()), (std::vector<std::string>{"A.TXT", "b.txt", "c.lnk"}));
   EXPECT_TRUE(list_directory((dir.path / "missing").string()).empty());
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -132,11 +133,20 @@ std::vector<ShownCell> parse_row(const std::string& line, ShownCell& state) {
   return cells;
 }
 
-// The probe running in a tmux server of its own, on an 80 x 25 pane.
+using test::PaneSize;
+
+// The probe running in a tmux server of its own, on a pane of 80 x 25 unless told otherwise. The
+// pane's shell waits after the probe, so that the pane shows what the probe left as it left it (a
+// dead pane would scroll up for tmux's notice).
 class ProbeInTmux {
  public:
-  explicit ProbeInTmux(const std::string& term)
-      : session_("env TERM=" + term + " '" VELMOR_HOST_TERMINAL_PROBE "' '" + report().string() + "'", "probe") {}
+  explicit ProbeInTmux(const std::string& term, PaneSize size = {})
+      : session_("env TERM=" + term + " '" VELMOR_HOST_TERMINAL_PROBE "' '" + report().string() + "'; sleep 60",
+                 "probe", size) {}
+  // Another program in the probe's place (the door), run in the report's directory; the pane's shell
+  // then shows its exit status as "exit N".
+  ProbeInTmux(PaneSize size, const std::string& command)
+      : session_("cd '" + report_dir_.path.string() + "' && " + command + "; echo exit \\$?", "probe", size) {}
 
   fs::path report() const { return report_dir_.path / "report"; }
   std::vector<std::string> report_lines() const { return lines_of(read_file(report())); }
@@ -152,6 +162,24 @@ class ProbeInTmux {
 
   // "x y visible", 0-based.
   std::string cursor() const { return tmux("display-message -p -t probe '#{cursor_x} #{cursor_y} #{cursor_flag}'"); }
+
+  void resize(PaneSize size) const {
+    tmux("resize-window -t probe -x " + std::to_string(size.cols) + " -y " + std::to_string(size.rows));
+  }
+
+  // The pane's lines as text from the start of its history, a line wrapped over rows joined again.
+  std::vector<std::string> lines() const { return lines_of(tmux("capture-pane -p -J -S - -t probe")); }
+
+  // The pane's rows as text, without trailing blanks.
+  std::vector<std::string> rows_text() const {
+    std::vector<std::string> out;
+    for (const auto& row : screen()) {
+      std::string text = text_of(row, row.size());
+      text.erase(text.find_last_not_of(' ') + 1);
+      out.push_back(text);
+    }
+    return out;
+  }
 
   bool ready() const {
     const auto rows = screen();
@@ -256,6 +284,49 @@ TEST_P(HostTerminalOnTerm, TakesTheScreenBackAfterTheShell) {
   EXPECT_EQ(probe.cursor(), "19 9 1\n");
 }
 
+// A terminal smaller than 80 x 25 gets one line saying so; once it is big enough, the whole screen.
+TEST_P(HostTerminalOnTerm, TooSmallATerminalSaysWhatSizeIsNeededUntilItGrows) {
+  ProbeInTmux probe(GetParam().term, {.cols = 80, .rows = 24});
+  const std::string notice = "The local screen needs a terminal of 80 x 25; this one is 80 x 24.";
+  ASSERT_TRUE(eventually([&] { return !probe.rows_text().empty() && probe.rows_text()[0] == notice; }))
+      << probe.rows_text()[0];
+  EXPECT_EQ(probe.rows_text().at(1), "");
+  probe.resize({.cols = 70, .rows = 30});
+  EXPECT_TRUE(eventually([&] { return probe.rows_text()[0] == notice.substr(0, 58) + "70 x 30."; }))
+      << probe.rows_text()[0];
+  probe.resize({.cols = 80, .rows = 25});
+  ASSERT_TRUE(eventually([&] { return probe.ready(); })) << probe.rows_text()[0];
+  const auto rows = probe.screen();
+  EXPECT_EQ(ProbeInTmux::text_of(rows[0], 5), "PROBE");
+  EXPECT_EQ(rows[1][0].glyph, U'█');
+  EXPECT_EQ(probe.cursor(), "19 9 1\n");
+}
+
+// After the probe ends, its last screen stays in view where it was, top row included, with the
+// cursor at the start of the line below the screen's cursor (row 10, column 20); a terminal narrower
+// than 80 columns gets none of it.
+TEST_P(HostTerminalOnTerm, LeavesTheLastScreenInViewWhereItWas) {
+  ProbeInTmux probe(GetParam().term);
+  ASSERT_TRUE(eventually([&] { return probe.ready(); }));
+  probe.tmux("send-keys -t probe q");
+  ASSERT_TRUE(eventually([&] { return probe.rows_text().at(0).starts_with("PROBE") && probe.cursor() == "0 10 1\n"; }))
+      << probe.rows_text().at(0) << " / cursor " << probe.cursor();
+  const auto rows = probe.screen();
+  EXPECT_EQ(rows[1][0].glyph, U'█');
+  EXPECT_EQ(pc_attribute(rows[1][0]), 0x0E);
+  EXPECT_EQ(ProbeInTmux::text_of(rows[24], 5), "READY");
+}
+
+TEST_P(HostTerminalOnTerm, LeavesNoLastScreenOnATerminalNarrowerThan80Columns) {
+  ProbeInTmux probe(GetParam().term);
+  ASSERT_TRUE(eventually([&] { return probe.ready(); }));
+  probe.resize({.cols = 60, .rows = 25});
+  ASSERT_TRUE(eventually([&] { return probe.rows_text().at(0).starts_with("The local screen needs"); }));
+  probe.tmux("send-keys -t probe q");
+  ASSERT_TRUE(eventually([&] { return probe.rows_text().at(0).empty(); })) << probe.rows_text().at(0);
+  for (const std::string& row : probe.rows_text()) EXPECT_EQ(row.find("PROBE"), std::string::npos) << row;
+}
+
 INSTANTIATE_TEST_SUITE_P(Terms, HostTerminalOnTerm,
                          ::testing::Values(TermCase{"screen", false}, TermCase{"tmux-256color", true}),
                          [](const auto& p) { return std::string(p.param.term) == "screen" ? "EightColours" : "SixteenColours"; });
@@ -275,6 +346,43 @@ TEST(HostTerminal, HeadlessWhenTheTerminalTypeIsUnusable) {
     EXPECT_TRUE(eventually([&] { return read_file(probe.report()) == "headless\n"; })) << term;
   }
 }
+
+// TERM unset, dumb or unknown: the door says why its local screen is off, and a LOCAL start, which
+// nobody could see or answer, refuses to serve with exit status 1.
+struct UnusableTerm {
+  const char* name;
+  const char* environment;  // the command that starts the door in it
+  const char* why;
+};
+void PrintTo(const UnusableTerm& c, std::ostream* os) { *os << c.name; }
+
+class DoorOnAnUnusableTerminal : public ::testing::TestWithParam<UnusableTerm> {
+ protected:
+  void SetUp() override {
+    if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
+  }
+};
+
+TEST_P(DoorOnAnUnusableTerminal, ALocalStartSaysWhyAndRefuses) {
+  const UnusableTerm& c = GetParam();
+  ProbeInTmux door({}, std::string(c.environment) + " '" VELMOR_BIN_DIR "/door/velmor' velmor.cfg LOCAL");
+  const auto shown = [&](const std::string& line) {
+    const auto lines = door.lines();
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  };
+  ASSERT_TRUE(eventually([&] { return shown("exit 1"); })) << ::testing::PrintToString(door.lines());
+  EXPECT_TRUE(shown(std::string("velmor: the local screen is off: ") + c.why));
+  EXPECT_TRUE(shown(std::string("velmor: a LOCAL session needs the local screen, which is off (") + c.why +
+                    "): not serving"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terms, DoorOnAnUnusableTerminal,
+    ::testing::Values(UnusableTerm{"unset", "env -u TERM", "TERM is not set"},
+                      UnusableTerm{"dumb", "env TERM=dumb", "TERM=dumb cannot place the cursor"},
+                      UnusableTerm{"unknown", "env TERM=velmor-no-such-terminal",
+                                   "TERM=velmor-no-such-terminal is unknown here"}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace velmor

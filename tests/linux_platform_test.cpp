@@ -1,9 +1,13 @@
 #include "platform/linux_platform.h"
 
+#include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
 
 #include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
 #include <gtest/gtest.h>
 
 #include "support/pty_pair.h"
@@ -52,11 +56,43 @@ TEST_F(LinuxPlatformTest, WaitEndsAfterItsTimeWhenNothingComes) {
 
 TEST_F(LinuxPlatformTest, BytesReachTheCallerAndHangUpIsSeen) {
   os.line_send("hello");
+  os.wait_for_input(0);
   EXPECT_EQ(pty.receive(5), "hello");
   pty.hang_up();
   EXPECT_TRUE(os.line_carrier_lost());
   EXPECT_TRUE(os.line_hangup_seen());
   os.wait_for_input(60000);  // a hung-up line ends the wait at once
+}
+
+// True when the caller's side has bytes to read within the time.
+bool caller_has_bytes(const test::PtyPair& pty, int ms) {
+  pollfd p{pty.master, POLLIN, 0};
+  return ::poll(&p, 1, ms) > 0 && (p.revents & POLLIN);
+}
+
+// What the door sends is collected and goes to the caller in one piece when the door waits, sleeps,
+// or closes the line.
+TEST_F(LinuxPlatformTest, SendsReachTheCallerWhenTheDoorWaits) {
+  const std::vector<std::function<void()>> waits = {[&] { os.wait_for_input(0); }, [&] { os.wait_for_line(0); },
+                                                    [&] { os.sleep_ms(0); }, [&] { os.line_close(); }};
+  for (size_t i = 0; i < waits.size(); ++i) {
+    os.line_send("hel");
+    os.line_send("lo");
+    EXPECT_FALSE(caller_has_bytes(pty, 50)) << i;
+    waits[i]();
+    EXPECT_EQ(pty.receive(5), "hello") << i;
+  }
+}
+
+// A send that would make the collected bytes more than one write carries sends them first.
+TEST_F(LinuxPlatformTest, WhatFillsOneWriteGoesOutWithoutAWait) {
+  const std::string first(line_send_chunk - 100, 'a');
+  os.line_send(first);
+  os.line_send(std::string(200, 'b'));
+  EXPECT_EQ(pty.receive(first.size()), first);
+  EXPECT_FALSE(caller_has_bytes(pty, 50));
+  os.wait_for_input(0);
+  EXPECT_EQ(pty.receive(200), std::string(200, 'b'));
 }
 
 TEST(LinuxPlatform, HeadlessHasNoLocalSide) {

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "kit/screen/colour_markup.h"
 #include "platform/endings.h"
 #include "platform/fake_platform.h"
+#include "platform/files.h"
+#include "support/caller_terminal.h"
 #include "support/door_session.h"
 #include "support/temp_dir.h"
 
@@ -39,11 +42,45 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"10.  Reason  ", "10.  Reason  "}, LineCase{"1.", " 1."}, LineCase{".", "     ."},
                       LineCase{"x.", " x."}, LineCase{"..", " .."}, LineCase{"...", " ..."}, LineCase{"\tTabbed  ", "     \tTabbed"}));
 
+struct RowsCase {
+  const char* name;
+  std::string line;
+  std::vector<std::string> rows;
+};
+
+class ListLineRows : public ::testing::TestWithParam<RowsCase> {};
+
+TEST_P(ListLineRows, KeepEveryCharacterWithinTheScreen) { EXPECT_EQ(list_line_rows(GetParam().line), GetParam().rows); }
+
+const std::string houseplant =
+    " 4. \"You put me next to the printer, and now I leaf through every page it prints, all night long.\"";
+const std::string forty_words = [] {
+  std::string s = "    ";
+  for (int n = 0; n < 40; ++n) s += " word";
+  return s;
+}();
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ListLineRows,
+    ::testing::Values(
+        RowsCase{"short", "10. Reason", {"10. Reason"}}, RowsCase{"empty_looking", "     ", {"     "}},
+        RowsCase{"exactly_80", std::string(5, ' ') + std::string(75, 'x'), {std::string(5, ' ') + std::string(75, 'x')}},
+        // The bundled TT0105.95's item 4: the rest under the item's text.
+        RowsCase{"item", houseplant, {houseplant.substr(0, 73), "    prints, all night long.\""}},
+        RowsCase{"indented_text_on_three_rows",
+                 forty_words,
+                 {forty_words.substr(0, 79), "     " + forty_words.substr(80, 74), "     " + forty_words.substr(155)}},
+        // No blank after the item's text begins: cut at the screen's edge.
+        RowsCase{"one_long_word", "10. " + std::string(94, 'w'), {"10. " + std::string(76, 'w'), "    " + std::string(18, 'w')}},
+        RowsCase{"blanks_at_the_cut", std::string(5, ' ') + std::string(70, 'a') + std::string(10, ' ') + "b",
+                 {std::string(5, ' ') + std::string(70, 'a'), "     b"}}),
+    [](const auto& p) { return std::string(p.param.name); });
+
 // show_list on its own, for a remote ANSI colour caller with the kit's text window; the data path
 // is drive C, mapped onto a fresh directory.
 struct ShowList : ::testing::Test {
   TempDir dir;
-  FakePlatform os;
+  test::KeyWatchingPlatform os;
   Kit kit{os};
   Door door;
 
@@ -136,10 +173,77 @@ TEST_F(ShowList, ThirtyFiveKeptLinesAreAllShownAndScroll) {
   EXPECT_EQ(*(last - 20), "     Item 14");
 }
 
-TEST_F(ShowList, ALineWiderThanTheScreenIsSentWhole) {
-  const std::string wide = "10. " + std::string(94, 'w');
-  EXPECT_NE(show("Title\r\n" + wide + "\r\n").find(wide), std::string::npos);
+// A line wider than the screen would wrap on the caller's terminal and have its tail written over by
+// the next line: it takes the rows it needs, on both screens, for callers of every kind.
+struct CallerCase {
+  const char* name;
+  bool ansi;
+  int rows;  // of the caller's terminal
+};
+void PrintTo(const CallerCase& c, std::ostream* os) { *os << c.name; }
+
+class ShowListTo : public ShowList, public ::testing::WithParamInterface<CallerCase> {
+ protected:
+  void SetUp() override { kit.session.ansi_flag = GetParam().ansi; }
+  // The caller's screen while the continue prompt waited.
+  test::Screen caller_at_the_prompt() const {
+    const test::CallerKeyMoment& m = os.caller_key_moments.front();
+    return test::picture(test::caller_terminal(os.sent.substr(0, m.sent_bytes), GetParam().rows));
+  }
+};
+
+TEST_P(ShowListTo, EveryCharacterOfTheBundledWideLineStaysVisible) {
+  const std::string file = read_file(VELMOR_EXAMPLES "/lists/TT0105.95");
+  show(file);
+  std::vector<std::string> expected;
+  for (const std::string& line : split_lines(file))
+    for (const std::string& row : list_line_rows(tidy_list_line(line))) expected.push_back(row);
+  ASSERT_EQ(expected.size(), 13u);  // twelve lines, item 4 on two rows
+  const test::Screen caller = caller_at_the_prompt();
+  const test::Screen local = test::picture(os.caller_key_moments.front().local);
+  for (size_t i = 1; i < expected.size(); ++i) {
+    EXPECT_EQ(local[i], expected[i]) << "row " << i + 1;
+    if (GetParam().ansi) {
+      EXPECT_EQ(caller[i], expected[i]) << "row " << i + 1;
+    }
+  }
+  EXPECT_EQ(local[9], "    prints, all night long.\"");
+  if (!GetParam().ansi) {
+    // A plain-text caller's text runs on from line to line: each row arrives as a line of its own.
+    const std::vector<std::string> lines = split_lines(os.sent);
+    for (size_t i = 1; i < expected.size(); ++i)
+      EXPECT_NE(std::find(lines.begin(), lines.end(), expected[i]), lines.end()) << expected[i];
+  }
 }
+
+// A list longer than the screen scrolls an ANSI caller's screen and the local one alike: at the
+// continue prompt the caller's rows 1 to 23 look like the local screen's, cell by cell, and the last
+// lines stand above the prompt in order.
+class ShowLongListTo : public ShowListTo {};
+
+TEST_P(ShowLongListTo, ScrollsBothScreensAlike) {
+  std::string file = "The Long List\r\n" + houseplant + "\r\n";
+  for (int n = 1; n <= 28; ++n) file += "Item " + std::to_string(n) + "\r\n";
+  show(file);
+  const test::CallerKeyMoment& m = os.caller_key_moments.front();
+  const ScreenModel caller = test::caller_terminal(os.sent.substr(0, m.sent_bytes), GetParam().rows);
+  for (int r = 1; r <= last_text_row; ++r)
+    for (int c = 1; c <= ScreenModel::cols; ++c)
+      ASSERT_TRUE(test::looks_alike(cell_at(caller, r, c), cell_at(m.local, r, c))) << "row " << r << ", column " << c;
+  const test::Screen local = test::picture(m.local);
+  EXPECT_EQ(local[19], "     Item 27");
+  EXPECT_EQ(local[20], "     Item 28");
+  EXPECT_EQ(local[21], "");  // the row the prompt's own new line made
+  EXPECT_NE(local[22].find("Press (ENTER) to Continue"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Callers, ShowListTo,
+                         ::testing::Values(CallerCase{"ansi_24_rows", true, 24}, CallerCase{"ansi_25_rows", true, 25},
+                                           CallerCase{"plain_text", false, 25}),
+                         [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(AnsiCallers, ShowLongListTo,
+                         ::testing::Values(CallerCase{"ansi_24_rows", true, 24}, CallerCase{"ansi_25_rows", true, 25}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // A list file that is missing, or a FIFO in its place (left by a script, or made by mistake), which
 // must not hang the door waiting for a writer: the failure comes at once, with nothing shown.

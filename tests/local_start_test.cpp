@@ -157,5 +157,20 @@ TEST(LocalStart, ADoorLineMissingAfterTheKitsIsAnEmptyDataPath) {
   EXPECT_EQ(door.dir.read("TAMBLN.ERR").rfind("Tamblin: ERROR #  5  in Line 110  ON ", 0), 0u);
 }
 
+// Without a local screen nobody could see or answer a LOCAL session: the door refuses at once, says
+// why in the sysop's logs and ends with exit status 1, having shown and written nothing.
+TEST(LocalStart, WithoutALocalScreenRefusesToServe) {
+  DoorSession door;
+  door.configure();
+  door.os.screen_problem_text = "TERM is not set";
+  door.sysop_types({" ", "Q\r"});
+  EXPECT_EQ(door.run("velmor.cfg LOCAL"), exit_failed);
+  EXPECT_EQ(door.os.sysop_log,
+            std::vector<std::string>{"a LOCAL session needs the local screen, which is off (TERM is not set): not serving"});
+  EXPECT_EQ(door.os.clock_ms, 0);  // no wait for a key that nobody could press
+  EXPECT_FALSE(door.dir.exists("TAMBLN.ERR"));
+  EXPECT_EQ(test::filled_rows(test::picture(door.os.screen())), std::vector<int>{});
+}
+
 }  // namespace
 }  // namespace velmor

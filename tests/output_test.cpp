@@ -7,6 +7,7 @@
 
 #include "kit/kit.h"
 #include "platform/fake_platform.h"
+#include "support/caller_terminal.h"
 #include "support/kit_test.h"
 
 namespace velmor {
@@ -174,28 +175,63 @@ TEST_F(OutputTest, NewLineCountBelowOneDoesNothing) {
   expect_cursor(5, 30);
 }
 
-TEST_F(OutputTest, NewLineAtRow23SendsAnExtraCrLf) {
+// A new line from the bottom row: an ANSI caller's cursor goes down to the terminal's last row, one
+// line feed scrolls, and the cursor is back on row 23; a plain-text caller keeps the two line ends
+// (one after a lone CR).
+struct BottomNewLineCase {
+  const char* name;
+  bool ansi;
+  const char* last_input;
+  const char* sent;
+};
+
+class NewLineAtRow23 : public OutputTest, public ::testing::WithParamInterface<BottomNewLineCase> {};
+
+TEST_P(NewLineAtRow23, SendsWhatScrollsTheCallerOnce) {
+  const auto& c = GetParam();
+  kit.session.ansi_flag = c.ansi;
+  kit.input.last_input = c.last_input;
   at(23, 12);
   new_line(kit, 1);
-  EXPECT_EQ(os.sent, "\r\n\r\n");
+  EXPECT_EQ(take_sent(), c.sent);
   expect_cursor(23, 1);
+  new_line(kit, 1);
+  EXPECT_EQ(os.sent, c.sent);
 }
 
-TEST_F(OutputTest, NewLineAtRow23AfterALoneCrSendsOne) {
-  kit.input.last_input = "\r";
-  at(23, 12);
-  new_line(kit, 1);
-  EXPECT_EQ(take_sent(), "\r\n");
-  expect_cursor(23, 1);
-  kit.input.last_input = "\r\n";
-  new_line(kit, 1);
-  EXPECT_EQ(os.sent, "\r\n\r\n");
-}
+INSTANTIATE_TEST_SUITE_P(
+    Callers, NewLineAtRow23,
+    ::testing::Values(BottomNewLineCase{"ansi", true, "", "\x1b[99B\r\n\x1b[23;1f"},
+                      BottomNewLineCase{"ansi_after_a_lone_cr", true, "\r", "\x1b[99B\r\n\x1b[23;1f"},
+                      BottomNewLineCase{"plain_text", false, "", "\r\n\r\n"},
+                      BottomNewLineCase{"plain_text_after_a_lone_cr", false, "\r", "\r\n"}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(OutputTest, OutputNewlineFollowsTheText) {
   output(kit, "end", {.fore = light_grey, .row = 23, .col = 1, .newline = true});
-  EXPECT_EQ(os.sent, "\x1b[23;1f\x1b[0;37;40mend\x1b[0m\r\n\r\n");
+  EXPECT_EQ(os.sent, "\x1b[23;1f\x1b[0;37;40mend\x1b[0m\x1b[99B\r\n\x1b[23;1f");
   expect_cursor(23, 1);
+}
+
+// Lines written one after another scroll both screens alike, on a caller's terminal of 24 and of 25
+// rows, also with two new lines in a row on the bottom row: the caller's rows 1 to 23 are the local ones.
+TEST_F(OutputTest, ScrollingKeepsTheCallersScreenInStepWithTheLocalOne) {
+  kit.session.local_display = true;
+  for (int n = 1; n <= 30; ++n) {
+    output(kit, "line " + std::to_string(n), {.fore = light_grey, .newline = true});
+    if (n % 10 == 0) new_line(kit, 1);
+  }
+  output(kit, "last", {.fore = light_grey});
+  for (int rows : {24, 25}) {
+    const ScreenModel caller = test::caller_terminal(os.sent, rows);
+    for (int r = 1; r <= last_text_row; ++r)
+      EXPECT_EQ(screen_row_text(caller, r), row_text(r)) << rows << " rows, row " << r;
+    EXPECT_EQ(caller.row, os.screen().row) << rows << " rows";
+    EXPECT_EQ(caller.col, os.screen().col) << rows << " rows";
+  }
+  EXPECT_EQ(row_text(21).substr(0, 7), "line 30");
+  EXPECT_EQ(row_text(22), std::string(80, ' '));
+  EXPECT_EQ(row_text(23).substr(0, 4), "last");
 }
 
 struct ClearCase {
@@ -315,12 +351,18 @@ TEST_F(OutputTest, LocalCopyForAPlainTextCallerGoesToTheKitsCursor) {
   EXPECT_EQ(screen_row_text(os.screen(), 8).substr(69, 2), "Hi");
 }
 
-TEST_F(OutputTest, NoLocalCopyWithoutTheLocalDisplay) {
-  const ScreenModel before = os.screen();
+// With the local display off only the drawing stops: the cells still follow the caller's screen.
+TEST_F(OutputTest, TheLocalCellsFollowTheCallerWithTheLocalDisplayOff) {
+  kit.session.local_display = false;
   output(kit, "Hello", {.fore = yellow, .back = blue, .row = 5, .col = 10, .newline = true});
+  output(kit, "there", {.fore = yellow, .back = blue});
+  EXPECT_EQ(row_text(5).substr(9, 5), "Hello");
+  EXPECT_EQ(row_text(6).substr(0, 5), "there");
+  clear_to_end_of_line(kit, {.row = 5, .col = 11});
+  EXPECT_EQ(row_text(5).substr(9, 5), "H    ");
   clear_screen(kit, blue);
-  EXPECT_EQ(os.screen().cells, before.cells);
-  EXPECT_FALSE(os.sent.empty());
+  EXPECT_EQ(row_text(6), std::string(80, ' '));
+  EXPECT_EQ(cell_at(os.screen(), 6, 1).attr >> 4, blue);
 }
 
 TEST_F(OutputTest, LocalNewLineAtRow23ScrollsTheTextAreaOnly) {

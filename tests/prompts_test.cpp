@@ -62,7 +62,7 @@ TEST_F(PromptsTest, ContinuePromptOnRow23FirstFreesTheRow) {
   at(23, 40);
   os.caller_sends(100, "\r");
   continue_prompt(kit);
-  EXPECT_EQ(os.sent.substr(0, 4), "\r\n\r\n");
+  EXPECT_EQ(os.sent.substr(0, 14), "\x1b[99B\r\n\x1b[23;1f");  // the new line that scrolls the caller once
   expect_cursor(23, 1);
 }
 

@@ -11,6 +11,7 @@
 #include "kit/session/caller_input.h"
 #include "platform/endings.h"
 #include "platform/fake_platform.h"
+#include "support/caller_terminal.h"
 #include "support/kit_test.h"
 
 namespace velmor {
@@ -106,22 +107,24 @@ TEST_F(SysopKeysTest, F9SwitchesTheLocalDisplayOffAndOnAgain) {
   os.caller_sends(400, "x\r");
   bool checked = false;
   os.sysop_presses(300, f9);
-  // Looks at the local screen while the display is off, when the sysop's second F9 arrives.
+  // Looks at the local screen while the display is off, when the sysop's second F9 arrives: the
+  // terminal shows nothing of it, while its cells still take the caller's echo.
   os.on_send = [&](FakePlatform& p) {
     if (checked || p.clock_ms < 200 || kit.session.local_display) return;
     checked = true;
-    for (int row = 1; row <= 25; ++row) EXPECT_EQ(screen_row_text(s, row), std::string(80, ' ')) << row;
-    EXPECT_EQ(cell_at(s, 24, 1).attr, 0x07);
-    EXPECT_FALSE(s.cursor_visible);
+    EXPECT_TRUE(s.hidden);
+    EXPECT_EQ(screen_row_text(s, 2).substr(0, 5), "Hello");
+    EXPECT_EQ(screen_row_text(s, 5).substr(9, 1), "h");
   };
   read_line();
   EXPECT_TRUE(checked);
   EXPECT_EQ(kit.input.last_input, "hix");
   EXPECT_TRUE(sent_has(echo_at(5, 10, "h") + echo_at(5, 11, "i")));
   EXPECT_TRUE(kit.session.local_display);
-  // On again: the status lines are back, the text area stays blank until new output comes.
-  EXPECT_EQ(row_text(2), std::string(80, ' '));
-  EXPECT_EQ(row_text(5).substr(9, 3), "  x");
+  EXPECT_FALSE(s.hidden);
+  // On again: the caller's screen as it stands, and the status lines.
+  EXPECT_EQ(row_text(2).substr(0, 5), "Hello");
+  EXPECT_EQ(row_text(5).substr(9, 3), "hix");
   EXPECT_EQ(row_text(24).substr(0, 9), "1 (2400) ");
   EXPECT_EQ(cell_at(s, 25, 80).attr, 0x70);
   EXPECT_EQ(s.window_top, 1);
@@ -323,21 +326,32 @@ TEST_F(MidnightChat, TwelveMinutesAreGivenBackAcrossMidnight) {
   EXPECT_EQ(row_text(25).substr(70, 3), " 60");
 }
 
-TEST_F(InterruptionTest, ChatWithTheLocalDisplayOffIsShownLocallyAndLeavesItBlank) {
-  kit.session.local_display = false;
+// The chat is shown on the sysop's terminal; afterwards the display is off again, and the caller gets
+// back the screen they had, half-typed reply included, since the local cells were kept all along.
+TEST_F(InterruptionTest, ChatWithTheLocalDisplayOffIsShownLocallyAndGivesTheCallerTheirScreenBack) {
+  output(kit, "Menu line", {.row = 2, .col = 1});
+  at(5, 10);
+  toggle_local_display(kit);
+  os.caller_sends(100, "12");
   os.sysop_presses(1000, f10);
   bool shown = false;
   os.sysop_presses(2000, "h");
   os.sysop_presses(3000, "\x1b");
   os.on_send = [&](FakePlatform& p) {
-    if (p.clock_ms == 2000 && !shown) shown = screen_row_text(p.screen(), 1).starts_with("Sysop CHAT active at");
+    if (p.clock_ms == 2000 && !shown)
+      shown = screen_row_text(p.screen(), 1).starts_with("Sysop CHAT active at") && !p.screen().hidden;
   };
-  os.caller_sends(4000, "\r");
-  os.caller_sends(5000, "\r");
+  os.caller_sends(4000, "\r");  // the continue prompt after the chat
+  os.caller_sends(5000, "3\r");
   read_line();
   EXPECT_TRUE(shown);
   EXPECT_FALSE(kit.session.local_display);
-  for (int row = 1; row <= 25; ++row) EXPECT_EQ(row_text(row), std::string(80, ' ')) << row;
+  EXPECT_TRUE(os.screen().hidden);
+  EXPECT_EQ(kit.input.last_input, "123");
+  // The caller's screen after the redraw: the menu line and the reply where they were.
+  const ScreenModel caller = test::caller_terminal(os.sent);
+  EXPECT_EQ(screen_row_text(caller, 2).substr(0, 9), "Menu line");
+  EXPECT_EQ(screen_row_text(caller, 5).substr(9, 3), "123");
 }
 
 TEST_F(InterruptionTest, ShellLeavesTheCallerWaitingAndRestoresTheReply) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/endings.h"
 #include "platform/tick_delay.h"
@@ -29,13 +31,67 @@ struct TerminalDetectionLine : ::testing::Test {
   test::KitOnDriveC k;
 };
 
+// Detection ends as soon as the answer is complete, not when the try's 2 seconds are over.
 TEST_F(TerminalDetectionLine, AnsweringTerminalIsAnsiAfterOneTry) {
   k.os.caller_sends(300, "\x1b[12;40R");
   terminal_detection(k.kit);
   EXPECT_TRUE(k.kit.session.ansi_flag);
   EXPECT_EQ(k.os.sent, request);
-  EXPECT_EQ(k.os.clock_ms, delay_ms(2));
-  EXPECT_EQ(left_on_line(), "");  // the rest of the answer is purged
+  EXPECT_EQ(k.os.clock_ms, 300);
+  EXPECT_EQ(left_on_line(), "");
+}
+
+// How answers arrive, and when detection is over: never before the last byte of an answer it can
+// expect, never later than the tries' limits, and with nothing of any answer left on the line.
+struct ArrivalCase {
+  const char* name;
+  std::vector<std::pair<int64_t, std::string>> arrivals;
+  int64_t done_at;
+  std::string sent;
+};
+
+class TerminalDetectionArrivals : public TerminalDetectionLine, public ::testing::WithParamInterface<ArrivalCase> {};
+
+TEST_P(TerminalDetectionArrivals, TheWholeAnswerIsTakenAndNoMore) {
+  const ArrivalCase& c = GetParam();
+  for (const auto& [at, bytes] : c.arrivals) k.os.caller_sends(at, bytes);
+  terminal_detection(k.kit);
+  EXPECT_TRUE(k.kit.session.ansi_flag);
+  EXPECT_EQ(k.os.clock_ms, c.done_at);
+  EXPECT_EQ(k.os.sent, c.sent);
+  k.os.advance(10 * delay_ms(2));
+  EXPECT_EQ(left_on_line(), "");
+}
+
+const int64_t try_ms = delay_ms(2);
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TerminalDetectionArrivals,
+    ::testing::Values(
+        ArrivalCase{"at_once", {{40, "\x1b[24;80R"}}, 40, request},
+        ArrivalCase{"in_pieces", {{40, "\x1b"}, {90, "[2"}, {150, "4;8"}, {400, "0R"}}, 400, request},
+        ArrivalCase{"byte_by_byte", {{10, "\x1b"}, {20, "["}, {30, "1"}, {40, ";"}, {50, "1"}, {60, "R"}}, 60, request},
+        // Both requests are out when the first answer comes: the second answer is waited for too.
+        ArrivalCase{"late_to_the_first_request",
+                    {{try_ms + 300, "\x1b[1;1R"}, {try_ms + 350, "\x1b[1;1R"}},
+                    try_ms + 350,
+                    request + request},
+        ArrivalCase{"late_and_in_pieces",
+                    {{try_ms + 300, "\x1b[1;"}, {try_ms + 320, "1R\x1b"}, {try_ms + 330, "[1;1R"}},
+                    try_ms + 330,
+                    request + request},
+        // A "[" whose answer never ends: the try's limit ends the wait, and the rest is purged.
+        ArrivalCase{"answer_that_never_ends", {{40, "\x1b[24;"}}, try_ms, request}),
+    [](const ::testing::TestParamInfo<ArrivalCase>& i) { return std::string(i.param.name); });
+
+// A key the sysop presses meanwhile is left for the input routine: it neither ends a try early nor
+// makes the wait spin.
+TEST_F(TerminalDetectionLine, ASysopKeyNeitherEndsNorSpinsTheWait) {
+  k.os.sysop_presses(100, "x");
+  terminal_detection(k.kit);
+  EXPECT_FALSE(k.kit.session.ansi_flag);
+  EXPECT_EQ(k.os.clock_ms, 2 * try_ms);
+  EXPECT_EQ(k.os.local_read_key(), "x");
 }
 
 TEST_F(TerminalDetectionLine, SilentTerminalIsAskedTwiceAndKeepsTheDropFileSetting) {

@@ -20,6 +20,7 @@ ScreenModel busy_screen() {
       screen_put(s, row, col, static_cast<uint8_t>(row * 7 + col), static_cast<uint8_t>(row + col * 3));
   screen_move_cursor(s, 25, 80);
   s.cursor_visible = false;
+  s.hidden = true;  // the sysop has the local display off
   return s;
 }
 
@@ -32,6 +33,7 @@ TEST(WatchMessages, ScreenArrivesWhole) {
   EXPECT_EQ(got.row, 25);
   EXPECT_EQ(got.col, 80);
   EXPECT_FALSE(got.cursor_visible);
+  EXPECT_TRUE(got.hidden);
   EXPECT_NE(got.changes, before) << "a drawer must see that the screen changed";
 }
 
@@ -55,7 +57,7 @@ TEST(WatchMessages, MalformedScreenLeavesTheModelAlone) {
       {"row 26", with(1, 26)},
       {"column 0", with(2, 0)},
       {"column 81", with(2, 81)},
-      {"cursor neither shown nor hidden", with(3, 2)},
+      {"a flag beyond the cursor's and the display's", with(3, 4)},
   };
   for (const auto& c : cases) {
     ScreenModel s;

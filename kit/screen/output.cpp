@@ -21,7 +21,13 @@ std::string in_case(std::string_view text, TextCase text_case) {
   return out;
 }
 
-bool shown_locally(const Kit& kit) { return kit.session.local_display; }
+// An ANSI caller's new line from the bottom row of the text area. Two line ends fit a terminal of 24
+// rows only, and only with its cursor on row 23: instead the cursor goes down to the terminal's own
+// last row, whatever its height, one line feed scrolls the caller's screen by exactly the row the
+// local text area scrolls, and the cursor is placed back on row 23 where the kit's cursor is.
+std::string scroll_from_bottom_row() {
+  return esc_string + "[99B" + crlf_string + esc_string + "[" + std::to_string(last_text_row) + ";1f";
+}
 
 // Writes to the local console at the kit's cursor.
 void write_local(Kit& kit, std::string_view bytes) {
@@ -30,32 +36,51 @@ void write_local(Kit& kit, std::string_view bytes) {
   screen_write(s, bytes);
 }
 
-}  // namespace
+// The text in its case, with its colour sequences for an ANSI caller, and as plain text.
+struct ShownTexts {
+  std::string text;
+  std::string coloured;
+  std::string plain;
+};
 
-std::string output(Kit& kit, std::string_view text_as_given, const OutputOptions& options) {
+ShownTexts shown_texts(const Kit& kit, std::string_view text_as_given, const OutputOptions& options) {
   const int fore = (options.fore >= black && options.fore <= white) ? options.fore : white;
   const int back = (options.back >= black && options.back <= light_grey) ? options.back : black;
+  const bool colour_flag = kit.session.colour_flag;
+  ShownTexts t;
+  t.text = in_case(text_as_given, options.text_case);
+  t.coloured = colour_sequences(colour_flag, fore, back) + t.text;
+  if (options.blink) make_blink(t.coloured, colour_flag, fore, back);
+  t.plain = t.text;
+  if (options.markup) {
+    remove_prefixed_codes(t.plain);
+    if (!kit.screen.markup_suppressed) colour_pairs(t.coloured, t.plain, colour_flag, fore, back, options.blink);
+  }
+  return t;
+}
+
+}  // namespace
+
+int16_t centred_column(size_t length) {
+  const int n = screen_cols - static_cast<int>(length);
+  return static_cast<int16_t>(n >= 2 ? n / 2 : 1);
+}
+
+std::string plain_text(const Kit& kit, std::string_view text, const OutputOptions& options) {
+  return shown_texts(kit, text, options).plain;
+}
+
+std::string output(Kit& kit, std::string_view text_as_given, const OutputOptions& options) {
   const bool colour_flag = kit.session.colour_flag;
   ScreenState& scr = kit.screen;
 
   if (options.row != 0) scr.cursor_row = options.row;
   if (options.col != 0) scr.cursor_col = options.col;
-  std::string text = in_case(text_as_given, options.text_case);
-
-  std::string coloured = colour_sequences(colour_flag, fore, back) + text;
-  if (options.blink) make_blink(coloured, colour_flag, fore, back);
-  std::string plain = text;
-  if (options.markup) {
-    remove_prefixed_codes(plain);
-    if (!scr.markup_suppressed) colour_pairs(coloured, plain, colour_flag, fore, back, options.blink);
-  }
+  auto [text, coloured, plain] = shown_texts(kit, text_as_given, options);
 
   scr.cursor_row = std::clamp<int16_t>(scr.cursor_row, 1, last_text_row);
   scr.cursor_col = std::clamp<int16_t>(scr.cursor_col, 1, screen_cols);
-  if (options.centre && plain.size() <= 80) {
-    const int n = 80 - static_cast<int>(plain.size());
-    scr.cursor_col = static_cast<int16_t>(n >= 2 ? n / 2 : 1);
-  }
+  if (options.centre && plain.size() <= screen_cols) scr.cursor_col = centred_column(plain.size());
 
   std::string line;
   if (kit.session.ansi_flag) {
@@ -65,7 +90,7 @@ std::string output(Kit& kit, std::string_view text_as_given, const OutputOptions
     line = plain;
   }
 
-  if (shown_locally(kit)) write_local(kit, line);
+  write_local(kit, line);
   if (!kit.session.local_session) {
     if (options.beep) line.push_back('\a');
     send_to_caller(kit, line);
@@ -83,13 +108,16 @@ std::string output(Kit& kit, std::string_view text_as_given, const OutputOptions
 
 void new_line(Kit& kit, int16_t count) {
   if (count < 1) return;
+  const bool ansi = kit.session.ansi_flag;
   for (int i = 0; i < count; ++i) {
-    send_to_caller(kit, crlf_string);
-    if (shown_locally(kit)) screen_line_end(kit.os.screen());
+    const bool bottom = kit.screen.cursor_row >= last_text_row;
+    send_to_caller(kit, bottom && ansi ? scroll_from_bottom_row() : crlf_string);
+    screen_line_end(kit.os.screen());
     ++kit.screen.cursor_row;
     if (kit.screen.cursor_row > last_text_row) {
       kit.screen.cursor_row = last_text_row;
-      if (kit.input.last_input != "\r") send_to_caller(kit, crlf_string);
+      // A plain-text caller's text just runs on: they keep the second line end of old.
+      if (!ansi && kit.input.last_input != "\r") send_to_caller(kit, crlf_string);
     }
   }
   kit.screen.cursor_col = 1;
@@ -105,18 +133,17 @@ PcColour clear_screen(Kit& kit, PcColour back) {
   const std::string clearing = colour_sequences(kit.session.colour_flag, white, back) + esc_string + "[2J";
 
   send_to_caller(kit, kit.session.ansi_flag ? clearing : std::string("\f"));
-  if (shown_locally(kit)) {
-    ScreenModel& s = kit.os.screen();
-    screen_move_cursor(s, 1, 1);
-    if (kit.session.ansi_flag) {
-      screen_write(s, clearing + crlf_string);
-    } else {
-      // A background still below 0 clears to black, as its colour sequence does.
-      const int background = back >= 0 ? back : 0;
-      screen_fill_rows(s, 1, last_text_row, static_cast<uint8_t>((background << 4) | 0x07));
-      screen_move_cursor(s, 1, 1);
-    }
+  ScreenModel& s = kit.os.screen();
+  screen_move_cursor(s, 1, 1);
+  if (kit.session.ansi_flag) {
+    screen_write(s, clearing + crlf_string);
+  } else {
+    // A background still below 0 clears to black, as its colour sequence does.
+    const int background = back >= 0 ? back : 0;
+    screen_fill_rows(s, 1, last_text_row, static_cast<uint8_t>((background << 4) | 0x07));
   }
+  // Home, as the caller's cursor is: the status refresh puts it there too, but only when it draws.
+  screen_move_cursor(s, 1, 1);
   status_refresh(kit);
   return back;
 }
@@ -125,20 +152,18 @@ void clear_to_end_of_line(Kit& kit, const LineClearing& from) {
   const auto [row, col, back] = from;
   if (row < 1 || row > last_text_row || col < 1 || col > screen_cols) return;
   const std::string erase = colour_sequences(kit.session.colour_flag, white, back) + esc_string + "[0K";
-  if (shown_locally(kit)) {
-    // No line end after the erase: on row 23 it would scroll the local text area, which the
-    // caller's screen does not do, and the cursor is placed again below anyway.
-    ScreenModel& s = kit.os.screen();
-    screen_move_cursor(s, row, col);
-    screen_write(s, erase);
-  }
+  // No line end after the erase: on row 23 it would scroll the local text area, which the caller's
+  // screen does not do, and the cursor is placed again below anyway.
+  ScreenModel& s = kit.os.screen();
+  screen_move_cursor(s, row, col);
+  screen_write(s, erase);
   if (!kit.session.local_session) {
     output(kit, "", {.fore = black, .row = row, .col = col});
     // A plain-text caller's terminal would show the sequences as text: nothing is erased there.
     if (kit.session.ansi_flag) send_to_caller(kit, erase);
   }
   output(kit, "", {.fore = black, .row = kit.screen.cursor_row, .col = kit.screen.cursor_col});
-  screen_move_cursor(kit.os.screen(), kit.screen.cursor_row, kit.screen.cursor_col);
+  screen_move_cursor(s, kit.screen.cursor_row, kit.screen.cursor_col);
 }
 
 }  // namespace velmor

@@ -1,5 +1,7 @@
 // The output routine and its companions: every text the door shows goes to the sysop's local screen
-// and, with ANSI positioning and colour or as plain text, to the caller.
+// and, with ANSI positioning and colour or as plain text, to the caller. The local screen's cells
+// take every text also while the sysop has its display switched off, so that they always hold what
+// the caller sees (a chat or shell gives it back from them).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -28,6 +30,12 @@ struct OutputOptions {
 
 // Writes text on both sides and gives it back in the case it was written in.
 std::string output(Kit& kit, std::string_view text, const OutputOptions& options = {});
+
+// The text as a plain-text caller would get it from output with these options (codes removed).
+std::string plain_text(const Kit& kit, std::string_view text, const OutputOptions& options);
+
+// The column where output starts a centred text of this many characters (80 or fewer).
+int16_t centred_column(size_t length);
 
 // Clears the caller's screen and the local text area, homes the cursor and refreshes the status
 // lines. Gives the background it cleared to: `back` brought into 0..7.

@@ -4,6 +4,12 @@
 
 namespace velmor {
 
+void set_local_display(Kit& kit, bool on) {
+  kit.session.local_display = on;
+  kit.os.screen().hidden = !on;
+  ++kit.os.screen().changes;  // the terminal is drawn again, or blanked
+}
+
 CellPlace step_back(CellPlace from) {
   if (from.col > 1) {
     --from.col;

@@ -1,5 +1,5 @@
-// The small PC and DOS services of the kit's screen side: the local backspace, the DOS version and
-// the keyboard flush.
+// The small PC and DOS services of the kit's screen side: the local display switch, the local
+// backspace, the DOS version and the keyboard flush.
 #pragma once
 #include <cstdint>
 
@@ -12,6 +12,10 @@ struct CellPlace {
   int16_t row = 1;
   int16_t col = 1;
 };
+
+// Switches the local screen's display on or off (the session's flag with it). Its cells are kept up
+// to date either way; only the sysop's terminal stops showing them.
+void set_local_display(Kit& kit, bool on);
 
 // One place back: the last column of the row above from column 1; the top-left corner stays.
 CellPlace step_back(CellPlace from);

@@ -36,9 +36,7 @@ int32_t seconds_now(Kit& kit) { return seconds_since_midnight(kit.os.now()); }
 void backspace(Kit& kit, InputCall& call) {
   std::string& line = kit.input.last_input;
   if (!line.empty()) {
-    // Without the local display the kit's cursor still steps back: the caller's echo is placed from it.
-    const CellPlace erased =
-        kit.session.local_display ? local_backspace(kit) : step_back({kit.screen.cursor_row, kit.screen.cursor_col});
+    const CellPlace erased = local_backspace(kit);
     kit.screen.cursor_row = erased.row;
     kit.screen.cursor_col = erased.col;
     send_to_caller(kit, "\x08 \x08");

@@ -16,15 +16,11 @@ namespace {
 
 const std::string nul(1, '\0');
 
-bool shown_locally(const Kit& kit) { return kit.session.local_display; }
-
 void show_ansi_screen(Kit& kit, const std::vector<std::string>& lines) {
   std::string joined;
   for (const auto& l : lines) joined += l;
-  if (shown_locally(kit)) {
-    screen_write(kit.os.screen(), joined);
-    screen_line_end(kit.os.screen());
-  }
+  screen_write(kit.os.screen(), joined);
+  screen_line_end(kit.os.screen());
   send_to_caller(kit, joined + nul);
   kit.screen.cursor_row = static_cast<int16_t>(std::min<size_t>(lines.size(), 32767));
 }
@@ -32,11 +28,9 @@ void show_ansi_screen(Kit& kit, const std::vector<std::string>& lines) {
 void show_pages(Kit& kit, const std::vector<std::string>& lines) {
   int page_line = 1;
   for (const auto& l : lines) {
-    if (shown_locally(kit)) {
-      kit.os.screen().attr = 0x0F;
-      screen_write(kit.os.screen(), l);
-      screen_line_end(kit.os.screen());
-    }
+    kit.os.screen().attr = 0x0F;
+    screen_write(kit.os.screen(), l);
+    screen_line_end(kit.os.screen());
     send_to_caller(kit, l + nul + crlf_string);
     ++kit.screen.cursor_row;
     kit.screen.cursor_col = 1;

@@ -46,6 +46,7 @@ std::string number_as_printed(int n) { return (n < 0 ? "" : " ") + std::to_strin
 }  // namespace
 
 void error_banner(Kit& kit) {
+  kit.os.screen().hidden = false;  // the sysop sees a failure also with the local display off
   screen_clear(kit.os.screen());
   kit.os.local_beep();
   big_letters(kit, "ERROR!", {.fill = "#", .row = 8, .col = 20, .attr = blinking_white_on_red});

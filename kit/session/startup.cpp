@@ -70,6 +70,15 @@ void refuse_old_dos(Kit& kit) {
   throw ProgramExit{exit_failed};
 }
 
+// In a LOCAL session the sysop is the caller: without a local screen nobody could see or type, and
+// the door would only sit until the inactivity limit.
+void refuse_local_start_without_a_screen(Kit& kit) {
+  const std::string why = kit.os.screen_problem();
+  if (why.empty()) return;
+  kit.os.log_for_sysop("a LOCAL session needs the local screen, which is off (" + why + "): not serving");
+  throw ProgramExit{exit_failed};
+}
+
 void read_command_line(Kit& kit, std::string_view raw) {
   KitConfig& c = kit.config;
   c.command_line = command_tail(raw);
@@ -269,6 +278,7 @@ void kit_startup(Kit& kit, std::string_view raw_command_line) {
   const std::string config_name = line.substr(0, line.find(' '));
 
   if (contains(line, "LOCAL")) {
+    refuse_local_start_without_a_screen(kit);
     local_setup(kit);
     open_configuration_for_local_start(kit, config_name);
   } else {
@@ -286,6 +296,7 @@ void kit_startup(Kit& kit, std::string_view raw_command_line) {
   // sysop's session.
   const bool standard_handles = kit.config.fossil && !contains(line, "LOCAL");
   r.local_session = r.connect_speed == "LOCAL" && !standard_handles;
+  set_local_display(kit, r.local_display);
   status_refresh(kit);
   const ScreenModel& s = kit.os.screen();
   kit.screen.cursor_row = static_cast<int16_t>(s.row);

@@ -4,13 +4,14 @@
 #include "kit/screen/output.h"
 #include "kit/session/prompts.h"
 #include "kit/screen/status_lines.h"
+#include "kit/screen/video.h"
 #include "kit/session/caller_input.h"
 #include "kit/session/interruption.h"
 
 namespace velmor {
 void sysop_chat(Kit& kit) {
   const bool saved_display = kit.session.local_display;
-  kit.session.local_display = true;
+  set_local_display(kit, true);
   const Interruption saved = begin_interruption(kit);
   clear_screen(kit);
 
@@ -38,8 +39,7 @@ void sysop_chat(Kit& kit) {
   status_refresh(kit);
 
   kit.input.chat = false;
-  kit.session.local_display = saved_display;
-  if (!kit.session.local_display) screen_clear(kit.os.screen());
+  set_local_display(kit, saved_display);
   continue_prompt(kit);
   end_interruption(kit, saved);
 }

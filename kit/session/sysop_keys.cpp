@@ -1,15 +1,13 @@
 #include "kit/session/sysop_keys.h"
 
 #include "kit/screen/status_lines.h"
+#include "kit/screen/video.h"
 #include "kit/session/session_end.h"
 #include "kit/session/sysop_chat.h"
 #include "kit/session/sysop_shell.h"
 
 namespace velmor {
 namespace {
-
-constexpr uint8_t black_on_grey = 0x70;
-constexpr uint8_t grey_on_black = 0x07;
 
 // F3, F4 and F7: the toggle is always shown on the legend afterwards.
 void toggle_and_show_legend(Kit& kit, bool& flag) {
@@ -28,22 +26,10 @@ void toggle_sysop_instruction(Kit& kit, const char* instruction) {
 
 }  // namespace
 
+// The screen that comes back is the caller's as it stands now: its cells were kept while it was off.
 void toggle_local_display(Kit& kit) {
-  ScreenModel& s = kit.os.screen();
-  screen_set_window(s, 1, ScreenModel::rows);
-  if (!kit.session.local_display) {
-    kit.session.local_display = true;
-    screen_fill_rows(s, 24, 25, black_on_grey);
-    s.attr = grey_on_black;
-    screen_set_window(s, 1, last_text_row);
-    screen_move_cursor(s, 1, 1);
-    s.cursor_visible = true;
-    status_refresh(kit);
-  } else {
-    kit.session.local_display = false;
-    screen_clear(s);
-    s.cursor_visible = false;
-  }
+  set_local_display(kit, !kit.session.local_display);
+  if (kit.session.local_display) status_refresh(kit);
 }
 
 bool serve_sysop_key(Kit& kit) {

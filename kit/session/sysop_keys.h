@@ -29,7 +29,8 @@ constexpr int16_t down = static_cast<int16_t>(80 * 256);
 // (ESC during a chat, which leaves the ESC string in last input).
 bool serve_sysop_key(Kit& kit);
 
-// F9: switches the local display off (blank local screen, no status lines) or on again.
+// F9: switches the local display off (the sysop's terminal goes blank, while the local screen's cells
+// still follow the caller's screen) or on again (that screen as it stands, with the status lines).
 void toggle_local_display(Kit& kit);
 
 }  // namespace velmor

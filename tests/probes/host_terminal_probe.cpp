@@ -64,6 +64,7 @@ int run(const char* report_path) {
   while (std::chrono::steady_clock::now() < give_up) {
     const std::string key = host_read_key(*terminal);
     if (key.empty()) {
+      host_draw(*terminal, s);  // a resize of the terminal shows at once
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
       continue;
     }

@@ -5,6 +5,7 @@
 #include "door/door.h"
 #include "door/list_index.h"
 #include "kit/session/session_end.h"
+#include "support/caller_terminal.h"
 
 namespace velmor::test {
 namespace {
@@ -53,6 +54,11 @@ std::string KeyWatchingPlatform::local_read_key() {
   return key;
 }
 
+int KeyWatchingPlatform::line_read_char() {
+  if (line_data_waiting()) caller_key_moments.push_back({screen(), sent.size()});
+  return FakePlatform::line_read_char();
+}
+
 std::string index_bytes(const std::vector<IndexEntry>& entries) {
   using namespace list_index_layout;
   std::string out;
@@ -77,20 +83,18 @@ std::string door_sys_text(const std::string& com_port_text) {
   return out;
 }
 
-std::vector<Screen> caller_screens(const std::string& sent) {
+std::vector<Screen> caller_screens(const std::string& sent, int rows) {
   static const std::string clear = "\x1b[2J";
   std::vector<Screen> screens;
-  ScreenModel s;
+  ScreenModel s = empty_terminal(rows);
   size_t from = 0;
-  // A plain-text caller's terminal clears on a form feed, which the PC console would show as a glyph.
-  const auto next_clear = [&](size_t after) { return std::min(sent.find(clear, after), sent.find('\f', after)); };
+  const auto next_clear = [&](size_t after) { return std::min(sent.find(clear, after), sent.find(form_feed, after)); };
   for (size_t at = next_clear(0); at != std::string::npos; at = next_clear(at + 1)) {
-    screen_write(s, std::string_view(sent).substr(from, at - from));
+    replay(s, std::string_view(sent).substr(from, at - from));
     screens.push_back(picture(s));
-    if (sent[at] == '\f') s = ScreenModel{};
-    from = sent[at] == '\f' ? at + 1 : at;
+    from = at;
   }
-  screen_write(s, std::string_view(sent).substr(from));
+  replay(s, std::string_view(sent).substr(from));
   screens.push_back(picture(s));
   return screens;
 }

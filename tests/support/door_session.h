@@ -33,10 +33,10 @@ using Screen = std::vector<std::string>;
 // The local screen model's rows.
 Screen picture(const ScreenModel& s);
 
-// Replays the bytes sent to the caller on an 80 x 25 ANSI screen and takes a picture just before
-// every clear screen (ESC "[2J", or a form feed for a plain-text caller) and one at the end, so each
-// picture is one page as the caller last saw it.
-std::vector<Screen> caller_screens(const std::string& sent);
+// Replays the bytes sent to the caller on an ANSI terminal of 80 columns and this many rows, and takes
+// a picture just before every clear screen (ESC "[2J", or a form feed for a plain-text caller) and one
+// at the end, so each picture is one page as the caller last saw it.
+std::vector<Screen> caller_screens(const std::string& sent, int rows = ScreenModel::rows);
 
 // The rows of a screen that hold anything but blanks.
 std::vector<int> filled_rows(const Screen& screen);
@@ -50,11 +50,21 @@ std::vector<std::string> pages_of(const std::vector<Screen>& screens);
 // The text as the output routine centres it on an 80-column row (leading blanks included).
 std::string centred(const std::string& text);
 
+// The local screen as it stood when the door read a byte from the caller, and how many bytes the
+// caller had been sent by then: what both screens showed while the door waited.
+struct CallerKeyMoment {
+  ScreenModel local;
+  size_t sent_bytes = 0;
+};
+
 // The fake platform that also takes a picture of the local screen whenever a local key is taken, so a
-// local session, which sends nothing, can be followed page by page.
+// local session, which sends nothing, can be followed page by page; and the moment of every byte
+// read from the caller.
 struct KeyWatchingPlatform : FakePlatform {
   std::vector<Screen> local_screens;
+  std::vector<CallerKeyMoment> caller_key_moments;
   std::string local_read_key() override;
+  int line_read_char() override;
 };
 
 struct DoorSession {

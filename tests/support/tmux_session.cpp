@@ -7,9 +7,11 @@ namespace velmor::test {
 
 bool have_tmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
 
-TmuxSession::TmuxSession(const std::string& command, const std::string& session_name) : name(session_name) {
+TmuxSession::TmuxSession(const std::string& command, const std::string& session_name, PaneSize size)
+    : name(session_name) {
   // The pane stays when the program ends, so that its last words can be read.
-  tmux("new-session -d -s " + name + " -x 80 -y 25 \"" + command + "\" \\; set-option -g remain-on-exit on");
+  tmux("new-session -d -s " + name + " -x " + std::to_string(size.cols) + " -y " + std::to_string(size.rows) + " \"" +
+       command + "\" \\; set-option -g remain-on-exit on");
 }
 
 TmuxSession::~TmuxSession() { tmux("kill-server"); }

@@ -1,0 +1,33 @@
+#include "support/caller_terminal.h"
+
+namespace velmor::test {
+
+ScreenModel empty_terminal(int rows) {
+  ScreenModel s;
+  s.height = rows;
+  screen_set_window(s, 1, rows);
+  return s;
+}
+
+void replay(ScreenModel& terminal, std::string_view bytes) {
+  for (size_t from = 0;;) {
+    const size_t ff = bytes.find(form_feed, from);
+    screen_write(terminal, bytes.substr(from, ff == std::string_view::npos ? std::string_view::npos : ff - from));
+    if (ff == std::string_view::npos) return;
+    terminal = empty_terminal(terminal.height);
+    from = ff + 1;
+  }
+}
+
+bool looks_alike(Cell a, Cell b) {
+  const auto look = [](Cell c) { return c.ch == ' ' ? (c.attr & 0x70) : c.attr; };
+  return a.ch == b.ch && look(a) == look(b);
+}
+
+ScreenModel caller_terminal(std::string_view sent, int rows) {
+  ScreenModel s = empty_terminal(rows);
+  replay(s, sent);
+  return s;
+}
+
+}  // namespace velmor::test

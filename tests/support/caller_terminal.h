@@ -1,0 +1,26 @@
+// The caller's terminal in a test: the bytes sent to the caller replayed on an 80-column ANSI screen
+// of 24 or 25 rows, the way a terminal program shows them.
+#pragma once
+#include <string_view>
+
+#include "platform/screen_model.h"
+
+namespace velmor::test {
+
+// An empty terminal of this many rows (at most 25), the whole of it scrolling.
+ScreenModel empty_terminal(int rows);
+
+// A form feed clears a plain-text caller's terminal; the PC console would show it as a glyph.
+constexpr char form_feed = '\f';
+
+// Writes bytes on the terminal, a form feed clearing it.
+void replay(ScreenModel& terminal, std::string_view bytes);
+
+// Whether two cells look the same: the same character, and the same colours, of which a blank shows
+// only its background.
+bool looks_alike(Cell a, Cell b);
+
+// The terminal of this many rows after all of these bytes.
+ScreenModel caller_terminal(std::string_view sent, int rows = ScreenModel::rows);
+
+}  // namespace velmor::test
