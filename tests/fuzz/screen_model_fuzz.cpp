@@ -13,7 +13,7 @@ namespace {
 bool on_screen(int row, int col) { return row >= 1 && row <= ScreenModel::rows && col >= 1 && col <= ScreenModel::cols; }
 
 void require_in_range(const ScreenModel& s) {
-  fuzz::require(on_screen(s.row, s.col), "the cursor stays on the screen");
+  fuzz::require(on_screen(s.row, s.col) && s.row <= s.height, "the cursor stays on the rows in use");
   fuzz::require(s.window_top >= 1 && s.window_top <= s.window_bottom && s.window_bottom <= ScreenModel::rows,
                 "the text window stays a range of the screen's rows");
   fuzz::require(on_screen(s.saved_row, s.saved_col), "the saved cursor stays on the screen");
@@ -21,7 +21,7 @@ void require_in_range(const ScreenModel& s) {
 
 bool same_screen(const ScreenModel& a, const ScreenModel& b) {
   return a.cells == b.cells && a.row == b.row && a.col == b.col && a.window_top == b.window_top &&
-         a.window_bottom == b.window_bottom && a.attr == b.attr && a.cursor_visible == b.cursor_visible &&
+         a.window_bottom == b.window_bottom && a.height == b.height && a.attr == b.attr && a.cursor_visible == b.cursor_visible &&
          a.saved_row == b.saved_row && a.saved_col == b.saved_col && a.wrap_pending == b.wrap_pending &&
          a.parse == b.parse && a.params == b.params;
 }
@@ -39,6 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   const size_t cut = text.size() * cut_byte / 256;
 
   ScreenModel whole;
+  // The local screen's 25 rows, or a caller's terminal of 24 replayed on the model.
+  if (cut_byte % 2 == 1) whole.height = ScreenModel::rows - 1;
   screen_set_window(whole, top, bottom);
   require_in_range(whole);
   ScreenModel split = whole;

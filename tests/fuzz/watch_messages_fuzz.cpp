@@ -23,7 +23,7 @@ std::string screen_sized(std::string_view bytes) {
 
 bool same_screen(const ScreenModel& a, const ScreenModel& b) {
   return a.cells == b.cells && a.row == b.row && a.col == b.col && a.cursor_visible == b.cursor_visible &&
-         a.changes == b.changes;
+         a.hidden == b.hidden && a.changes == b.changes;
 }
 
 void check_screen(const std::string& packet) {
