@@ -11,17 +11,12 @@
 #include <cstdlib>
 
 #include "platform/command_interpreter.h"
+#include "platform/line_io.h"
 #include "platform/terminal_check.h"
 #include "platform/terminal_mode.h"
 
 namespace velmor {
 namespace {
-
-int64_t clock_ms(clockid_t clock) {
-  timespec ts{};
-  ::clock_gettime(clock, &ts);
-  return ts.tv_sec * int64_t{1000} + ts.tv_nsec / 1000000;
-}
 
 // True when the line is the terminal the local screen would be drawn on (VELMOR_COM1=/dev/tty under
 // a BBS that gives the door a pty): the sysop's screen must then never reach the caller.
@@ -188,7 +183,7 @@ LocalTime LinuxPlatform::now() {
                    local.tm_min,         std::min(local.tm_sec, 59),     static_cast<int>(ts.tv_nsec / 1000000)};
 }
 
-int64_t LinuxPlatform::monotonic_ms() { return clock_ms(CLOCK_MONOTONIC); }
+int64_t LinuxPlatform::monotonic_ms() { return monotonic_now_ms(); }
 
 // Sleeps in poll() on the hang-up signal's descriptor and on the line, so a SIGHUP or SIGTERM (even
 // one that came just before) or a caller who hangs up cuts the sleep short and the door can end at
