@@ -382,6 +382,8 @@ void list_page(const std::string& velmor, const std::string& examples, int round
     door_samples.push_back(answer_ms(v.peer, "1\r", page.size()));
     v.settle(50);
   }
+  v.peer.send("\r");  // back at the menu, so that the visit ends with its Q
+  v.peer.wait_for(menu_end, 5000);
   const double door = median(door_samples);
   const double floor = one_write_page_ms(page, rounds);
   std::printf("key to the last byte of a list page (%zu bytes): %.3f ms; one process writing them at once %.3f ms; "
@@ -418,15 +420,43 @@ int measure_headless(const std::string& velmor, const std::string& examples, dou
   return 0;
 }
 
-int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: %s <velmor binary> <examples folder>\n", argv[0]);
-    return 2;
+// The figures of the waits a caller feels, each against its floor (medians of five visits).
+void caller_waits(const std::string& velmor, const std::string& examples, double bare_us) {
+  const int runs = 5;
+  std::vector<double> answered, silent;
+  for (int i = 0; i < runs; ++i) {
+    answered.push_back(title_ms(velmor, examples, true));
+    silent.push_back(title_ms(velmor, examples, false));
   }
-  const std::string velmor = std::filesystem::absolute(argv[1]).string();
+  const double round_trip_ms = bare_us / 1000;
+  const double tries_ms = 2 * 2 * 18 * 10000.0 / 182;  // two tries of 2 seconds of 18 ticks each
+  const double title = median(answered);
+  std::printf("exec to the whole title screen, query answered at once: %.1f ms; pty round trip %.3f ms; "
+              "%.1f ms more (goal: at most 20)\n",
+              title, round_trip_ms, title - round_trip_ms);
+  const double never = median(silent);
+  std::printf("the same, query never answered: %.1f ms; the two tries' limits %.1f ms; ratio %.3f (goal: no worse "
+              "than 3962 ms)\n",
+              never, tries_ms, never / tries_ms);
+}
+
+void menu_start(const std::string& velmor, const std::string& examples) {
+  std::vector<double> small_index, large_index;
+  for (int i = 0; i < 7; ++i) {
+    small_index.push_back(menu_start_ms(velmor, examples, 12));
+    large_index.push_back(menu_start_ms(velmor, examples, 10000));
+  }
+  const double small = median(small_index), large = median(large_index);
+  std::printf("title key to the first menu page, 10,000-record index: %.2f ms; 12-record index %.2f ms; ratio %.2f "
+              "(goal: at most 3)\n",
+              large, small, large / small);
+}
+
+// The door waiting at its menu: exec to the first byte, processor time in 10 s, peak memory, echo.
+int waiting_door(const std::string& velmor, const std::string& examples, double bare_us) {
   Peer peer{open_pty(), open_pty(), {}};
   make_raw(peer.caller.slave);
-  const std::string dir = prepare(argv[2]);
+  const std::string dir = prepare(examples);
 
   const auto started = Clock::now();
   const pid_t door = start_door(velmor, dir, peer, false);
@@ -445,7 +475,6 @@ int main(int argc, char** argv) {
   while (ms_since(wait_start) < 10000) peer.pump(200);
   const double idle_cpu_ms = static_cast<double>(cpu_ns(door) - cpu_before) / 1e6;
 
-  const double bare_us = bare_echo_us(200);
   const double echo_us = door_echo_us(peer, 200);
   const long peak = peak_kib(door);
   const int status = quit(peer, door);
@@ -457,29 +486,25 @@ int main(int argc, char** argv) {
   std::printf("echo of a key: %.1f us (bare pty echo %.1f us, difference %.1f us)\n", echo_us, bare_us,
               echo_us - bare_us);
   std::printf("exit status after Q: %d\n", status);
+  return 0;
+}
 
-  const int runs = 5;
-  std::vector<double> answered, silent, small_index, large_index;
-  for (int i = 0; i < runs; ++i) {
-    answered.push_back(title_ms(velmor, argv[2], true));
-    silent.push_back(title_ms(velmor, argv[2], false));
-    small_index.push_back(menu_start_ms(velmor, argv[2], 12));
-    large_index.push_back(menu_start_ms(velmor, argv[2], 10000));
+int main(int argc, char** argv) {
+  const std::string only = argc == 4 ? argv[3] : "";
+  const std::vector<std::string> figures = {"waiting", "title", "list-page", "menu-start", "headless"};
+  if (argc < 3 || argc > 4 || (argc == 4 && std::find(figures.begin(), figures.end(), only) == figures.end())) {
+    std::fprintf(stderr, "usage: %s <velmor binary> <examples folder> [waiting|title|list-page|menu-start|headless]\n",
+                 argv[0]);
+    return 2;
   }
-  const double round_trip_ms = bare_us / 1000;
-  const double tries_ms = 2 * 2 * 18 * 10000.0 / 182;  // two tries of 2 seconds of 18 ticks each
-  const double title = median(answered);
-  std::printf("exec to the whole title screen, query answered at once: %.1f ms; pty round trip %.3f ms; "
-              "%.1f ms more (goal: at most 20)\n",
-              title, round_trip_ms, title - round_trip_ms);
-  const double never = median(silent);
-  std::printf("the same, query never answered: %.1f ms; the two tries' limits %.1f ms; ratio %.3f (goal: no worse "
-              "than 3962 ms)\n",
-              never, tries_ms, never / tries_ms);
-  list_page(velmor, argv[2], 21);
-  const double small = median(small_index), large = median(large_index);
-  std::printf("title key to the first menu page, 10,000-record index: %.2f ms; 12-record index %.2f ms; ratio %.2f "
-              "(goal: at most 3)\n",
-              large, small, large / small);
-  return measure_headless(velmor, argv[2], bare_us);
+  const std::string velmor = std::filesystem::absolute(argv[1]).string();
+  const std::string examples = argv[2];
+  const double bare_us = bare_echo_us(200);
+  const auto wanted = [&](const char* figure) { return only.empty() || only == figure; };
+  if (wanted("waiting") && waiting_door(velmor, examples, bare_us) != 0) return 1;
+  if (wanted("title")) caller_waits(velmor, examples, bare_us);
+  if (wanted("list-page")) list_page(velmor, examples, 21);
+  if (wanted("menu-start")) menu_start(velmor, examples);
+  if (wanted("headless")) return measure_headless(velmor, examples, bare_us);
+  return 0;
 }
