@@ -42,6 +42,6 @@ std::string tidy_list_line(std::string line);
 std::vector<std::string> list_line_rows(std::string line);
 
 // The menu entry line of entry k: its last three digits, " - ", the title, cut to 79 characters.
-std::string menu_entry_line(int k, const std::string& title);
+std::string menu_entry_line(int k, std::string_view title);
 
 }  // namespace velmor

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+#include <new>
 
 #include "platform/files.h"
 
@@ -15,37 +19,87 @@ void put_field(std::string& record, ListIndexField field, std::string_view value
   record.replace(field.offset, field.width, padded);
 }
 
-ListIndex load_list_index(const std::string& path) {
-  using namespace list_index_layout;
-  // Slots not read from the file hold zero bytes, like every entry of a fixed-width table.
-  const std::string no_name(file_name.width, '\0'), no_title(title.width, '\0');
-  ListIndex index;
-  index.names.push_back(no_name);
-  index.titles.push_back(no_title);
-  const auto take = [&index](std::string_view record) {
-    index.names.emplace_back(field_of(record, file_name));
-    index.titles.emplace_back(field_of(record, title));
-  };
+namespace {
 
-  // One open and one pass; every menu page then uses what was loaded.
+using namespace list_index_layout;
+
+constexpr ListIndexField kept_fields[] = {file_name, title};
+constexpr size_t fields_an_entry = std::size(kept_fields);
+
+// The field without the blanks that end it; eight at a time, as a title is mostly blanks.
+std::string_view without_end_blanks(std::string_view field) {
+  size_t n = field.size();
+  while (n >= 8 && std::memcmp(field.data() + n - 8, "        ", 8) == 0) n -= 8;
+  while (n > 0 && field[n - 1] == ' ') --n;
+  return field.substr(0, n);
+}
+
+void add_record(ListIndex& index, std::string_view record) {
+  for (const ListIndexField field : kept_fields) {
+    index.fields += without_end_blanks(field_of(record, field));
+    // Past 4 GB of names and titles the door is out of memory in any case.
+    if (index.fields.size() > UINT32_MAX) throw std::bad_alloc();
+    index.ends.push_back(static_cast<uint32_t>(index.fields.size()));
+  }
+}
+
+// Adds the whole records at the start of the bytes; what is left is less than a record.
+std::string_view add_whole_records(ListIndex& index, std::string_view bytes) {
+  for (; bytes.size() >= record_size; bytes.remove_prefix(record_size)) add_record(index, bytes.substr(0, record_size));
+  return bytes;
+}
+
+// The door has always read one record past the last whole one: the partial record, or none, with
+// zero bytes for what the file does not hold. It counts unless it starts with a zero byte.
+void finish(ListIndex& index, std::string_view partial, size_t length) {
+  std::string last(partial);
+  last.resize(record_size, '\0');
+  add_record(index, last);
+  const size_t whole = length / record_size;
+  index.entry_count = static_cast<int>(whole) + (last[0] != '\0' ? 1 : 0);
+  const auto slots = static_cast<size_t>(std::nearbyint(static_cast<double>(length) / record_size + 1)) + 1;
+  index.slot_count = std::max(slots, whole + 2);
+}
+
+std::string field_of_entry(const ListIndex& index, size_t k, size_t which) {
+  const size_t width = kept_fields[which].width;
+  const size_t at = (k - 1) * fields_an_entry + which;
+  if (k == 0 || at >= index.ends.size()) return std::string(width, '\0');
+  const size_t start = at == 0 ? 0 : index.ends[at - 1];
+  std::string field = index.fields.substr(start, index.ends[at] - start);
+  field.resize(width, ' ');
+  return field;
+}
+
+}  // namespace
+
+std::string entry_name(const ListIndex& index, size_t k) { return field_of_entry(index, k, 0); }
+
+std::string entry_title(const ListIndex& index, size_t k) { return field_of_entry(index, k, 1); }
+
+ListIndex list_index_of(std::string_view bytes) {
+  ListIndex index;
+  finish(index, add_whole_records(index, bytes), bytes.size());
+  return index;
+}
+
+ListIndex load_list_index(const std::string& path) {
+  ListIndex index;
   size_t length = 0;
   std::string partial;
-  read_records_in_one_pass(path, record_size, [&](std::string_view piece) {
+  // One open and one pass; every menu page then uses what was loaded.
+  read_records_in_one_pass(path, record_size, [&](std::string_view piece, size_t file_length) {
+    if (length == 0) {
+      // Room for the whole file at once: a large index is then not copied as it grows, and pages
+      // its blanks would have filled are never touched.
+      const size_t records = file_length / record_size + 1;
+      index.fields.reserve(records * (file_name.width + title.width));
+      index.ends.reserve(records * fields_an_entry);
+    }
     length += piece.size();
-    for (; piece.size() >= record_size; piece.remove_prefix(record_size)) take(piece.substr(0, record_size));
-    partial = piece;
+    partial = add_whole_records(index, piece);
   });
-  // The door has always read one record past the last whole one: a partial record, or none, with
-  // zero bytes for what the file does not hold.
-  partial.resize(record_size, '\0');
-  take(partial);
-  auto count = static_cast<int>(index.names.size()) - 1;
-  if (index.names[count][0] == '\0') --count;  // the zero-filled read beyond the end
-  index.entry_count = count;
-
-  const auto slots = static_cast<size_t>(std::nearbyint(static_cast<double>(length) / record_size + 1)) + 1;
-  index.names.resize(std::max(slots, index.names.size()), no_name);
-  index.titles.resize(std::max(slots, index.titles.size()), no_title);
+  finish(index, partial, length);
   return index;
 }
 

@@ -54,7 +54,7 @@ std::string tidy_list_line(std::string line) {
 
 void show_list(Kit& kit, const Door& door, int entry) {
   clear_screen(kit);
-  std::string name = door.index.names[entry];
+  std::string name(entry_name(door.index, static_cast<size_t>(entry)));
   name.erase(name.find_last_not_of(' ') + 1);
   // A damaged record must not open some other file: only a bare file name is taken.
   if (name.empty() || name.find_first_of(std::string("/\\\0", 3)) != std::string::npos)

@@ -115,7 +115,7 @@ void menu_run(Kit& kit, Door& door) {
   if (door.start_entry == 0) door.start_entry = 1;
   door.page_lines = 0;
   for (int k = door.start_entry; k <= door.index.entry_count; ++k) {
-    output(kit, menu_entry_line(k, door.index.titles[k]), {.newline = true, .centre = true, .markup = true});
+    output(kit, menu_entry_line(k, entry_title(door.index, static_cast<size_t>(k))), {.newline = true, .centre = true, .markup = true});
     if (++door.page_lines >= entries_per_page && choice_prompt(kit, door) == Choice::list_shown) return;
   }
   door.start_entry = 1;
@@ -124,9 +124,11 @@ void menu_run(Kit& kit, Door& door) {
 
 }  // namespace
 
-std::string menu_entry_line(int k, const std::string& title) {
+std::string menu_entry_line(int k, std::string_view title) {
   const std::string number = "   " + std::to_string(k);
-  return (number.substr(number.size() - 3) + " - " + title).substr(0, 79);
+  std::string line = number.substr(number.size() - 3) + " - ";
+  line += title;
+  return line.substr(0, 79);
 }
 
 void run_door(Kit& kit, std::string_view command_line) {

@@ -115,7 +115,7 @@ void check_lists(Findings& found, Kit& kit, const std::vector<std::string>& line
   const int entries = door.index.entry_count;
   int missing = 0;
   for (int k = 1; k <= entries; ++k) {
-    std::string name = door.index.names[static_cast<size_t>(k)];
+    std::string name(entry_name(door.index, static_cast<size_t>(k)));
     name.erase(name.find_last_not_of(' ') + 1);
     const std::string host = host_path_of(kit, door.data_path + name);
     try {

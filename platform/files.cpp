@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <memory>
 
 #include "platform/descriptor.h"
 #include "platform/endings.h"
@@ -75,16 +76,24 @@ std::string read_file(const std::string& path) {
 }
 
 void read_records_in_one_pass(const std::string& path, size_t record_size,
-                              const std::function<void(std::string_view)>& take) {
+                              const std::function<void(std::string_view piece, size_t file_length)>& take) {
   constexpr size_t piece_bytes = 64 * 1024;
   Fd f(open_for_records(path));
+  struct stat st{};
+  const size_t length = ::fstat(f.fd, &st) == 0 && st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
   const size_t piece = std::max<size_t>(1, piece_bytes / record_size) * record_size;
-  std::string bytes;
+  // One buffer for every piece, never cleared: each read only overwrites what it returns.
+  const auto buffer = std::make_unique_for_overwrite<char[]>(piece);
   for (bool more = true; more;) {
-    bytes.clear();
-    while (bytes.size() < piece && (more = read_more(f.fd, bytes, piece - bytes.size()))) {
+    size_t filled = 0;
+    while (filled < piece && more) {
+      const ssize_t n = ::read(f.fd, buffer.get() + filled, piece - filled);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) raise_errno(errno);
+      more = n > 0;
+      filled += static_cast<size_t>(n);
     }
-    take(bytes);
+    take(std::string_view(buffer.get(), filled), length);
   }
 }
 

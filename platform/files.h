@@ -43,9 +43,10 @@ Record read_record(const std::string& path, int64_t number, size_t size);
 void write_record(const std::string& path, int64_t number, std::string_view bytes);
 // Reads a file of records in one pass through one open, a missing file created empty: `take` gets
 // the bytes in order, in pieces of whole records of `record_size` bytes except for the last piece,
-// which ends with the file. Only a piece's worth of the file is held at a time.
+// which ends with the file, and with each piece the file's length when it was opened (to make room
+// for what is kept of it). Only a piece's worth of the file is held at a time.
 void read_records_in_one_pass(const std::string& path, size_t record_size,
-                              const std::function<void(std::string_view)>& take);
+                              const std::function<void(std::string_view piece, size_t file_length)>& take);
 // Length in bytes; a missing file is created empty and has length 0.
 int64_t file_length_creating(const std::string& path);
 

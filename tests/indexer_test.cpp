@@ -324,9 +324,9 @@ TEST_F(IndexBuilderRun, DoorLoadsTheBuiltIndexWithTheSameEntriesInTheSameOrder) 
   ASSERT_EQ(loaded.entry_count, 4);
   const std::vector<std::pair<std::string, std::string>> expected = {
       {"OLD.LST", "OLD LIST"}, {"B.LST", "TOP TEN SYSOPS"}, {"LIST01.A", "TOP TEN MODEMS"}, {"TT0512.95", "TOP TEN SIGNS"}};
-  for (int k = 1; k <= loaded.entry_count; ++k) {
-    EXPECT_EQ(loaded.names[k], padded(expected[k - 1].first, 12)) << k;
-    EXPECT_EQ(loaded.titles[k], padded(expected[k - 1].second, 80)) << k;
+  for (size_t k = 1; k <= expected.size(); ++k) {
+    EXPECT_EQ(entry_name(loaded, k), padded(expected[k - 1].first, 12)) << k;
+    EXPECT_EQ(entry_title(loaded, k), padded(expected[k - 1].second, 80)) << k;
   }
 }
 

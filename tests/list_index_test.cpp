@@ -42,8 +42,8 @@ std::string records(int n) {
 }
 
 void expect_zero_slot(const ListIndex& index, size_t k) {
-  EXPECT_EQ(index.names[k], std::string(12, '\0'));
-  EXPECT_EQ(index.titles[k], std::string(80, '\0'));
+  EXPECT_EQ(entry_name(index, k), std::string(12, '\0'));
+  EXPECT_EQ(entry_title(index, k), std::string(80, '\0'));
 }
 
 TEST_F(ListIndexTest, MissingFileIsCreatedEmpty) {
@@ -51,8 +51,7 @@ TEST_F(ListIndexTest, MissingFileIsCreatedEmpty) {
   EXPECT_EQ(index.entry_count, 0);
   ASSERT_TRUE(fs::exists(path));
   EXPECT_EQ(fs::file_size(path), 0u);
-  ASSERT_EQ(index.names.size(), 2u);
-  ASSERT_EQ(index.titles.size(), 2u);
+  ASSERT_EQ(index.slot_count, 2u);
   expect_zero_slot(index, 1);
 }
 
@@ -60,7 +59,7 @@ TEST_F(ListIndexTest, EmptyFileHasNoEntries) {
   write_index("");
   const ListIndex index = load_list_index(path);
   EXPECT_EQ(index.entry_count, 0);
-  ASSERT_EQ(index.names.size(), 2u);
+  ASSERT_EQ(index.slot_count, 2u);
   expect_zero_slot(index, 1);
 }
 
@@ -69,11 +68,10 @@ TEST_F(ListIndexTest, WholeRecordsGiveOneEntryEach) {
     write_index(records(n));
     const ListIndex index = load_list_index(path);
     EXPECT_EQ(index.entry_count, n);
-    ASSERT_EQ(index.names.size(), static_cast<size_t>(n + 2));
-    ASSERT_EQ(index.titles.size(), static_cast<size_t>(n + 2));
+    ASSERT_EQ(index.slot_count, static_cast<size_t>(n + 2));
     for (int k = 1; k <= n; ++k) {
-      EXPECT_EQ(index.names[k], "TT05" + std::to_string(10 + k) + ".95   ");
-      EXPECT_EQ(index.titles[k], "TOP TEN LIST " + std::to_string(k) + std::string(80 - 14, ' '));
+      EXPECT_EQ(entry_name(index, k), "TT05" + std::to_string(10 + k) + ".95   ");
+      EXPECT_EQ(entry_title(index, k), "TOP TEN LIST " + std::to_string(k) + std::string(80 - 14, ' '));
     }
     expect_zero_slot(index, n + 1);
   }
@@ -85,10 +83,10 @@ TEST_F(ListIndexTest, PartialRecordCountsWithZeroBytesForTheRest) {
   write_index(records(n) + partial);
   const ListIndex index = load_list_index(path);
   EXPECT_EQ(index.entry_count, n + 1);
-  EXPECT_EQ(index.names[n + 1], partial.substr(0, 12));
-  EXPECT_EQ(index.titles[n + 1], partial.substr(16, 80));
-  EXPECT_EQ(index.names[n], record(n).substr(0, 12));
-  ASSERT_EQ(index.names.size(), static_cast<size_t>(n + 3));  // 452 / 176 + 1 rounds up to 4
+  EXPECT_EQ(entry_name(index, n + 1), partial.substr(0, 12));
+  EXPECT_EQ(entry_title(index, n + 1), partial.substr(16, 80));
+  EXPECT_EQ(entry_name(index, n), record(n).substr(0, 12));
+  ASSERT_EQ(index.slot_count, static_cast<size_t>(n + 3));  // 452 / 176 + 1 rounds up to 4
   expect_zero_slot(index, 0);
   expect_zero_slot(index, n + 2);
 }
@@ -102,9 +100,9 @@ TEST_F(ListIndexTest, PartialRecordShorterThanItsFieldsIsZeroFilled) {
       std::string bytes = partial;
       bytes.resize(record_size, '\0');
       EXPECT_EQ(index.entry_count, n + 1) << length;
-      ASSERT_GE(index.names.size(), static_cast<size_t>(n + 2));
-      EXPECT_EQ(index.names[n + 1], bytes.substr(0, 12)) << length;
-      EXPECT_EQ(index.titles[n + 1], bytes.substr(16, 80)) << length;
+      ASSERT_GE(index.slot_count, static_cast<size_t>(n + 2));
+      EXPECT_EQ(entry_name(index, n + 1), bytes.substr(0, 12)) << length;
+      EXPECT_EQ(entry_title(index, n + 1), bytes.substr(16, 80)) << length;
     }
   }
 }
@@ -122,7 +120,7 @@ TEST_F(ListIndexTest, WholeRecordStartingWithAZeroByteStillCounts) {
   write_index(record(1) + last);
   const ListIndex index = load_list_index(path);
   EXPECT_EQ(index.entry_count, 2);
-  EXPECT_EQ(index.names[2][0], '\0');
+  EXPECT_EQ(entry_name(index, 2)[0], '\0');
 }
 
 }  // namespace

@@ -94,9 +94,10 @@ struct ShowList : ::testing::Test {
     kit.session.door_start_minute = static_cast<int16_t>(os.now().hour * 60 + os.now().minute);
     screen_set_window(os.screen(), 1, 23);
     door.data_path = "C:\\";
-    door.index.entry_count = 1;
-    door.index.names = {std::string(12, '\0'), "LIST.TXT    ", std::string(12, '\0')};
-    door.index.titles = {std::string(80, '\0'), "A LIST" + std::string(74, ' '), std::string(80, '\0')};
+    std::string record(list_index_layout::record_size, ' ');
+    put_field(record, list_index_layout::file_name, "LIST.TXT");
+    put_field(record, list_index_layout::title, "A LIST");
+    door.index = list_index_of(record);
   }
 
   // Shows the file as entry 1 and answers the continue prompt; the bytes sent.
@@ -271,7 +272,9 @@ class ShowListBadName : public ShowList, public ::testing::WithParamInterface<st
 TEST_P(ShowListBadName, IsABadFileName) {
   dir.write("LISTS/IN.TXT", "Inner\r\n");
   dir.write("A", "A file\r\n");
-  door.index.names[1] = GetParam();
+  std::string record(list_index_layout::record_size, ' ');
+  put_field(record, list_index_layout::file_name, GetParam());
+  door.index = list_index_of(record);
   os.caller_sends(0, "\r");
   try {
     show_list(kit, door, 1);

@@ -1,5 +1,5 @@
 // The list index loader on any file: every whole record is an entry, a partial last record is one
-// more unless its first byte is a zero byte, and the tables hold every entry with the slot past it.
+// more unless its first byte is a zero byte, and every slot up to the one past the last entry reads as its record.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -22,15 +22,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   const bool partial_counts = file.size() % record_size != 0 && file[whole * record_size] != '\0';
   fuzz::require(index.entry_count == static_cast<int>(whole + (partial_counts ? 1 : 0)),
                 "the entry count follows the partial-record rule");
-  fuzz::require(index.names.size() == index.titles.size() && index.names.size() > whole + 1,
-                "the tables reach one slot past the last entry");
-  for (size_t k = 1; k < index.names.size(); ++k) {
-    fuzz::require(index.names[k].size() == file_name.width && index.titles[k].size() == title.width,
+  fuzz::require(index.slot_count > whole + 1, "the slots reach one past the last entry");
+  for (size_t k = 1; k < index.slot_count; ++k) {
+    fuzz::require(entry_name(index, k).size() == file_name.width && entry_title(index, k).size() == title.width,
                   "every slot holds a whole name and title");
     // What the file holds at the entry's record, zero bytes past its end.
     std::string record(file.substr(std::min(file.size(), (k - 1) * record_size), record_size));
     record.resize(record_size, '\0');
-    fuzz::require(index.names[k] == field_of(record, file_name) && index.titles[k] == field_of(record, title),
+    fuzz::require(entry_name(index, k) == field_of(record, file_name) && entry_title(index, k) == field_of(record, title),
                   "each entry holds its record's name and title");
   }
   return 0;
