@@ -338,6 +338,11 @@ double answer_ms(Peer& peer, const std::string& key, size_t expected) {
   return ms_since(t);
 }
 
+// How long the door has been quiet when a measured key comes. The floor gets its keys after the same
+// pause: a processor that has been idle that long takes longer to wake than one kept busy by keys
+// in a row, and only the same pause compares the two.
+constexpr int quiet_before_key_ms = 100;
+
 // A process on a bare pty that writes the page at once for every key it reads.
 double one_write_page_ms(const std::string& page, int rounds) {
   Peer peer{open_pty(), open_pty(), {}};
@@ -351,7 +356,10 @@ double one_write_page_ms(const std::string& page, int rounds) {
   }
   usleep(100000);
   std::vector<double> samples;
-  for (int i = 0; i < rounds; ++i) samples.push_back(answer_ms(peer, "x", page.size()));
+  for (int i = 0; i < rounds; ++i) {
+    usleep(quiet_before_key_ms * 1000);
+    samples.push_back(answer_ms(peer, "x", page.size()));
+  }
   kill(pid, SIGKILL);
   waitpid(pid, nullptr, 0);
   close(peer.caller.master);
@@ -378,7 +386,7 @@ void list_page(const std::string& velmor, const std::string& examples, int round
   for (int i = 0; i < rounds; ++i) {
     v.peer.send("\r");
     v.peer.wait_for(menu_end, 5000);
-    v.settle(100);
+    v.settle(quiet_before_key_ms);
     door_samples.push_back(answer_ms(v.peer, "1\r", page.size()));
     v.settle(50);
   }
