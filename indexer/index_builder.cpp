@@ -5,7 +5,6 @@
 
 #include "indexer/index_view.h"
 #include "indexer/list_name.h"
-#include "indexer/list_record.h"
 #include "kit/text/string_functions.h"
 #include "platform/endings.h"
 #include "platform/error_table.h"
@@ -14,45 +13,37 @@
 namespace velmor {
 namespace {
 
-struct ListLines {
-  std::string first;
-  std::string second;
+// What the scan made of one list file: its two lines, or what is said instead of a record.
+struct ListTaken {
+  std::string first = {}, second = {};  // the lines, when nothing is said
+  std::string said = {};    // a notice or an error line, with its line end
+  bool unreadable = false;  // `said` is an error: the file could not be read
 };
+
+// Why the door could not open the list file by the name its record would hold, or nothing.
+std::optional<std::string> name_refusal(const std::string& name, NamesSeen& seen) {
+  if (std::optional<std::string> reason = name_unfit_for_record(name)) return reason;
+  if (const std::optional<std::string> twin = earlier_case_twin(seen, name))
+    return "the name differs from " + *twin + " only in case, and the door would open " + *twin + " for it";
+  return std::nullopt;
+}
 
 std::string path_in(const std::string& dir, const std::string& name) {
   if (dir.empty() || dir.back() == '/') return dir + name;
   return dir + "/" + name;
 }
 
-// True when the door could open the list file by the name its record would hold; else the reason is
-// reported and the file gets no record.
-bool name_fits(const std::string& name, NamesSeen& seen, const BuildReports& reports) {
-  std::optional<std::string> reason = name_unfit_for_record(name);
-  if (!reason) {
-    if (const std::optional<std::string> twin = earlier_case_twin(seen, name))
-      reason = "the name differs from " + *twin + " only in case, and the door would open " + *twin + " for it";
-  }
-  if (!reason) return true;
-  reports.notices << "Skipped " << name << ": " << *reason << '\n';
-  return false;
-}
-
-// The first two lines of a list file, or nothing when the file gets no record; the reason is reported.
-std::optional<ListLines> read_list_lines(const std::string& dir, const std::string& name, const BuildReports& reports,
-                                         BuildOutcome& outcome) {
+ListTaken take_list(const std::string& dir, const std::string& name, NamesSeen& seen) {
+  if (const std::optional<std::string> reason = name_refusal(name, seen))
+    return {.said = "Skipped " + name + ": " + *reason + "\n"};
   std::vector<std::string> lines;
   try {
     lines = split_lines(read_file_start(path_in(dir, name), 2), 2);
   } catch (const RunTimeFailure& failure) {
-    reports.errors << "velidx: cannot read " << name << ": " << error_text(failure.number) << '\n';
-    ++outcome.unreadable;
-    return std::nullopt;
+    return {.said = "velidx: cannot read " + name + ": " + error_text(failure.number) + "\n", .unreadable = true};
   }
-  if (lines.size() < 2) {
-    reports.notices << "Skipped " << name << ": a list file needs a title line and a second line\n";
-    return std::nullopt;
-  }
-  return ListLines{lines[0], trim_blanks(lines[1])};
+  if (lines.size() < 2) return {.said = "Skipped " + name + ": a list file needs a title line and a second line\n"};
+  return {.first = lines[0], .second = lines[1]};
 }
 
 // Reports a failure of the index; the run stops, as later records could not be written either.
@@ -60,6 +51,22 @@ void report_index_failure(const std::string& what, const std::string& index_path
                           const BuildReports& reports, BuildOutcome& outcome) {
   reports.errors << "velidx: cannot " << what << ' ' << index_path << ": " << error_text(failure.number) << '\n';
   outcome.index_failed = true;
+}
+
+// Writes the records added since the last write; false, with the failure reported, when not all
+// of them could be written. The run writes them before it says anything else and at its end, so
+// that what it says is what it would say with each record written as it is found: a write that
+// fails is the last thing said, and no list after the failed record is spoken of.
+bool records_written(std::optional<IndexView>& index, const std::string& index_path, const BuildReports& reports,
+                     BuildOutcome& outcome) {
+  if (!index) return true;
+  try {
+    write_new_records(*index);
+  } catch (const RunTimeFailure& failure) {
+    report_index_failure("write to", index_path, failure, reports, outcome);
+  }
+  outcome.appended = static_cast<int>(index->written - index->loaded);
+  return !outcome.index_failed;
 }
 
 }  // namespace
@@ -85,28 +92,26 @@ BuildOutcome build_index(const std::string& list_dir, const std::string& index_p
   seen.first_by_upper_case.reserve(names.size());
   std::optional<IndexView> index;
   for (const std::string& name : names) {
-    if (!name_fits(name, seen, reports)) continue;
-    const std::optional<ListLines> lines = read_list_lines(list_dir, name, reports, outcome);
-    if (!lines) continue;
+    const ListTaken list = take_list(list_dir, name, seen);
+    if (!list.said.empty()) {
+      if (!records_written(index, index_path, reports, outcome)) return outcome;
+      (list.unreadable ? reports.errors : reports.notices) << list.said;
+      outcome.unreadable += list.unreadable ? 1 : 0;
+      continue;
+    }
     ++outcome.read;
     try {
       if (!index) {
         index = load_index_view(index_path, say_waiting);
-        index->titles.reserve(index->titles.size() + names.size());  // room for every list of the scan
+        reserve_titles(index->titles, index->loaded + names.size());  // room for every list of the scan
       }
     } catch (const RunTimeFailure& failure) {
       report_index_failure("open", index_path, failure, reports, outcome);
       return outcome;
     }
-    if (holds_title(*index, title_as_stored(lines->first))) continue;
-    try {
-      append_record(*index, list_record(name, lines->first, lines->second));
-    } catch (const RunTimeFailure& failure) {
-      report_index_failure("write to", index_path, failure, reports, outcome);
-      return outcome;
-    }
-    ++outcome.appended;
+    add_list(*index, name, list.first, list.second);
   }
+  if (!records_written(index, index_path, reports, outcome)) return outcome;
   reports.notices << outcome.read << (outcome.read == 1 ? " list" : " lists") << " read, " << outcome.appended
                   << " new\n";
   return outcome;

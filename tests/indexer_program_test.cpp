@@ -127,6 +127,34 @@ TEST_F(IndexerProgram, RecordThatDoesNotFitUnderTheFileSizeLimitLeavesNothingOfI
   }
 }
 
+// The records of a run go to the index together, yet the run says what it would say with each
+// written as soon as it was found: nothing about a list after the one whose record did not fit.
+TEST_F(IndexerProgram, RunSaysNothingOfTheListsAfterTheRecordThatDidNotFit) {
+  write_list("a.lst", "Title of a.lst");
+  write_list("b.lst", "Title of b.lst");
+  write_file(lists() / "c.lst", "Only a title\r\n");
+  write_list("d.lst", "Title of d.lst");
+  struct SaidCase {
+    const char* label;
+    int64_t limit;  // the file-size limit in bytes
+    std::string out;
+    std::string after;  // the index after the run
+  };
+  const std::vector<SaidCase> cases = {
+      {"inside the record of b, before c", 176 + 100, "", new_records({"a.lst"})},
+      {"inside the record of d, after c", 2 * 176 + 100,
+       "Skipped c.lst: a list file needs a title line and a second line\n", new_records({"a.lst", "b.lst"})},
+  };
+  for (const SaidCase& c : cases) {
+    fs::remove(index_path());
+    const ProgramRun r = run({.args = {lists().string()}, .file_size_limit = c.limit});
+    EXPECT_EQ(r.status, 2) << c.label;
+    EXPECT_EQ(r.out, c.out) << c.label;
+    EXPECT_EQ(r.err, "velidx: cannot write to tentrix.idx: Disk Full\n") << c.label;
+    EXPECT_EQ(index_bytes(), c.after) << c.label;
+  }
+}
+
 // A small file system of its own mounted on a folder for one test, where the test may mount one.
 struct SmallFileSystem {
   std::string dir;

@@ -77,13 +77,6 @@ TEST(ListRecordTitle, IsTheTitleFieldWithoutBlanksAtEitherEnd) {
   EXPECT_EQ(record_title(list_record("A.B", std::string(78, 'a') + "   z", "")), std::string(78, 'A'));
 }
 
-// The duplicate test's title, found from the first line alone, is the one the record would hold.
-TEST(ListRecordTitle, IsKnownBeforeTheRecordIsMade) {
-  for (const std::string& first : {std::string("   Top Ten Signs   "), hundred + "   ", std::string(78, 'a') + "   z",
-                                   std::string(), std::string("   "), std::string("\tcaf\x82 \t"), std::string(90, ' ') + "x"})
-    EXPECT_EQ(title_as_stored(first), record_title(list_record("A.B", first, ""))) << first;
-}
-
 // ---- the command line ----
 
 TEST(IndexerDataPath, IsTheCommandLineTrimmedUpperCasedEndingInBackslash) {
