@@ -1,21 +1,21 @@
 #include "indexer/index_builder.h"
 
 #include <optional>
-#include <vector>
 
 #include "indexer/index_view.h"
+#include "indexer/list_folder.h"
+#include "indexer/list_lines.h"
 #include "indexer/list_name.h"
 #include "kit/text/string_functions.h"
 #include "platform/endings.h"
 #include "platform/error_table.h"
-#include "platform/files.h"
 
 namespace velmor {
 namespace {
 
 // What the scan made of one list file: its two lines, or what is said instead of a record.
 struct ListTaken {
-  std::string first = {}, second = {};  // the lines, when nothing is said
+  ListLines lines = {};     // views into the folder's buffer, when nothing is said
   std::string said = {};    // a notice or an error line, with its line end
   bool unreadable = false;  // `said` is an error: the file could not be read
 };
@@ -28,22 +28,17 @@ std::optional<std::string> name_refusal(const std::string& name, NamesSeen& seen
   return std::nullopt;
 }
 
-std::string path_in(const std::string& dir, const std::string& name) {
-  if (dir.empty() || dir.back() == '/') return dir + name;
-  return dir + "/" + name;
-}
-
-ListTaken take_list(const std::string& dir, const std::string& name, NamesSeen& seen) {
+ListTaken take_list(ListFolder& folder, const std::string& name, NamesSeen& seen) {
   if (const std::optional<std::string> reason = name_refusal(name, seen))
     return {.said = "Skipped " + name + ": " + *reason + "\n"};
-  std::vector<std::string> lines;
+  std::optional<ListLines> lines;
   try {
-    lines = split_lines(read_file_start(path_in(dir, name), 2), 2);
+    lines = first_two_lines(read_list_start(folder, name));
   } catch (const RunTimeFailure& failure) {
     return {.said = "velidx: cannot read " + name + ": " + error_text(failure.number) + "\n", .unreadable = true};
   }
-  if (lines.size() < 2) return {.said = "Skipped " + name + ": a list file needs a title line and a second line\n"};
-  return {.first = lines[0], .second = lines[1]};
+  if (!lines) return {.said = "Skipped " + name + ": a list file needs a title line and a second line\n"};
+  return {.lines = *lines};
 }
 
 // Reports a failure of the index; the run stops, as later records could not be written either.
@@ -79,8 +74,8 @@ std::string data_path_from_command_line(std::string_view command_line) {
 
 BuildOutcome build_index(const std::string& list_dir, const std::string& index_path, const BuildReports& reports) {
   BuildOutcome outcome;
-  const std::vector<std::string> names = list_directory(list_dir);
-  if (names.empty()) {
+  ListFolder folder = open_list_folder(list_dir);
+  if (folder.names.empty()) {
     reports.errors << "velidx: no list files in " << list_dir << '\n';
     outcome.no_list_files = true;
     return outcome;
@@ -89,10 +84,10 @@ BuildOutcome build_index(const std::string& list_dir, const std::string& index_p
     reports.notices << "Waiting for " << index_path << ": another run of velidx is using it" << std::endl;
   };
   NamesSeen seen;
-  seen.first_by_upper_case.reserve(names.size());
+  seen.first_by_upper_case.reserve(folder.names.size());
   std::optional<IndexView> index;
-  for (const std::string& name : names) {
-    const ListTaken list = take_list(list_dir, name, seen);
+  for (const std::string& name : folder.names) {
+    const ListTaken list = take_list(folder, name, seen);
     if (!list.said.empty()) {
       if (!records_written(index, index_path, reports, outcome)) return outcome;
       (list.unreadable ? reports.errors : reports.notices) << list.said;
@@ -103,13 +98,13 @@ BuildOutcome build_index(const std::string& list_dir, const std::string& index_p
     try {
       if (!index) {
         index = load_index_view(index_path, say_waiting);
-        reserve_titles(index->titles, index->loaded + names.size());  // room for every list of the scan
+        reserve_titles(index->titles, index->loaded + folder.names.size());  // room for every list of the scan
       }
     } catch (const RunTimeFailure& failure) {
       report_index_failure("open", index_path, failure, reports, outcome);
       return outcome;
     }
-    add_list(*index, name, list.first, list.second);
+    add_list(*index, name, list.lines.first, list.lines.second);
   }
   if (!records_written(index, index_path, reports, outcome)) return outcome;
   reports.notices << outcome.read << (outcome.read == 1 ? " list" : " lists") << " read, " << outcome.appended

@@ -1,16 +1,21 @@
 // The index builder inside the test process: the record of one list file, the data path, and runs
 // over a folder of lists, with the index's bytes checked.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "door/list_index.h"
 #include "indexer/index_builder.h"
+#include "indexer/list_folder.h"
+#include "indexer/list_lines.h"
 #include "indexer/list_record.h"
 #include "kit/text/string_functions.h"
 #include "platform/dos_path.h"
+#include "platform/endings.h"
 #include "platform/files.h"
 #include "support/indexer_run.h"
 
@@ -75,6 +80,68 @@ TEST(ListRecordTitle, IsTheTitleFieldWithoutBlanksAtEitherEnd) {
             "THE TEN BEST REASONS TO KEEP A MODEM: " + std::string(42, 'X'));
   // A cut that ends in blanks leaves them out of the compared title.
   EXPECT_EQ(record_title(list_record("A.B", std::string(78, 'a') + "   z", "")), std::string(78, 'A'));
+}
+
+// ---- the lines of a list file ----
+
+// The builder's two lines are the first two that split_lines gives for the same start of a file.
+TEST(ListLinesOfAFile, AreTheFirstTwoThatSplitLinesGives) {
+  const std::vector<std::string> starts = {
+      "Title\r\nSecond\r\nrest\r\n", "Title\nSecond\n", "Title\rSecond\r", "Title\r\nSecond",
+      "Title\n\r\nrest",                 "\r\n\r\n",           "Title\rSecond\r\n",      "Title\r\r\n",
+      "Title\x1a\r\nSecond\r\n",         "Title\r\nSec\x1aond\r\n", "Title\r\n\x1aSecond\r\n", "Only a title\r\n",
+      "Only a title",                     "",                     "\x1a",                     "\n"};
+  for (const std::string& start : starts) {
+    const std::vector<std::string> split = split_lines(start, 2);
+    const std::optional<ListLines> lines = first_two_lines(start);
+    ASSERT_EQ(lines.has_value(), split.size() == 2) << '"' << start << '"';
+    if (!lines) continue;
+    EXPECT_EQ(lines->first, split[0]) << '"' << start << '"';
+    EXPECT_EQ(lines->second, split[1]) << '"' << start << '"';
+  }
+}
+
+// ---- the folder of lists ----
+
+// Read relative to the folder held open and into its one buffer, each start is what read_file_start
+// gives for the file's path: through the second line end, in the same blocks, and no further.
+TEST_F(IndexBuilderRun, ListStartsAreWhatReadFileStartGivesForThePath) {
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {"a.lst", "Title\r\nSecond\r\n1. The first\r\n"},
+      {"b.lst", std::string(5000, 'x') + "\r\n" + std::string(3000, 'y') + "\r\n" + std::string(20000, 'z')},
+      {"c.lst", std::string(4095, 's') + "\r\nFive\r\n"},
+      {"d.lst", std::string(9000, 'n')},
+      {"e.lst", ""},
+      {"f.lst", "Short\r\n"},
+  };
+  for (const auto& [name, bytes] : files) write_file(lists() / name, bytes);
+  ListFolder folder = open_list_folder(lists().string());
+  ASSERT_EQ(folder.names.size(), files.size());
+  for (const auto& [name, bytes] : files)
+    EXPECT_EQ(read_list_start(folder, name), read_file_start((lists() / name).string(), 2)) << name;
+  EXPECT_LT(read_list_start(folder, "b.lst").size(), files[1].second.size());
+}
+
+// No name opens anything but a regular file, and none waits: a FIFO or folder put under a listed
+// name after the search is "Path/File access error", a file gone since is "File not found".
+TEST_F(IndexBuilderRun, ListStartOfAnythingButARegularFileIsAFailure) {
+  write_list("a.lst", "Alpha");
+  ListFolder folder = open_list_folder(lists().string());
+  ASSERT_EQ(::mkfifo((lists() / "fifo.lst").c_str(), 0666), 0);
+  fs::create_directory(lists() / "folder.lst");
+  const std::vector<std::pair<std::string, int16_t>> cases = {
+      {"fifo.lst", error_number::path_file_access},
+      {"folder.lst", error_number::path_file_access},
+      {"gone.lst", error_number::file_not_found},
+  };
+  for (const auto& [name, number] : cases) {
+    try {
+      read_list_start(folder, name);
+      ADD_FAILURE() << name << " was read";
+    } catch (const RunTimeFailure& failure) {
+      EXPECT_EQ(failure.number, number) << name;
+    }
+  }
 }
 
 // ---- the command line ----
