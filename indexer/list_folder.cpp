@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "indexer/list_lines.h"
 #include "platform/endings.h"
 #include "platform/files.h"
 
@@ -59,17 +60,20 @@ std::string_view read_list_start(ListFolder& folder, const std::string& name) {
   size_t scanned = 0;
   size_t ends = 0;
   for (;;) {
-    for (; scanned < filled && ends < line_ends_wanted; ++scanned) {
-      const char c = folder.buffer[scanned];
-      const bool second_half_of_crlf = c == '\n' && scanned > 0 && folder.buffer[scanned - 1] == '\r';
-      if ((c == '\r' || c == '\n') && !second_half_of_crlf) ++ends;
+    const std::string_view start = std::string_view(folder.buffer).substr(0, filled);
+    while (ends < line_ends_wanted) {
+      const size_t end = next_line_end(start, scanned);
+      if (end == std::string_view::npos) break;
+      scanned = end + 1;
+      const bool second_half_of_crlf = start[end] == '\n' && end > 0 && start[end - 1] == '\r';
+      if (!second_half_of_crlf) ++ends;
     }
-    if (ends >= line_ends_wanted) break;
-    const size_t got = read_more_into(file.fd, folder.buffer, filled);
-    if (got == 0) break;
+    if (ends >= line_ends_wanted) return start;
+    scanned = filled;
+    const size_t got = read_more_into(file.fd, folder.buffer, filled);  // may move the buffer
+    if (got == 0) return std::string_view(folder.buffer).substr(0, filled);
     filled += got;
   }
-  return std::string_view(folder.buffer).substr(0, filled);
 }
 
 }  // namespace velmor

@@ -1,5 +1,7 @@
-// The two lines the builder takes from the start of a list file.
+// The two lines the builder takes from the start of a list file, and the search for line ends
+// that finds them and tells the reader when it has read enough.
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -9,6 +11,9 @@ struct ListLines {
   std::string_view first;   // the title line
   std::string_view second;  // the heading line under it
 };
+
+// Where the first CR or LF at or after `from` stands, or npos when there is none.
+size_t next_line_end(std::string_view text, size_t from);
 
 // The first two lines of the text, without their line ends, as split_lines (platform/files.h)
 // gives them, but as views into the text: CR LF, LF and a lone CR end a line, a last line without
