@@ -84,7 +84,7 @@ BuildOutcome build_index(const std::string& list_dir, const std::string& index_p
     reports.notices << "Waiting for " << index_path << ": another run of velidx is using it" << std::endl;
   };
   NamesSeen seen;
-  seen.first_by_upper_case.reserve(folder.names.size());
+  reserve_names(seen, folder.names.size());
   std::optional<IndexView> index;
   for (const std::string& name : folder.names) {
     const ListTaken list = take_list(folder, name, seen);
@@ -98,7 +98,7 @@ BuildOutcome build_index(const std::string& list_dir, const std::string& index_p
     try {
       if (!index) {
         index = load_index_view(index_path, say_waiting);
-        reserve_titles(index->titles, index->loaded + folder.names.size());  // room for every list of the scan
+        reserve_members(index->titles, index->loaded + folder.names.size());  // room for every list of the scan
       }
     } catch (const RunTimeFailure& failure) {
       report_index_failure("open", index_path, failure, reports, outcome);

@@ -49,7 +49,7 @@ IndexView load_index_view(const std::string& index_path, const std::function<voi
   view.tail_title = title_of_read(std::string_view(view.records).substr(whole * record_size));
   view.records.resize(whole * record_size);
   view.loaded = view.written = whole;
-  reserve_titles(view.titles, whole);
+  reserve_members(view.titles, whole);
   for (size_t n = 1; n <= whole; ++n) take_title(view.titles, view.records, n);
   return view;
 }
