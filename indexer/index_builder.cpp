@@ -21,7 +21,7 @@ struct ListTaken {
 };
 
 // Why the door could not open the list file by the name its record would hold, or nothing.
-std::optional<std::string> name_refusal(const std::string& name, NamesSeen& seen) {
+std::optional<std::string> name_refusal(std::string_view name, NamesSeen& seen) {
   if (std::optional<std::string> reason = name_unfit_for_record(name)) return reason;
   if (const std::optional<std::string> twin = earlier_case_twin(seen, name))
     return "the name differs from " + *twin + " only in case, and the door would open " + *twin + " for it";
@@ -41,27 +41,36 @@ ListTaken take_list(ListFolder& folder, const std::string& name, NamesSeen& seen
   return {.lines = *lines};
 }
 
+// One run of the builder: where it reports, what it did, and the index once a list has reached the
+// duplicate test.
+struct Scan {
+  const std::string& index_path;
+  const BuildReports& reports;
+  BuildOutcome outcome = {};
+  std::optional<IndexView> index = {};
+};
+
 // Reports a failure of the index; the run stops, as later records could not be written either.
-void report_index_failure(const std::string& what, const std::string& index_path, const RunTimeFailure& failure,
-                          const BuildReports& reports, BuildOutcome& outcome) {
-  reports.errors << "velidx: cannot " << what << ' ' << index_path << ": " << error_text(failure.number) << '\n';
-  outcome.index_failed = true;
+void report_index_failure(Scan& scan, const std::string& what, const RunTimeFailure& failure) {
+  scan.reports.errors << "velidx: cannot " << what << ' ' << scan.index_path << ": " << error_text(failure.number)
+                      << '\n';
+  scan.outcome.index_failed = true;
 }
 
-// Writes the records added since the last write; false, with the failure reported, when not all
-// of them could be written. The run writes them before it says anything else and at its end, so
-// that what it says is what it would say with each record written as it is found: a write that
-// fails is the last thing said, and no list after the failed record is spoken of.
-bool records_written(std::optional<IndexView>& index, const std::string& index_path, const BuildReports& reports,
-                     BuildOutcome& outcome) {
-  if (!index) return true;
+// Runs a step that may write records to the index; false, with the failure reported, when they
+// could not all be written. The run writes the records it has added before it says anything else,
+// so that what it says is what it would say with each record written as soon as it was found: a
+// write that fails is the last thing said, and no list after the record that failed is spoken of.
+template <class Step>
+bool index_written(Scan& scan, const Step& step) {
+  if (!scan.index) return true;
   try {
-    write_new_records(*index);
+    step(*scan.index);
   } catch (const RunTimeFailure& failure) {
-    report_index_failure("write to", index_path, failure, reports, outcome);
+    report_index_failure(scan, "write to", failure);
   }
-  outcome.appended = static_cast<int>(index->written - index->loaded);
-  return !outcome.index_failed;
+  scan.outcome.appended = static_cast<int>(scan.index->written - scan.index->loaded);
+  return !scan.outcome.index_failed;
 }
 
 }  // namespace
@@ -73,43 +82,41 @@ std::string data_path_from_command_line(std::string_view command_line) {
 }
 
 BuildOutcome build_index(const std::string& list_dir, const std::string& index_path, const BuildReports& reports) {
-  BuildOutcome outcome;
+  Scan scan{.index_path = index_path, .reports = reports};
   ListFolder folder = open_list_folder(list_dir);
   if (folder.names.empty()) {
     reports.errors << "velidx: no list files in " << list_dir << '\n';
-    outcome.no_list_files = true;
-    return outcome;
+    scan.outcome.no_list_files = true;
+    return scan.outcome;
   }
   const auto say_waiting = [&] {
     reports.notices << "Waiting for " << index_path << ": another run of velidx is using it" << std::endl;
   };
+  const auto write_what_was_added = [](IndexView& index) { write_new_records(index); };
   NamesSeen seen;
   reserve_names(seen, folder.names.size());
-  std::optional<IndexView> index;
   for (const std::string& name : folder.names) {
     const ListTaken list = take_list(folder, name, seen);
     if (!list.said.empty()) {
-      if (!records_written(index, index_path, reports, outcome)) return outcome;
+      if (!index_written(scan, write_what_was_added)) return scan.outcome;
       (list.unreadable ? reports.errors : reports.notices) << list.said;
-      outcome.unreadable += list.unreadable ? 1 : 0;
+      scan.outcome.unreadable += list.unreadable ? 1 : 0;
       continue;
     }
-    ++outcome.read;
+    ++scan.outcome.read;
     try {
-      if (!index) {
-        index = load_index_view(index_path, say_waiting);
-        reserve_members(index->titles, index->loaded + folder.names.size());  // room for every list of the scan
-      }
+      if (!scan.index) scan.index = load_index_view(index_path, say_waiting);
     } catch (const RunTimeFailure& failure) {
-      report_index_failure("open", index_path, failure, reports, outcome);
-      return outcome;
+      report_index_failure(scan, "open", failure);
+      return scan.outcome;
     }
-    add_list(*index, name, list.lines.first, list.lines.second);
+    const auto add = [&](IndexView& index) { add_list(index, name, list.lines.first, list.lines.second); };
+    if (!index_written(scan, add)) return scan.outcome;
   }
-  if (!records_written(index, index_path, reports, outcome)) return outcome;
-  reports.notices << outcome.read << (outcome.read == 1 ? " list" : " lists") << " read, " << outcome.appended
-                  << " new\n";
-  return outcome;
+  if (!index_written(scan, write_what_was_added)) return scan.outcome;
+  const int read = scan.outcome.read;
+  reports.notices << read << (read == 1 ? " list" : " lists") << " read, " << scan.outcome.appended << " new\n";
+  return scan.outcome;
 }
 
 int exit_status(const BuildOutcome& outcome) {

@@ -4,15 +4,20 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "door/list_index.h"
 #include "indexer/list_record.h"
+#include "indexer/reads.h"
 #include "platform/endings.h"
 
 namespace velmor {
 namespace {
 
 using list_index_layout::record_size;
+
+// Records read and written at a time: 45,056 bytes, eleven pages, in a buffer used again and again.
+constexpr size_t records_at_a_time = 256;
 
 // The title of a record read at the given bytes, the missing ones zero as a short read leaves them.
 std::string title_of_read(std::string_view bytes) {
@@ -44,33 +49,42 @@ int write_with_signals_held(int fd, std::string_view bytes, size_t offset, size_
 IndexView load_index_view(const std::string& index_path, const std::function<void()>& on_wait) {
   IndexView view;
   view.file = open_locked(index_path, on_wait);
-  view.records = read_locked(view.file);
-  const size_t whole = view.records.size() / record_size;
-  view.tail_title = title_of_read(std::string_view(view.records).substr(whole * record_size));
-  view.records.resize(whole * record_size);
-  view.loaded = view.written = whole;
-  reserve_members(view.titles, whole);
-  for (size_t n = 1; n <= whole; ++n) take_title(view.titles, view.records, n);
+  const int fd = view.file.file.fd;
+  if (::lseek(fd, 0, SEEK_SET) < 0) raise_errno(errno);
+  std::string piece(records_at_a_time * record_size, '\0');
+  size_t held = 0;  // bytes of the piece not taken yet: less than a record, after each pass
+  for (size_t got; (got = read_some(fd, piece.data() + held, piece.size() - held)) > 0;) {
+    held += got;
+    const std::string_view bytes(piece.data(), held);
+    size_t at = 0;
+    for (; held - at >= record_size; at += record_size) take_title(view.titles, record_title(bytes.substr(at, record_size)));
+    view.loaded += at / record_size;
+    std::memmove(piece.data(), piece.data() + at, held - at);
+    held -= at;
+  }
+  view.tail_title = title_of_read(std::string_view(piece.data(), held));
+  view.written = view.loaded;
+  view.unwritten.reserve(records_at_a_time * record_size);
   return view;
 }
 
 void add_list(IndexView& view, std::string_view name, std::string_view first_line, std::string_view second_line) {
   const RecordBytes record = list_record_bytes(name, first_line, second_line);
   const std::string_view title = record_title(std::string_view(record.data(), record.size()));
-  if (title == view.tail_title || holds_title(view.titles, view.records, title)) return;
-  view.records.append(record.data(), record.size());
-  take_title(view.titles, view.records, view.records.size() / record_size);
+  if (title == view.tail_title || !take_title(view.titles, title)) return;
+  view.unwritten.append(record.data(), record.size());
   // Past a record just added the read finds no byte: a title of zero bytes.
   view.tail_title.assign(list_index_layout::title.width, '\0');
+  if (view.unwritten.size() >= records_at_a_time * record_size) write_new_records(view);
 }
 
 void write_new_records(IndexView& view) {
+  if (view.unwritten.empty()) return;
   const size_t offset = view.written * record_size;
-  const std::string_view unwritten = std::string_view(view.records).substr(offset);
-  if (unwritten.empty()) return;
   size_t done = 0;
-  const int err = write_with_signals_held(view.file.file.fd, unwritten, offset, done);
+  const int err = write_with_signals_held(view.file.file.fd, view.unwritten, offset, done);
   view.written += done / record_size;
+  view.unwritten.clear();
   if (err == 0) return;
   // Shortening needs no space, so this hardly fails where the write did; the write's failure is the
   // one to report either way.

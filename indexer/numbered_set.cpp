@@ -30,7 +30,7 @@ void reserve_members(NumberedSet& set, size_t count) {
 
 void add_member(NumberedSet& set, size_t number, size_t hash) {
   if (2 * (set.used + 1) > set.slots.size()) rehash(set, std::max<size_t>(16, 2 * set.slots.size()));
-  put(set.slots, {number, hash});
+  put(set.slots, {static_cast<uint32_t>(number), static_cast<uint32_t>(hash)});
   ++set.used;
 }
 

@@ -2,30 +2,29 @@
 
 #include <functional>
 
-#include "door/list_index.h"
-#include "indexer/list_record.h"
-
 namespace velmor {
 namespace {
 
-std::string_view title_of(std::string_view records, size_t record) {
-  return record_title(records.substr((record - 1) * list_index_layout::record_size, list_index_layout::record_size));
+std::string_view title_number(const TitleTable& table, size_t number) {
+  const size_t start = number == 1 ? 0 : table.ends[number - 2];
+  return std::string_view(table.text).substr(start, table.ends[number - 1] - start);
 }
 
-size_t record_with_title(const TitleTable& table, std::string_view records, std::string_view title, size_t hash) {
-  return find_member(table, hash, [&](size_t record) { return title_of(records, record) == title; });
+size_t number_of(const TitleTable& table, std::string_view title, size_t hash) {
+  return find_member(table.numbers, hash, [&](size_t number) { return title_number(table, number) == title; });
 }
 
 }  // namespace
 
-bool holds_title(const TitleTable& table, std::string_view records, std::string_view title) {
-  return record_with_title(table, records, title, std::hash<std::string_view>{}(title)) != 0;
-}
+void reserve_titles(TitleTable& table, size_t count) { reserve_members(table.numbers, count); }
 
-void take_title(TitleTable& table, std::string_view records, size_t record) {
-  const std::string_view title = title_of(records, record);
+bool take_title(TitleTable& table, std::string_view title) {
   const size_t hash = std::hash<std::string_view>{}(title);
-  if (record_with_title(table, records, title, hash) == 0) add_member(table, record, hash);
+  if (number_of(table, title, hash) != 0) return false;
+  table.text += title;
+  table.ends.push_back(static_cast<uint32_t>(table.text.size()));
+  add_member(table.numbers, table.ends.size(), hash);
+  return true;
 }
 
 }  // namespace velmor

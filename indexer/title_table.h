@@ -1,20 +1,27 @@
-// The titles of the index's records for the duplicate test: the records' numbers in a hash set,
-// their titles compared in the records themselves, so that holding every title of a large index
-// costs neither a copy of a title nor an allocation of its own.
+// The titles of the index for the duplicate test: each distinct title once, back to back in one
+// text, found through a hash set of their numbers. A title takes its own bytes and 12 more, where
+// holding whole records took 176 and the records' slots: the memory a run touches is much of what
+// it costs.
 #pragma once
-#include <cstddef>
+#include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "indexer/numbered_set.h"
 
 namespace velmor {
 
-using TitleTable = NumberedSet;
+struct TitleTable {
+  std::string text;            // the titles back to back
+  std::vector<uint32_t> ends;  // where each title ends in `text`; title n (from 1) starts where n - 1 ends
+  NumberedSet numbers;         // the titles' numbers, by the titles' hashes
+};
 
-// True when a record of `records` (whole records, back to back) taken into the table has this title.
-bool holds_title(const TitleTable& table, std::string_view records, std::string_view title);
+// Makes room for `count` titles in the set, so that taking them moves no slot.
+void reserve_titles(TitleTable& table, size_t count);
 
-// Takes record `record` (from 1) of `records` into the table, unless its title is there already.
-void take_title(TitleTable& table, std::string_view records, size_t record);
+// Takes the title into the table; false when it was there already.
+bool take_title(TitleTable& table, std::string_view title);
 
 }  // namespace velmor
