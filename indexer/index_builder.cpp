@@ -28,16 +28,21 @@ std::optional<std::string> name_refusal(std::string_view name, NamesSeen& seen) 
   return std::nullopt;
 }
 
-ListTaken take_list(ListFolder& folder, const std::string& name, NamesSeen& seen) {
-  if (const std::optional<std::string> reason = name_refusal(name, seen))
-    return {.said = "Skipped " + name + ": " + *reason + "\n"};
+// The folder's list file `n`.
+ListTaken take_list(ListFolder& folder, size_t n, NamesSeen& seen) {
+  const std::string_view name = folder.names[n];
+  const auto skipped = [&](const std::string& reason) {
+    return ListTaken{.said = "Skipped " + std::string(name) + ": " + reason + "\n"};
+  };
+  if (const std::optional<std::string> reason = name_refusal(name, seen)) return skipped(*reason);
   std::optional<ListLines> lines;
   try {
-    lines = first_two_lines(read_list_start(folder, name));
+    lines = first_two_lines(read_list_start(folder, n));
   } catch (const RunTimeFailure& failure) {
-    return {.said = "velidx: cannot read " + name + ": " + error_text(failure.number) + "\n", .unreadable = true};
+    return {.said = "velidx: cannot read " + std::string(name) + ": " + error_text(failure.number) + "\n",
+            .unreadable = true};
   }
-  if (!lines) return {.said = "Skipped " + name + ": a list file needs a title line and a second line\n"};
+  if (!lines) return skipped("a list file needs a title line and a second line");
   return {.lines = *lines};
 }
 
@@ -95,8 +100,8 @@ BuildOutcome build_index(const std::string& list_dir, const std::string& index_p
   const auto write_what_was_added = [](IndexView& index) { write_new_records(index); };
   NamesSeen seen;
   reserve_names(seen, folder.names.size());
-  for (const std::string& name : folder.names) {
-    const ListTaken list = take_list(folder, name, seen);
+  for (size_t n = 0; n < folder.names.size(); ++n) {
+    const ListTaken list = take_list(folder, n, seen);
     if (!list.said.empty()) {
       if (!index_written(scan, write_what_was_added)) return scan.outcome;
       (list.unreadable ? reports.errors : reports.notices) << list.said;
@@ -110,7 +115,7 @@ BuildOutcome build_index(const std::string& list_dir, const std::string& index_p
       report_index_failure(scan, "open", failure);
       return scan.outcome;
     }
-    const auto add = [&](IndexView& index) { add_list(index, name, list.lines.first, list.lines.second); };
+    const auto add = [&](IndexView& index) { add_list(index, folder.names[n], list.lines.first, list.lines.second); };
     if (!index_written(scan, add)) return scan.outcome;
   }
   if (!index_written(scan, write_what_was_added)) return scan.outcome;

@@ -1,14 +1,19 @@
 #include "indexer/list_folder.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 
 #include "indexer/list_lines.h"
+#include "indexer/reads.h"
+#include "indexer/text_in_place.h"
 #include "platform/endings.h"
-#include "platform/files.h"
 
 namespace velmor {
 namespace {
@@ -16,16 +21,51 @@ namespace {
 constexpr size_t line_ends_wanted = 2;
 constexpr size_t read_size = 4096;
 
-std::string path_in(const std::string& dir, const std::string& name) {
-  if (dir.empty() || dir.back() == '/') return dir + name;
-  return dir + "/" + name;
+// A name of the listing, with its start as a number for the sort.
+struct Listed {
+  uint64_t start;
+  uint32_t offset;  // in name_bytes
+  uint32_t length;
+};
+
+bool is_regular_file(int dir, const dirent& entry) {
+  if (entry.d_type == DT_REG) return true;
+  if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return false;
+  struct stat st{};
+  return ::fstatat(dir, entry.d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+}
+
+// Appends the folder's list file names to name_bytes, each with its zero byte, in the order of the
+// folder's entries.
+std::vector<Listed> list_names(ListFolder& folder) {
+  std::vector<Listed> listed;
+  const int copy = ::fcntl(folder.dir.fd, F_DUPFD_CLOEXEC, 0);
+  DIR* d = copy < 0 ? nullptr : ::fdopendir(copy);
+  if (!d) {
+    if (copy >= 0) ::close(copy);
+    return listed;
+  }
+  while (const dirent* e = ::readdir(d)) {
+    if (e->d_name[0] == '.' || !is_regular_file(folder.dir.fd, *e)) continue;
+    const std::string_view name(e->d_name);
+    listed.push_back({start_order(name, false), static_cast<uint32_t>(folder.name_bytes.size()), static_cast<uint32_t>(name.size())});
+    folder.name_bytes.append(name.data(), name.size() + 1);
+  }
+  ::closedir(d);
+  return listed;
+}
+
+std::string path_in(const std::string& dir, std::string_view name) {
+  std::string path = dir;
+  if (!path.empty() && path.back() != '/') path += '/';
+  return path.append(name);
 }
 
 // Opened as the platform opens a file by name: without blocking (a FIFO put there must not hang the
 // run), made again when a signal interrupts it, and only when it is a regular file.
-int open_in_folder(const ListFolder& folder, const std::string& name) {
+int open_in_folder(const ListFolder& folder, std::string_view name) {
   int fd;
-  while ((fd = ::openat(folder.dir.fd, name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) < 0 && errno == EINTR) {
+  while ((fd = ::openat(folder.dir.fd, name.data(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) < 0 && errno == EINTR) {
   }
   if (fd < 0) raise_open_failure(path_in(folder.path, name), errno);
   struct stat st{};
@@ -37,11 +77,7 @@ int open_in_folder(const ListFolder& folder, const std::string& name) {
 // Reads up to read_size more bytes into the buffer after the `filled` ones; how many came.
 size_t read_more_into(int fd, std::string& buffer, size_t filled) {
   if (buffer.size() < filled + read_size) buffer.resize(filled + read_size);
-  ssize_t n;
-  while ((n = ::read(fd, buffer.data() + filled, read_size)) < 0 && errno == EINTR) {
-  }
-  if (n < 0) raise_errno(errno);
-  return static_cast<size_t>(n);
+  return read_some(fd, buffer.data() + filled, read_size);
 }
 
 }  // namespace
@@ -50,12 +86,20 @@ ListFolder open_list_folder(const std::string& path) {
   ListFolder folder{.path = path};
   const std::string dir = path.empty() ? "." : path;
   folder.dir = Fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK));
-  if (folder.dir.fd >= 0) folder.names = list_directory(path);
+  if (folder.dir.fd < 0) return folder;
+  std::vector<Listed> listed = list_names(folder);
+  const std::string_view bytes = folder.name_bytes;
+  const auto name_of = [&](const Listed& l) { return bytes.substr(l.offset, l.length); };
+  std::sort(listed.begin(), listed.end(), [&](const Listed& a, const Listed& b) {
+    return a.start != b.start ? a.start < b.start : name_of(a) < name_of(b);
+  });
+  folder.names.reserve(listed.size());
+  for (const Listed& l : listed) folder.names.push_back(name_of(l));
   return folder;
 }
 
-std::string_view read_list_start(ListFolder& folder, const std::string& name) {
-  const Fd file(open_in_folder(folder, name));
+std::string_view read_list_start(ListFolder& folder, size_t n) {
+  const Fd file(open_in_folder(folder, folder.names[n]));
   size_t filled = 0;
   size_t scanned = 0;
   size_t ends = 0;

@@ -15,8 +15,10 @@ size_t next_line_end(std::string_view text, size_t from) {
   return cr ? from + before_cr : std::string_view::npos;
 }
 
-std::optional<ListLines> first_two_lines(std::string_view text) {
-  text = text.substr(0, text.find('\x1a'));
+namespace {
+
+// The first two lines of the text, with no Ctrl-Z in it.
+std::optional<ListLines> two_lines_of(std::string_view text) {
   std::string_view lines[2];
   size_t count = 0;
   for (size_t start = 0; count < 2 && start < text.size();) {
@@ -31,6 +33,17 @@ std::optional<ListLines> first_two_lines(std::string_view text) {
   }
   if (count < 2) return std::nullopt;
   return ListLines{lines[0], lines[1]};
+}
+
+}  // namespace
+
+std::optional<ListLines> first_two_lines(std::string_view text) {
+  // A Ctrl-Z after the second line changes neither line, so only the bytes up to its end are
+  // searched for one, not the whole start of the file.
+  const std::optional<ListLines> lines = two_lines_of(text);
+  const size_t through = lines ? static_cast<size_t>(lines->second.data() + lines->second.size() - text.data()) : text.size();
+  const size_t ctrl_z = text.substr(0, through).find('\x1a');
+  return ctrl_z == std::string_view::npos ? lines : two_lines_of(text.substr(0, ctrl_z));
 }
 
 }  // namespace velmor

@@ -2,24 +2,15 @@
 
 #include <algorithm>
 
+#include "indexer/text_in_place.h"
+
 namespace velmor {
 namespace {
 
-// Without the blanks at both ends, as the kit's trim_blanks, but a view of the same bytes.
-std::string_view trimmed(std::string_view text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-// Copies the text into its field of a blank record, cut to the field's width and with only a to z
-// raised, as the kit's upper_case does.
+// Copies the text into its field of a blank record, raised and cut to the field's width.
 void put_upper_cased(char* record, ListIndexField field, std::string_view text) {
   const size_t length = std::min(text.size(), field.width);
-  for (size_t i = 0; i < length; ++i) {
-    const char c = text[i];
-    record[field.offset + i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-  }
+  for (size_t i = 0; i < length; ++i) record[field.offset + i] = raised(text[i]);
 }
 
 }  // namespace
@@ -31,14 +22,14 @@ RecordBytes list_record_bytes(std::string_view name, std::string_view first_line
   char* record = bytes.data();
   // From the name as a DOS directory search gives it, so the same lists give the same bytes there;
   // upper-casing moves no character, so the parts are found in the trimmed name and raised with it.
-  const std::string_view dos_name = trimmed(name);
+  const std::string_view dos_name = blanks_trimmed(name);
   put_upper_cased(record, layout::file_name, dos_name);
   if (const size_t dot = dos_name.find('.'); dot != std::string_view::npos) {
     if (dot >= 2) put_upper_cased(record, layout::name_tail, dos_name.substr(dot - 2, 2));
     put_upper_cased(record, layout::ext_head, dos_name.substr(dot + 1, 2));
   }
-  put_upper_cased(record, layout::title, trimmed(first_line));
-  put_upper_cased(record, layout::second_line, trimmed(second_line));
+  put_upper_cased(record, layout::title, blanks_trimmed(first_line));
+  put_upper_cased(record, layout::second_line, blanks_trimmed(second_line));
   return bytes;
 }
 
@@ -47,6 +38,6 @@ std::string list_record(std::string_view name, std::string_view first_line, std:
   return std::string(bytes.data(), bytes.size());
 }
 
-std::string_view record_title(std::string_view record) { return trimmed(field_of(record, list_index_layout::title)); }
+std::string_view record_title(std::string_view record) { return blanks_trimmed(field_of(record, list_index_layout::title)); }
 
 }  // namespace velmor

@@ -90,7 +90,8 @@ TEST(ListLinesOfAFile, AreTheFirstTwoThatSplitLinesGives) {
       "Title\r\nSecond\r\nrest\r\n", "Title\nSecond\n", "Title\rSecond\r", "Title\r\nSecond",
       "Title\n\r\nrest",                 "\r\n\r\n",           "Title\rSecond\r\n",      "Title\r\r\n",
       "Title\x1a\r\nSecond\r\n",         "Title\r\nSec\x1aond\r\n", "Title\r\n\x1aSecond\r\n", "Only a title\r\n",
-      "Only a title",                     "",                     "\x1a",                     "\n"};
+      "Only a title",                     "",                     "\x1a",                     "\n",
+      "Title\r\nSecond\x1a\r\n",           "Title\r\nSecond\r\n\x1a",  "Title\x1a"};
   for (const std::string& start : starts) {
     const std::vector<std::string> split = split_lines(start, 2);
     const std::optional<ListLines> lines = first_two_lines(start);
@@ -102,6 +103,25 @@ TEST(ListLinesOfAFile, AreTheFirstTwoThatSplitLinesGives) {
 }
 
 // ---- the folder of lists ----
+
+// The folder's own listing gives list_directory's names in list_directory's order: the sort by a
+// name's first eight bytes breaks its ties by the whole name, and bytes above 127 sort high.
+TEST_F(IndexBuilderRun, FolderNamesAreThoseOfListDirectory) {
+  for (const std::string name : {"b.lst", ".hidden", "A.LST", "a.lst", "ab", "abc", "abcdefgh", "abcdefgh0",
+                                 "abcdefgh1", "abcdefg", "\xe9t\xe9.lst", "Zoo", "~tilde", "tt00002.lst", "tt00010.lst"})
+    write_list(name, "Title of " + name);
+  fs::create_directory(lists() / "sub");
+  fs::create_symlink("b.lst", lists() / "link.lst");
+  fs::create_symlink("sub", lists() / "dirlink");
+  fs::create_symlink("nowhere", lists() / "dangling");
+  ASSERT_EQ(::mkfifo((lists() / "fifo").c_str(), 0666), 0);
+  const std::vector<std::string> expected = list_directory(lists().string());
+  ASSERT_EQ(expected.size(), 15u);  // 14 of the files written, and the link to b.lst
+  const ListFolder folder = open_list_folder(lists().string());
+  EXPECT_EQ(std::vector<std::string>(folder.names.begin(), folder.names.end()), expected);
+  for (const fs::path& nothing : {root / "missing", lists() / "b.lst"})
+    EXPECT_TRUE(open_list_folder(nothing.string()).names.empty()) << nothing;
+}
 
 // Read relative to the folder held open and into its one buffer, each start is what read_file_start
 // gives for the file's path: through the second line end, in the same blocks, and no further.
@@ -117,29 +137,29 @@ TEST_F(IndexBuilderRun, ListStartsAreWhatReadFileStartGivesForThePath) {
   for (const auto& [name, bytes] : files) write_file(lists() / name, bytes);
   ListFolder folder = open_list_folder(lists().string());
   ASSERT_EQ(folder.names.size(), files.size());
-  for (const auto& [name, bytes] : files)
-    EXPECT_EQ(read_list_start(folder, name), read_file_start((lists() / name).string(), 2)) << name;
-  EXPECT_LT(read_list_start(folder, "b.lst").size(), files[1].second.size());
+  for (size_t n = 0; n < files.size(); ++n)
+    EXPECT_EQ(read_list_start(folder, n), read_file_start((lists() / files[n].first).string(), 2)) << files[n].first;
+  EXPECT_LT(read_list_start(folder, 1).size(), files[1].second.size());
 }
 
-// No name opens anything but a regular file, and none waits: a FIFO or folder put under a listed
-// name after the search is "Path/File access error", a file gone since is "File not found".
+// Nothing but a regular file is read, and nothing waits: a FIFO or folder put under a listed name
+// after the listing is "Path/File access error", a list removed since is "File not found".
 TEST_F(IndexBuilderRun, ListStartOfAnythingButARegularFileIsAFailure) {
-  write_list("a.lst", "Alpha");
+  for (const char* name : {"a.lst", "b.lst", "c.lst"}) write_list(name, "Alpha");
   ListFolder folder = open_list_folder(lists().string());
-  ASSERT_EQ(::mkfifo((lists() / "fifo.lst").c_str(), 0666), 0);
-  fs::create_directory(lists() / "folder.lst");
-  const std::vector<std::pair<std::string, int16_t>> cases = {
-      {"fifo.lst", error_number::path_file_access},
-      {"folder.lst", error_number::path_file_access},
-      {"gone.lst", error_number::file_not_found},
-  };
-  for (const auto& [name, number] : cases) {
+  fs::remove(lists() / "a.lst");
+  ASSERT_EQ(::mkfifo((lists() / "a.lst").c_str(), 0666), 0);
+  fs::remove(lists() / "b.lst");
+  fs::create_directory(lists() / "b.lst");
+  fs::remove(lists() / "c.lst");
+  const std::vector<int16_t> errors_in_order = {error_number::path_file_access, error_number::path_file_access,
+                                                error_number::file_not_found};
+  for (size_t n = 0; n < errors_in_order.size(); ++n) {
     try {
-      read_list_start(folder, name);
-      ADD_FAILURE() << name << " was read";
+      read_list_start(folder, n);
+      ADD_FAILURE() << folder.names[n] << " was read";
     } catch (const RunTimeFailure& failure) {
-      EXPECT_EQ(failure.number, number) << name;
+      EXPECT_EQ(failure.number, errors_in_order[n]) << folder.names[n];
     }
   }
 }
