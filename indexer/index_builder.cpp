@@ -1,6 +1,7 @@
 #include "indexer/index_builder.h"
 
 #include <optional>
+#include <vector>
 
 #include "indexer/index_view.h"
 #include "indexer/list_folder.h"
@@ -20,21 +21,13 @@ struct ListTaken {
   bool unreadable = false;  // `said` is an error: the file could not be read
 };
 
-// Why the door could not open the list file by the name its record would hold, or nothing.
-std::optional<std::string> name_refusal(std::string_view name, NamesSeen& seen) {
-  if (std::optional<std::string> reason = name_unfit_for_record(name)) return reason;
-  if (const std::optional<std::string> twin = earlier_case_twin(seen, name))
-    return "the name differs from " + *twin + " only in case, and the door would open " + *twin + " for it";
-  return std::nullopt;
-}
-
-// The folder's list file `n`.
-ListTaken take_list(ListFolder& folder, size_t n, NamesSeen& seen) {
+// The folder's list file `n`, whose name the door could open from its record unless `refusal`.
+ListTaken take_list(ListFolder& folder, size_t n, const NameRefusal* refusal) {
   const std::string_view name = folder.names[n];
   const auto skipped = [&](const std::string& reason) {
     return ListTaken{.said = "Skipped " + std::string(name) + ": " + reason + "\n"};
   };
-  if (const std::optional<std::string> reason = name_refusal(name, seen)) return skipped(*reason);
+  if (refusal) return skipped(refusal->reason);
   std::optional<ListLines> lines;
   try {
     lines = first_two_lines(read_list_start(folder, n));
@@ -98,10 +91,11 @@ BuildOutcome build_index(const std::string& list_dir, const std::string& index_p
     reports.notices << "Waiting for " << index_path << ": another run of velidx is using it" << std::endl;
   };
   const auto write_what_was_added = [](IndexView& index) { write_new_records(index); };
-  NamesSeen seen;
-  reserve_names(seen, folder.names.size());
+  const std::vector<NameRefusal> refusals = name_refusals(folder.names);
+  auto next_refusal = refusals.begin();
   for (size_t n = 0; n < folder.names.size(); ++n) {
-    const ListTaken list = take_list(folder, n, seen);
+    const bool refused = next_refusal != refusals.end() && next_refusal->name == n;
+    const ListTaken list = take_list(folder, n, refused ? &*next_refusal++ : nullptr);
     if (!list.said.empty()) {
       if (!index_written(scan, write_what_was_added)) return scan.outcome;
       (list.unreadable ? reports.errors : reports.notices) << list.said;
