@@ -50,10 +50,11 @@ IndexView load_index_view(const std::string& index_path, const std::function<voi
   IndexView view;
   view.file = open_locked(index_path, on_wait);
   const int fd = view.file.file.fd;
-  if (::lseek(fd, 0, SEEK_SET) < 0) raise_errno(errno);
   std::string piece(records_at_a_time * record_size, '\0');
   size_t held = 0;  // bytes of the piece not taken yet: less than a record, after each pass
-  for (size_t got; (got = read_some(fd, piece.data() + held, piece.size() - held)) > 0;) {
+  size_t offset = 0;
+  for (size_t got; (got = read_at(fd, piece.data() + held, piece.size() - held, offset)) > 0;) {
+    offset += got;
     held += got;
     const std::string_view bytes(piece.data(), held);
     size_t at = 0;

@@ -62,22 +62,24 @@ std::string path_in(const std::string& dir, std::string_view name) {
 }
 
 // Opened as the platform opens a file by name: without blocking (a FIFO put there must not hang the
-// run), made again when a signal interrupts it, and only when it is a regular file.
+// run) and made again when a signal interrupts it.
 int open_in_folder(const ListFolder& folder, std::string_view name) {
   int fd;
   while ((fd = ::openat(folder.dir.fd, name.data(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) < 0 && errno == EINTR) {
   }
   if (fd < 0) raise_open_failure(path_in(folder.path, name), errno);
+  return fd;
+}
+
+void be_regular_file(int fd) {
   struct stat st{};
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return fd;
-  ::close(fd);
-  throw RunTimeFailure{error_number::path_file_access, 0};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) throw RunTimeFailure{error_number::path_file_access, 0};
 }
 
 // Reads up to read_size more bytes into the buffer after the `filled` ones; how many came.
 size_t read_more_into(int fd, std::string& buffer, size_t filled) {
   if (buffer.size() < filled + read_size) buffer.resize(filled + read_size);
-  return read_some(fd, buffer.data() + filled, read_size);
+  return read_at(fd, buffer.data() + filled, read_size, filled);
 }
 
 }  // namespace
@@ -103,6 +105,7 @@ std::string_view read_list_start(ListFolder& folder, size_t n) {
   size_t filled = 0;
   size_t scanned = 0;
   size_t ends = 0;
+  bool seen_regular = false;
   for (;;) {
     const std::string_view start = std::string_view(folder.buffer).substr(0, filled);
     while (ends < line_ends_wanted) {
@@ -114,6 +117,14 @@ std::string_view read_list_start(ListFolder& folder, size_t n) {
     }
     if (ends >= line_ends_wanted) return start;
     scanned = filled;
+    // The listing found a regular file under the name. What was put there since cannot be read at
+    // an offset if it is a FIFO or terminal, nor at all if it is a folder; a device could, so no
+    // more than one block is read before the file is seen to be regular. That spares the look at
+    // each list's type when it is opened, as most lists are read in one block.
+    if (filled > 0 && !seen_regular) {
+      be_regular_file(file.fd);
+      seen_regular = true;
+    }
     const size_t got = read_more_into(file.fd, folder.buffer, filled);  // may move the buffer
     if (got == 0) return std::string_view(folder.buffer).substr(0, filled);
     filled += got;

@@ -142,18 +142,21 @@ TEST_F(IndexBuilderRun, ListStartsAreWhatReadFileStartGivesForThePath) {
   EXPECT_LT(read_list_start(folder, 1).size(), files[1].second.size());
 }
 
-// Nothing but a regular file is read, and nothing waits: a FIFO or folder put under a listed name
-// after the listing is "Path/File access error", a list removed since is "File not found".
+// Nothing but a regular file is read past its first block, and nothing waits: a FIFO, a folder or
+// a link to an endless device put under a listed name after the listing is "Path/File access
+// error", a list removed since is "File not found".
 TEST_F(IndexBuilderRun, ListStartOfAnythingButARegularFileIsAFailure) {
-  for (const char* name : {"a.lst", "b.lst", "c.lst"}) write_list(name, "Alpha");
+  for (const char* name : {"a.lst", "b.lst", "c.lst", "d.lst"}) write_list(name, "Alpha");
   ListFolder folder = open_list_folder(lists().string());
   fs::remove(lists() / "a.lst");
   ASSERT_EQ(::mkfifo((lists() / "a.lst").c_str(), 0666), 0);
   fs::remove(lists() / "b.lst");
   fs::create_directory(lists() / "b.lst");
   fs::remove(lists() / "c.lst");
+  fs::remove(lists() / "d.lst");
+  fs::create_symlink("/dev/zero", lists() / "d.lst");
   const std::vector<int16_t> errors_in_order = {error_number::path_file_access, error_number::path_file_access,
-                                                error_number::file_not_found};
+                                                error_number::file_not_found, error_number::path_file_access};
   for (size_t n = 0; n < errors_in_order.size(); ++n) {
     try {
       read_list_start(folder, n);
