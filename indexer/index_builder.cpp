@@ -5,7 +5,6 @@
 
 #include "indexer/index_view.h"
 #include "indexer/list_folder.h"
-#include "indexer/list_lines.h"
 #include "indexer/list_name.h"
 #include "kit/text/string_functions.h"
 #include "platform/endings.h"
@@ -30,7 +29,7 @@ ListTaken take_list(ListFolder& folder, size_t n, const NameRefusal* refusal) {
   if (refusal) return skipped(refusal->reason);
   std::optional<ListLines> lines;
   try {
-    lines = first_two_lines(read_list_start(folder, n));
+    lines = read_list_start(folder, n).lines;
   } catch (const RunTimeFailure& failure) {
     return {.said = "velidx: cannot read " + std::string(name) + ": " + error_text(failure.number) + "\n",
             .unreadable = true};

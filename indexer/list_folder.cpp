@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "indexer/list_lines.h"
 #include "indexer/reads.h"
 #include "indexer/text_in_place.h"
 #include "platform/endings.h"
@@ -100,22 +99,23 @@ ListFolder open_list_folder(const std::string& path) {
   return folder;
 }
 
-std::string_view read_list_start(ListFolder& folder, size_t n) {
+ListStart read_list_start(ListFolder& folder, size_t n) {
   const Fd file(open_in_folder(folder, folder.names[n]));
   size_t filled = 0;
   size_t scanned = 0;
-  size_t ends = 0;
+  size_t ends[line_ends_wanted];
+  size_t found = 0;
   bool seen_regular = false;
   for (;;) {
     const std::string_view start = std::string_view(folder.buffer).substr(0, filled);
-    while (ends < line_ends_wanted) {
+    while (found < line_ends_wanted) {
       const size_t end = next_line_end(start, scanned);
       if (end == std::string_view::npos) break;
       scanned = end + 1;
       const bool second_half_of_crlf = start[end] == '\n' && end > 0 && start[end - 1] == '\r';
-      if (!second_half_of_crlf) ++ends;
+      if (!second_half_of_crlf) ends[found++] = end;
     }
-    if (ends >= line_ends_wanted) return start;
+    if (found == line_ends_wanted) return {start, first_two_lines(start, ends[0], ends[1])};
     scanned = filled;
     // The listing found a regular file under the name. What was put there since cannot be read at
     // an offset if it is a FIFO or terminal, nor at all if it is a folder; a device could, so no
@@ -126,7 +126,10 @@ std::string_view read_list_start(ListFolder& folder, size_t n) {
       seen_regular = true;
     }
     const size_t got = read_more_into(file.fd, folder.buffer, filled);  // may move the buffer
-    if (got == 0) return std::string_view(folder.buffer).substr(0, filled);
+    if (got == 0) {
+      const std::string_view whole = std::string_view(folder.buffer).substr(0, filled);
+      return {whole, first_two_lines(whole)};
+    }
     filled += got;
   }
 }

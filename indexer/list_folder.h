@@ -2,10 +2,12 @@
 // is opened relative to it rather than by a path looked up again, its names listed once into one
 // block of memory, and the start of each list read into one buffer that serves them all.
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "indexer/list_lines.h"
 #include "platform/descriptor.h"
 
 namespace velmor {
@@ -24,10 +26,16 @@ struct ListFolder {
 // or a file system that does not say, is looked at.
 ListFolder open_list_folder(const std::string& path);
 
+// What the builder reads of a list file.
+struct ListStart {
+  std::string_view bytes;          // the start of the file, valid until the next read
+  std::optional<ListLines> lines;  // its first two lines, as first_two_lines gives them
+};
+
 // The start of the folder's file names[n], at least through its first two line ends, or the whole
 // file when it has fewer, as read_file_start (platform/files.h) reads it: it stops reading once it
-// has them. The view lasts until the next read. A file that cannot be opened or read raises
-// RunTimeFailure, as does anything but a regular file under the name (75).
-std::string_view read_list_start(ListFolder& folder, size_t n);
+// has them. A file that cannot be opened or read raises RunTimeFailure, as does anything but a
+// regular file under the name (75), which the listing found there: see read_list_start's code.
+ListStart read_list_start(ListFolder& folder, size_t n);
 
 }  // namespace velmor

@@ -46,4 +46,12 @@ std::optional<ListLines> first_two_lines(std::string_view text) {
   return ctrl_z == std::string_view::npos ? lines : two_lines_of(text.substr(0, ctrl_z));
 }
 
+std::optional<ListLines> first_two_lines(std::string_view text, size_t first_end, size_t second_end) {
+  if (text.substr(0, second_end).find('\x1a') != std::string_view::npos) return first_two_lines(text);
+  // The LF of a CR LF that ends the first line stands before the second line end.
+  const bool crlf = text[first_end] == '\r' && text[first_end + 1] == '\n';
+  const size_t second_start = first_end + (crlf ? 2 : 1);
+  return ListLines{text.substr(0, first_end), text.substr(second_start, second_end - second_start)};
+}
+
 }  // namespace velmor

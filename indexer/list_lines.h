@@ -20,4 +20,8 @@ size_t next_line_end(std::string_view text, size_t from);
 // one counts, and a Ctrl-Z ends the text. Nothing when the text has fewer than two lines.
 std::optional<ListLines> first_two_lines(std::string_view text);
 
+// The same for a text whose first two line ends (a CR LF counted once) are known to stand at these
+// places: the lines without a second search for their ends.
+std::optional<ListLines> first_two_lines(std::string_view text, size_t first_end, size_t second_end);
+
 }  // namespace velmor

@@ -124,8 +124,9 @@ TEST_F(IndexBuilderRun, FolderNamesAreThoseOfListDirectory) {
 }
 
 // Read relative to the folder held open and into its one buffer, each start is what read_file_start
-// gives for the file's path: through the second line end, in the same blocks, and no further.
-TEST_F(IndexBuilderRun, ListStartsAreWhatReadFileStartGivesForThePath) {
+// gives for the file's path (through the second line end, in the same blocks, and no further), and
+// its lines are the first two that split_lines gives for it.
+TEST_F(IndexBuilderRun, ListStartsAreWhatReadFileStartAndSplitLinesGive) {
   const std::vector<std::pair<std::string, std::string>> files = {
       {"a.lst", "Title\r\nSecond\r\n1. The first\r\n"},
       {"b.lst", std::string(5000, 'x') + "\r\n" + std::string(3000, 'y') + "\r\n" + std::string(20000, 'z')},
@@ -133,13 +134,27 @@ TEST_F(IndexBuilderRun, ListStartsAreWhatReadFileStartGivesForThePath) {
       {"d.lst", std::string(9000, 'n')},
       {"e.lst", ""},
       {"f.lst", "Short\r\n"},
+      {"g.lst", "Title\n\nrest\n"},
+      {"h.lst", "Title\r\rrest"},
+      {"i.lst", "Title\r\nSec\x1aond\r\n"},
+      {"j.lst", "Tit\x1ale\r\nSecond\r\n"},
+      {"k.lst", "Title\r\nSecond\r\n\x1a"},
+      {"l.lst", "Title\rSecond"},
   };
   for (const auto& [name, bytes] : files) write_file(lists() / name, bytes);
   ListFolder folder = open_list_folder(lists().string());
   ASSERT_EQ(folder.names.size(), files.size());
-  for (size_t n = 0; n < files.size(); ++n)
-    EXPECT_EQ(read_list_start(folder, n), read_file_start((lists() / files[n].first).string(), 2)) << files[n].first;
-  EXPECT_LT(read_list_start(folder, 1).size(), files[1].second.size());
+  for (size_t n = 0; n < files.size(); ++n) {
+    const std::string expected = read_file_start((lists() / files[n].first).string(), 2);
+    const std::vector<std::string> split = split_lines(expected, 2);
+    const ListStart start = read_list_start(folder, n);
+    EXPECT_EQ(start.bytes, expected) << files[n].first;
+    ASSERT_EQ(start.lines.has_value(), split.size() == 2) << files[n].first;
+    if (!start.lines) continue;
+    EXPECT_EQ(start.lines->first, split[0]) << files[n].first;
+    EXPECT_EQ(start.lines->second, split[1]) << files[n].first;
+  }
+  EXPECT_LT(read_list_start(folder, 1).bytes.size(), files[1].second.size());
 }
 
 // Nothing but a regular file is read past its first block, and nothing waits: a FIFO, a folder or
