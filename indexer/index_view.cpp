@@ -1,8 +1,10 @@
 #include "indexer/index_view.h"
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -50,6 +52,10 @@ IndexView load_index_view(const std::string& index_path, const std::function<voi
   IndexView view;
   view.file = open_locked(index_path, on_wait);
   const int fd = view.file.file.fd;
+  // Room for a title a record, up to a million of them; a larger index grows the table as it goes.
+  struct stat st{};
+  if (::fstat(fd, &st) == 0 && st.st_size > 0)
+    reserve_titles(view.titles, std::min<size_t>(static_cast<size_t>(st.st_size) / record_size, size_t{1} << 20));
   std::string piece(records_at_a_time * record_size, '\0');
   size_t held = 0;  // bytes of the piece not taken yet: less than a record, after each pass
   size_t offset = 0;
@@ -70,9 +76,10 @@ IndexView load_index_view(const std::string& index_path, const std::function<voi
 }
 
 void add_list(IndexView& view, std::string_view name, std::string_view first_line, std::string_view second_line) {
-  const RecordBytes record = list_record_bytes(name, first_line, second_line);
-  const std::string_view title = record_title(std::string_view(record.data(), record.size()));
+  TitleBytes room;
+  const std::string_view title = title_as_stored(first_line, room);
   if (title == view.tail_title || !take_title(view.titles, title)) return;
+  const RecordBytes record = list_record_bytes(name, first_line, second_line);
   view.unwritten.append(record.data(), record.size());
   // Past a record just added the read finds no byte: a title of zero bytes.
   view.tail_title.assign(list_index_layout::title.width, '\0');

@@ -38,6 +38,14 @@ std::string list_record(std::string_view name, std::string_view first_line, std:
   return std::string(bytes.data(), bytes.size());
 }
 
+std::string_view title_as_stored(std::string_view first_line, TitleBytes& room) {
+  const std::string_view title = blanks_trimmed(first_line);
+  const size_t length = std::min(title.size(), room.size());
+  for (size_t i = 0; i < length; ++i) room[i] = raised(title[i]);
+  // The cut at 80 may leave blanks at the end.
+  return blanks_trimmed(std::string_view(room.data(), length));
+}
+
 std::string_view record_title(std::string_view record) { return blanks_trimmed(field_of(record, list_index_layout::title)); }
 
 }  // namespace velmor

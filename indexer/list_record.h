@@ -21,6 +21,14 @@ RecordBytes list_record_bytes(std::string_view name, std::string_view first_line
 // The same record as a string, as the index's bytes are compared.
 std::string list_record(std::string_view name, std::string_view first_line, std::string_view second_line);
 
+// Room for a title as a record holds it.
+using TitleBytes = std::array<char, list_index_layout::title.width>;
+
+// The title that a record made from this first line holds, without the blanks at either end (what
+// record_title gives for that record), made in `room` without the record: the duplicate test's
+// title, for a list that most often has its record already.
+std::string_view title_as_stored(std::string_view first_line, TitleBytes& room);
+
 // The record's title with the blanks at both ends removed, as a view into the record: what the
 // duplicate test compares. For a record made by list_record this is the first line trimmed,
 // upper-cased, cut to 80 and trimmed again.

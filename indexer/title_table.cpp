@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include "door/list_index.h"
+
 namespace velmor {
 namespace {
 
@@ -16,7 +18,12 @@ size_t number_of(const TitleTable& table, std::string_view title, size_t hash) {
 
 }  // namespace
 
-void reserve_titles(TitleTable& table, size_t count) { reserve_members(table.numbers, count); }
+void reserve_titles(TitleTable& table, size_t count) {
+  // Reserved memory costs nothing until it is used; growing would copy all and touch twice as much.
+  table.text.reserve(count * list_index_layout::title.width);
+  table.ends.reserve(count);
+  reserve_members(table.numbers, count);
+}
 
 bool take_title(TitleTable& table, std::string_view title) {
   const size_t hash = std::hash<std::string_view>{}(title);

@@ -18,7 +18,7 @@ struct TitleTable {
   NumberedSet numbers;         // the titles' numbers, by the titles' hashes
 };
 
-// Makes room for `count` titles in the set, so that taking them moves no slot.
+// Makes room for `count` titles, so that taking them moves neither a title nor a slot.
 void reserve_titles(TitleTable& table, size_t count);
 
 // Takes the title into the table; false when it was there already.

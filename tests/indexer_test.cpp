@@ -82,6 +82,16 @@ TEST(ListRecordTitle, IsTheTitleFieldWithoutBlanksAtEitherEnd) {
   EXPECT_EQ(record_title(list_record("A.B", std::string(78, 'a') + "   z", "")), std::string(78, 'A'));
 }
 
+// The duplicate test's title, made from the first line alone, is the one the record would hold.
+TEST(ListRecordTitle, IsKnownBeforeTheRecordIsMade) {
+  for (const std::string& first : {std::string("   Top Ten Signs   "), hundred + "   ", std::string(78, 'a') + "   z",
+                                   std::string(), std::string("   "), std::string("\tcaf\x82 \t"),
+                                   std::string(90, ' ') + "x", std::string(85, '\0')}) {
+    TitleBytes room;
+    EXPECT_EQ(title_as_stored(first, room), record_title(list_record("A.B", first, ""))) << first;
+  }
+}
+
 // ---- the lines of a list file ----
 
 // The builder's two lines are the first two that split_lines gives for the same start of a file.
