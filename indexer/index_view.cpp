@@ -64,7 +64,8 @@ IndexView load_index_view(const std::string& index_path, const std::function<voi
     held += got;
     const std::string_view bytes(piece.data(), held);
     size_t at = 0;
-    for (; held - at >= record_size; at += record_size) take_title(view.titles, record_title(bytes.substr(at, record_size)));
+    for (; held - at >= record_size; at += record_size)
+      take_title(view.titles, record_title(bytes.substr(at, record_size)));
     view.loaded += at / record_size;
     std::memmove(piece.data(), piece.data() + at, held - at);
     held -= at;

@@ -47,7 +47,8 @@ std::vector<Listed> list_names(ListFolder& folder) {
   while (const dirent* e = ::readdir(d)) {
     if (e->d_name[0] == '.' || !is_regular_file(folder.dir.fd, *e)) continue;
     const std::string_view name(e->d_name);
-    listed.push_back({start_order(name, false), static_cast<uint32_t>(folder.name_bytes.size()), static_cast<uint32_t>(name.size())});
+    const uint32_t offset = static_cast<uint32_t>(folder.name_bytes.size());
+    listed.push_back({start_order(name, false), offset, static_cast<uint32_t>(name.size())});
     folder.name_bytes.append(name.data(), name.size() + 1);
   }
   ::closedir(d);

@@ -34,8 +34,10 @@ struct ListStart {
 
 // The start of the folder's file names[n], at least through its first two line ends, or the whole
 // file when it has fewer, as read_file_start (platform/files.h) reads it: it stops reading once it
-// has them. A file that cannot be opened or read raises RunTimeFailure, as does anything but a
-// regular file under the name (75), which the listing found there: see read_list_start's code.
+// has them. A file that cannot be opened or read raises RunTimeFailure. The listing found a regular
+// file under the name; a FIFO, terminal or folder put there since is "Path/File access error" (75),
+// and anything else but a regular file is read no further than its first block (75 when more is
+// needed).
 ListStart read_list_start(ListFolder& folder, size_t n);
 
 }  // namespace velmor

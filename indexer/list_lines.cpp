@@ -11,7 +11,8 @@ size_t next_line_end(std::string_view text, size_t from) {
   const size_t left = text.size() - from;
   const void* cr = std::memchr(start, '\r', left);
   const size_t before_cr = cr ? static_cast<size_t>(static_cast<const char*>(cr) - start) : left;
-  if (const void* lf = std::memchr(start, '\n', before_cr)) return from + static_cast<size_t>(static_cast<const char*>(lf) - start);
+  if (const void* lf = std::memchr(start, '\n', before_cr))
+    return from + static_cast<size_t>(static_cast<const char*>(lf) - start);
   return cr ? from + before_cr : std::string_view::npos;
 }
 
@@ -41,7 +42,8 @@ std::optional<ListLines> first_two_lines(std::string_view text) {
   // A Ctrl-Z after the second line changes neither line, so only the bytes up to its end are
   // searched for one, not the whole start of the file.
   const std::optional<ListLines> lines = two_lines_of(text);
-  const size_t through = lines ? static_cast<size_t>(lines->second.data() + lines->second.size() - text.data()) : text.size();
+  const size_t through =
+      lines ? static_cast<size_t>(lines->second.data() + lines->second.size() - text.data()) : text.size();
   const size_t ctrl_z = text.substr(0, through).find('\x1a');
   return ctrl_z == std::string_view::npos ? lines : two_lines_of(text.substr(0, ctrl_z));
 }

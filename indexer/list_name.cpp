@@ -62,9 +62,11 @@ std::vector<NameRefusal> name_refusals(const std::vector<std::string_view>& name
       continue;
     }
     const std::string twin(earlier);
-    refusals.push_back({fit[i].name, "the name differs from " + twin + " only in case, and the door would open " + twin + " for it"});
+    refusals.push_back(
+        {fit[i].name, "the name differs from " + twin + " only in case, and the door would open " + twin + " for it"});
   }
-  std::sort(refusals.begin(), refusals.end(), [](const NameRefusal& a, const NameRefusal& b) { return a.name < b.name; });
+  std::sort(refusals.begin(), refusals.end(),
+            [](const NameRefusal& a, const NameRefusal& b) { return a.name < b.name; });
   return refusals;
 }
 

@@ -33,11 +33,6 @@ RecordBytes list_record_bytes(std::string_view name, std::string_view first_line
   return bytes;
 }
 
-std::string list_record(std::string_view name, std::string_view first_line, std::string_view second_line) {
-  const RecordBytes bytes = list_record_bytes(name, first_line, second_line);
-  return std::string(bytes.data(), bytes.size());
-}
-
 std::string_view title_as_stored(std::string_view first_line, TitleBytes& room) {
   const std::string_view title = blanks_trimmed(first_line);
   const size_t length = std::min(title.size(), room.size());
@@ -46,6 +41,8 @@ std::string_view title_as_stored(std::string_view first_line, TitleBytes& room) 
   return blanks_trimmed(std::string_view(room.data(), length));
 }
 
-std::string_view record_title(std::string_view record) { return blanks_trimmed(field_of(record, list_index_layout::title)); }
+std::string_view record_title(std::string_view record) {
+  return blanks_trimmed(field_of(record, list_index_layout::title));
+}
 
 }  // namespace velmor

@@ -18,9 +18,6 @@ using RecordBytes = std::array<char, list_index_layout::record_size>;
 // upper-cased, cut or padded to 80.
 RecordBytes list_record_bytes(std::string_view name, std::string_view first_line, std::string_view second_line);
 
-// The same record as a string, as the index's bytes are compared.
-std::string list_record(std::string_view name, std::string_view first_line, std::string_view second_line);
-
 // Room for a title as a record holds it.
 using TitleBytes = std::array<char, list_index_layout::title.width>;
 

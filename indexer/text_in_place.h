@@ -14,7 +14,10 @@ inline std::string_view blanks_trimmed(std::string_view text) {
   size_t first = 0;
   size_t end = text.size();
   while (first < end && text[first] == ' ') ++first;
-  for (uint64_t eight; end - first >= 8 && (std::memcpy(&eight, text.data() + end - 8, 8), eight == eight_blanks);) end -= 8;
+  for (uint64_t eight; end - first >= 8; end -= 8) {
+    std::memcpy(&eight, text.data() + end - 8, 8);
+    if (eight != eight_blanks) break;
+  }
   while (end > first && text[end - 1] == ' ') --end;
   return text.substr(first, end - first);
 }

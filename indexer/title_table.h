@@ -1,6 +1,6 @@
 // The titles of the index for the duplicate test: each distinct title once, back to back in one
-// text, found through a hash set of their numbers. A title takes its own bytes and 12 more, where
-// holding whole records took 176 and the records' slots: the memory a run touches is much of what
+// text, found through a hash set of their numbers. A title takes its own bytes and some 20 more,
+// where holding whole records took 176 a record and more: the memory a run touches is much of what
 // it costs.
 #pragma once
 #include <cstdint>

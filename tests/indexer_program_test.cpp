@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "door/list_index.h"
-#include "indexer/list_record.h"
 #include "platform/files.h"
 #include "platform/locked_file.h"
 #include "support/indexer_run.h"
@@ -25,6 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 namespace layout = list_index_layout;
 using test::IndexerProgram;
+using test::list_record;
 using test::ProgramRun;
 
 TEST_F(IndexerProgram, EmptyCommandLineSaysSoAndLeavesTheIndexAlone) {
@@ -124,6 +124,21 @@ TEST_F(IndexerProgram, RecordThatDoesNotFitUnderTheFileSizeLimitLeavesNothingOfI
     EXPECT_EQ(again.status, 0) << c.label;
     const std::string whole_before = c.before.substr(0, c.before.size() / 176 * 176);
     EXPECT_EQ(index_bytes(), whole_before + new_records({"a.lst", "b.lst", "c.lst"})) << c.label;
+  }
+}
+
+// A run of many new lists writes them many at a time; a write that the limit cuts short keeps the
+// whole records before it, written earlier or in the same write, and the next run adds the rest.
+TEST_F(IndexerProgram, ManyNewRecordsCutShortStayWholeAndInOrder) {
+  const std::string all = new_records(write_numbered_lists(lists(), "tt", 700));
+  for (const size_t whole : {size_t{256}, size_t{300}, size_t{512}, size_t{600}}) {
+    fs::remove(index_path());
+    const ProgramRun cut = run({.args = {lists().string()}, .file_size_limit = static_cast<int64_t>(whole * 176 + 100)});
+    EXPECT_EQ(cut.status, 2) << whole;
+    EXPECT_EQ(cut.err, "velidx: cannot write to tentrix.idx: Disk Full\n") << whole;
+    EXPECT_EQ(index_bytes(), all.substr(0, whole * 176)) << whole;
+    EXPECT_EQ(run({.args = {lists().string()}}).out, "700 lists read, " + std::to_string(700 - whole) + " new\n");
+    EXPECT_EQ(index_bytes(), all) << whole;
   }
 }
 

@@ -25,6 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 namespace layout = list_index_layout;
 using test::IndexBuilderRun;
+using test::list_record;
 
 std::string padded(std::string value, size_t width) {
   value.resize(width, ' ');
@@ -117,8 +118,8 @@ TEST(ListLinesOfAFile, AreTheFirstTwoThatSplitLinesGives) {
 // The folder's own listing gives list_directory's names in list_directory's order: the sort by a
 // name's first eight bytes breaks its ties by the whole name, and bytes above 127 sort high.
 TEST_F(IndexBuilderRun, FolderNamesAreThoseOfListDirectory) {
-  for (const std::string name : {"b.lst", ".hidden", "A.LST", "a.lst", "ab", "abc", "abcdefgh", "abcdefgh0",
-                                 "abcdefgh1", "abcdefg", "\xe9t\xe9.lst", "Zoo", "~tilde", "tt00002.lst", "tt00010.lst"})
+  for (const std::string name : {"b.lst", ".hidden", "A.LST", "a.lst", "ab", "abc", "abcdefgh", "abcdefgh0", "abcdefgh1",
+                                 "abcdefg", "\xe9t\xe9.lst", "Zoo", "~tilde", "tt00002.lst", "tt00010.lst"})
     write_list(name, "Title of " + name);
   fs::create_directory(lists() / "sub");
   fs::create_symlink("b.lst", lists() / "link.lst");
