@@ -49,7 +49,7 @@ std::vector<Listed> list_names(ListFolder& folder) {
     const std::string_view name(e->d_name);
     const uint32_t offset = static_cast<uint32_t>(folder.name_bytes.size());
     listed.push_back({start_order(name, false), offset, static_cast<uint32_t>(name.size())});
-    folder.name_bytes.append(name.data(), name.size() + 1);
+    folder.name_bytes.insert(folder.name_bytes.end(), name.data(), name.data() + name.size() + 1);
   }
   ::closedir(d);
   return listed;
@@ -90,7 +90,7 @@ ListFolder open_list_folder(const std::string& path) {
   folder.dir = Fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK));
   if (folder.dir.fd < 0) return folder;
   std::vector<Listed> listed = list_names(folder);
-  const std::string_view bytes = folder.name_bytes;
+  const std::string_view bytes(folder.name_bytes.data(), folder.name_bytes.size());
   const auto name_of = [&](const Listed& l) { return bytes.substr(l.offset, l.length); };
   std::sort(listed.begin(), listed.end(), [&](const Listed& a, const Listed& b) {
     return a.start != b.start ? a.start < b.start : name_of(a) < name_of(b);

@@ -15,7 +15,9 @@ namespace velmor {
 struct ListFolder {
   std::string path = {};                     // the folder as given (a host path)
   Fd dir = {};                               // the folder, open for the scan
-  std::string name_bytes = {};               // the names back to back, each ended by a zero byte
+  // The names back to back, each ended by a zero byte: a vector rather than a string, whose short
+  // contents would move with the folder and leave `names` pointing at nothing.
+  std::vector<char> name_bytes = {};
   std::vector<std::string_view> names = {};  // into name_bytes, in name order
   std::string buffer = {};                   // holds the start of the list file read last
 };

@@ -132,6 +132,13 @@ TEST_F(IndexBuilderRun, FolderNamesAreThoseOfListDirectory) {
   EXPECT_EQ(std::vector<std::string>(folder.names.begin(), folder.names.end()), expected);
   for (const fs::path& nothing : {root / "missing", lists() / "b.lst"})
     EXPECT_TRUE(open_list_folder(nothing.string()).names.empty()) << nothing;
+
+  // The names stay with the folder when it moves, however few and short they are.
+  fs::create_directory(root / "one");
+  write_file(root / "one" / "a.b", "Title\r\nSecond\r\n");
+  ListFolder one = open_list_folder((root / "one").string());
+  const ListFolder moved = std::move(one);
+  EXPECT_EQ(moved.names, std::vector<std::string_view>{"a.b"});
 }
 
 // Read relative to the folder held open and into its one buffer, each start is what read_file_start
