@@ -1,10 +1,14 @@
 // velidx against `head -qn2` over the same list files, at 1,000, 10,000 and 50,000 lists: a run
 // into an empty index (new lists) and a rerun that finds nothing new, both with a warm cache. Each
 // figure is the median of several runs, interleaved with the floor's runs, and printed as a ratio to
-// it; the time per list at each size shows whether the runs stay linear.
+// it; the time per list at each size shows whether the runs stay linear. Every run is made on the
+// processor the benchmark starts on, so that the floor and velidx meet the same caches and the same
+// share of the machine: spread over the processors of a shared machine, runs of one program
+// differed by a third and more with where they ran.
 //
 //   indexer_bench <velidx binary>
 #include <fcntl.h>
+#include <sched.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,7 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr int runs = 7;
+constexpr int runs = 11;
 
 // List files of about 700 bytes each: a title, a second line and ten entries, as the lists come.
 void make_lists(const fs::path& dir, int count) {
@@ -69,6 +73,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string velidx = fs::absolute(argv[1]).string();
+  cpu_set_t here;
+  CPU_ZERO(&here);
+  CPU_SET(sched_getcpu(), &here);
+  if (sched_setaffinity(0, sizeof here, &here) != 0) std::perror("sched_setaffinity");
   std::string pattern = (fs::temp_directory_path() / "velidx-bench-XXXXXX").string();
   if (!::mkdtemp(pattern.data())) return 1;
   const fs::path root = pattern;

@@ -4,62 +4,70 @@
 #include <vector>
 
 #include "indexer/index_view.h"
+#include "indexer/list_folder.h"
 #include "indexer/list_name.h"
-#include "indexer/list_record.h"
 #include "kit/text/string_functions.h"
 #include "platform/endings.h"
 #include "platform/error_table.h"
-#include "platform/files.h"
 
 namespace velmor {
 namespace {
 
-struct ListLines {
-  std::string first;
-  std::string second;
+// What the scan made of one list file: its two lines, or what is said instead of a record.
+struct ListTaken {
+  ListLines lines = {};     // views into the folder's buffer, when nothing is said
+  std::string said = {};    // a notice or an error line, with its line end
+  bool unreadable = false;  // `said` is an error: the file could not be read
 };
 
-std::string path_in(const std::string& dir, const std::string& name) {
-  if (dir.empty() || dir.back() == '/') return dir + name;
-  return dir + "/" + name;
-}
-
-// True when the door could open the list file by the name its record would hold; else the reason is
-// reported and the file gets no record.
-bool name_fits(const std::string& name, NamesSeen& seen, const BuildReports& reports) {
-  std::optional<std::string> reason = name_unfit_for_record(name);
-  if (!reason) {
-    if (const std::optional<std::string> twin = earlier_case_twin(seen, name))
-      reason = "the name differs from " + *twin + " only in case, and the door would open " + *twin + " for it";
-  }
-  if (!reason) return true;
-  reports.notices << "Skipped " << name << ": " << *reason << '\n';
-  return false;
-}
-
-// The first two lines of a list file, or nothing when the file gets no record; the reason is reported.
-std::optional<ListLines> read_list_lines(const std::string& dir, const std::string& name, const BuildReports& reports,
-                                         BuildOutcome& outcome) {
-  std::vector<std::string> lines;
+// The folder's list file `n`, whose name the door could open from its record unless `refusal`.
+ListTaken take_list(ListFolder& folder, size_t n, const NameRefusal* refusal) {
+  const std::string_view name = folder.names[n];
+  const auto skipped = [&](const std::string& reason) {
+    return ListTaken{.said = "Skipped " + std::string(name) + ": " + reason + "\n"};
+  };
+  if (refusal) return skipped(refusal->reason);
+  std::optional<ListLines> lines;
   try {
-    lines = split_lines(read_file_start(path_in(dir, name), 2), 2);
+    lines = read_list_start(folder, n).lines;
   } catch (const RunTimeFailure& failure) {
-    reports.errors << "velidx: cannot read " << name << ": " << error_text(failure.number) << '\n';
-    ++outcome.unreadable;
-    return std::nullopt;
+    return {.said = "velidx: cannot read " + std::string(name) + ": " + error_text(failure.number) + "\n",
+            .unreadable = true};
   }
-  if (lines.size() < 2) {
-    reports.notices << "Skipped " << name << ": a list file needs a title line and a second line\n";
-    return std::nullopt;
-  }
-  return ListLines{lines[0], trim_blanks(lines[1])};
+  if (!lines) return skipped("a list file needs a title line and a second line");
+  return {.lines = *lines};
 }
+
+// One run of the builder: where it reports, what it did, and the index once a list has reached the
+// duplicate test.
+struct Scan {
+  const std::string& index_path;
+  const BuildReports& reports;
+  BuildOutcome outcome = {};
+  std::optional<IndexView> index = {};
+};
 
 // Reports a failure of the index; the run stops, as later records could not be written either.
-void report_index_failure(const std::string& what, const std::string& index_path, const RunTimeFailure& failure,
-                          const BuildReports& reports, BuildOutcome& outcome) {
-  reports.errors << "velidx: cannot " << what << ' ' << index_path << ": " << error_text(failure.number) << '\n';
-  outcome.index_failed = true;
+void report_index_failure(Scan& scan, const std::string& what, const RunTimeFailure& failure) {
+  scan.reports.errors << "velidx: cannot " << what << ' ' << scan.index_path << ": " << error_text(failure.number)
+                      << '\n';
+  scan.outcome.index_failed = true;
+}
+
+// Runs a step that may write records to the index; false, with the failure reported, when they
+// could not all be written. The run writes the records it has added before it says anything else,
+// so that what it says is what it would say with each record written as soon as it was found: a
+// write that fails is the last thing said, and no list after the record that failed is spoken of.
+template <class Step>
+bool index_written(Scan& scan, const Step& step) {
+  if (!scan.index) return true;
+  try {
+    step(*scan.index);
+  } catch (const RunTimeFailure& failure) {
+    report_index_failure(scan, "write to", failure);
+  }
+  scan.outcome.appended = static_cast<int>(scan.index->written - scan.index->loaded);
+  return !scan.outcome.index_failed;
 }
 
 }  // namespace
@@ -71,45 +79,42 @@ std::string data_path_from_command_line(std::string_view command_line) {
 }
 
 BuildOutcome build_index(const std::string& list_dir, const std::string& index_path, const BuildReports& reports) {
-  BuildOutcome outcome;
-  const std::vector<std::string> names = list_directory(list_dir);
-  if (names.empty()) {
+  Scan scan{.index_path = index_path, .reports = reports};
+  ListFolder folder = open_list_folder(list_dir);
+  if (folder.names.empty()) {
     reports.errors << "velidx: no list files in " << list_dir << '\n';
-    outcome.no_list_files = true;
-    return outcome;
+    scan.outcome.no_list_files = true;
+    return scan.outcome;
   }
   const auto say_waiting = [&] {
     reports.notices << "Waiting for " << index_path << ": another run of velidx is using it" << std::endl;
   };
-  NamesSeen seen;
-  seen.first_by_upper_case.reserve(names.size());
-  std::optional<IndexView> index;
-  for (const std::string& name : names) {
-    if (!name_fits(name, seen, reports)) continue;
-    const std::optional<ListLines> lines = read_list_lines(list_dir, name, reports, outcome);
-    if (!lines) continue;
-    ++outcome.read;
-    try {
-      if (!index) {
-        index = load_index_view(index_path, say_waiting);
-        index->titles.reserve(index->titles.size() + names.size());  // room for every list of the scan
-      }
-    } catch (const RunTimeFailure& failure) {
-      report_index_failure("open", index_path, failure, reports, outcome);
-      return outcome;
+  const auto write_what_was_added = [](IndexView& index) { write_new_records(index); };
+  const std::vector<NameRefusal> refusals = name_refusals(folder.names);
+  auto next_refusal = refusals.begin();
+  for (size_t n = 0; n < folder.names.size(); ++n) {
+    const bool refused = next_refusal != refusals.end() && next_refusal->name == n;
+    const ListTaken list = take_list(folder, n, refused ? &*next_refusal++ : nullptr);
+    if (!list.said.empty()) {
+      if (!index_written(scan, write_what_was_added)) return scan.outcome;
+      (list.unreadable ? reports.errors : reports.notices) << list.said;
+      scan.outcome.unreadable += list.unreadable ? 1 : 0;
+      continue;
     }
-    if (holds_title(*index, title_as_stored(lines->first))) continue;
+    ++scan.outcome.read;
     try {
-      append_record(*index, list_record(name, lines->first, lines->second));
+      if (!scan.index) scan.index = load_index_view(index_path, say_waiting);
     } catch (const RunTimeFailure& failure) {
-      report_index_failure("write to", index_path, failure, reports, outcome);
-      return outcome;
+      report_index_failure(scan, "open", failure);
+      return scan.outcome;
     }
-    ++outcome.appended;
+    const auto add = [&](IndexView& index) { add_list(index, folder.names[n], list.lines.first, list.lines.second); };
+    if (!index_written(scan, add)) return scan.outcome;
   }
-  reports.notices << outcome.read << (outcome.read == 1 ? " list" : " lists") << " read, " << outcome.appended
-                  << " new\n";
-  return outcome;
+  if (!index_written(scan, write_what_was_added)) return scan.outcome;
+  const int read = scan.outcome.read;
+  reports.notices << read << (read == 1 ? " list" : " lists") << " read, " << scan.outcome.appended << " new\n";
+  return scan.outcome;
 }
 
 int exit_status(const BuildOutcome& outcome) {

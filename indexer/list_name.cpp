@@ -1,22 +1,73 @@
 #include "indexer/list_name.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+
 #include "door/list_index.h"
-#include "kit/text/string_functions.h"
+#include "indexer/text_in_place.h"
 
 namespace velmor {
+namespace {
 
-std::optional<std::string> name_unfit_for_record(std::string_view name) {
-  if (trim_blanks(name).size() > list_index_layout::file_name.width) return "the name is longer than 12 characters";
+std::optional<std::string> unfit_for_record(std::string_view name) {
+  const size_t trimmed_length = blanks_trimmed(name).size();
+  if (trimmed_length > list_index_layout::file_name.width) return "the name is longer than 12 characters";
   if (name.find('\\') != std::string_view::npos)
     return "the name holds a backslash, which the door takes for a folder separator";
-  if (trim_blanks(name).size() != name.size()) return "the name begins or ends with a blank, which the index does not keep";
+  if (trimmed_length != name.size()) return "the name begins or ends with a blank, which the index does not keep";
   return std::nullopt;
 }
 
-std::optional<std::string> earlier_case_twin(NamesSeen& seen, const std::string& name) {
-  const auto [first, is_new] = seen.first_by_upper_case.try_emplace(upper_case(name), name);
-  if (is_new) return std::nullopt;
-  return first->second;
+// A name fit for a record, with its upper-cased start as a number for the sort.
+struct Fit {
+  uint64_t upper_start;
+  size_t name;
+};
+
+// The order of the names upper-cased, byte by byte: 0 when they differ only in case.
+int upper_cased_order(std::string_view a, std::string_view b) {
+  for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+    const unsigned char x = static_cast<unsigned char>(raised(a[i]));
+    const unsigned char y = static_cast<unsigned char>(raised(b[i]));
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+}  // namespace
+
+std::vector<NameRefusal> name_refusals(const std::vector<std::string_view>& names) {
+  std::vector<NameRefusal> refusals;
+  std::vector<Fit> fit;
+  fit.reserve(names.size());
+  for (size_t n = 0; n < names.size(); ++n) {
+    if (std::optional<std::string> reason = unfit_for_record(names[n]))
+      refusals.push_back({n, std::move(*reason)});
+    else
+      fit.push_back({start_order(names[n], true), n});
+  }
+  // Sorted upper-cased, names that differ only in case stand together, the earliest first: one
+  // pass finds them all, where looking each name up among those before it goes all over memory.
+  std::sort(fit.begin(), fit.end(), [&](const Fit& a, const Fit& b) {
+    if (a.upper_start != b.upper_start) return a.upper_start < b.upper_start;
+    const int order = upper_cased_order(names[a.name], names[b.name]);
+    return order != 0 ? order < 0 : a.name < b.name;
+  });
+  size_t first = 0;
+  for (size_t i = 1; i < fit.size(); ++i) {
+    const std::string_view earlier = names[fit[first].name];
+    if (fit[i].upper_start != fit[first].upper_start || upper_cased_order(earlier, names[fit[i].name]) != 0) {
+      first = i;
+      continue;
+    }
+    const std::string twin(earlier);
+    refusals.push_back(
+        {fit[i].name, "the name differs from " + twin + " only in case, and the door would open " + twin + " for it"});
+  }
+  std::sort(refusals.begin(), refusals.end(),
+            [](const NameRefusal& a, const NameRefusal& b) { return a.name < b.name; });
+  return refusals;
 }
 
 }  // namespace velmor

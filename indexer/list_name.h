@@ -3,25 +3,25 @@
 // and the name matched without regard to case; a name that the record cannot give back exactly, or
 // that another file of the folder shares, would open the wrong list or none.
 #pragma once
-#include <optional>
+#include <cstddef>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 namespace velmor {
 
-// Why the door could not open the list file `name` from its record, or nothing when it can.
-std::optional<std::string> name_unfit_for_record(std::string_view name);
-
-// The names of one directory scan so far, by their upper-cased form.
-struct NamesSeen {
-  std::unordered_map<std::string, std::string> first_by_upper_case;
+// A name of a scan that the door could not open from its record, and why.
+struct NameRefusal {
+  size_t name;  // its place among the scan's names
+  std::string reason;
 };
 
-// The earlier name of the scan that `name` differs from only in case, or nothing, in which case
-// `name` is taken into the scan. Of such names the door opens the first in name order (the one
-// spelt in upper case if there is one, else the first case-insensitive match), so the earlier one
-// of a scan in name order is the one whose record is right.
-std::optional<std::string> earlier_case_twin(NamesSeen& seen, const std::string& name);
+// The names of a scan, given in name order, that the door could not open from their records, in
+// that order: a name the record cannot give back exactly (longer than 12 characters, holding a
+// backslash, beginning or ending with a blank), and a name that differs only in case from an
+// earlier one that it can. Of such names the door opens the first in name order (the one spelt in
+// upper case if there is one, else the first case-insensitive match), so the earlier one of a scan
+// in name order is the one whose record is right.
+std::vector<NameRefusal> name_refusals(const std::vector<std::string_view>& names);
 
 }  // namespace velmor

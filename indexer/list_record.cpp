@@ -1,48 +1,48 @@
 #include "indexer/list_record.h"
 
-#include "door/list_index.h"
-#include "kit/text/string_functions.h"
+#include <algorithm>
+
+#include "indexer/text_in_place.h"
 
 namespace velmor {
 namespace {
 
-// The characters before and after the name's first ".".
-struct NameParts {
-  std::string_view name_tail;
-  std::string_view ext_head;
-};
-
-NameParts name_parts(std::string_view name) {
-  const size_t dot = name.find('.');
-  if (dot == std::string_view::npos) return {};
-  NameParts parts;
-  if (dot >= 2) parts.name_tail = name.substr(dot - 2, 2);
-  parts.ext_head = name.substr(dot + 1, 2);
-  return parts;
+// Copies the text into its field of a blank record, raised and cut to the field's width.
+void put_upper_cased(char* record, ListIndexField field, std::string_view text) {
+  const size_t length = std::min(text.size(), field.width);
+  for (size_t i = 0; i < length; ++i) record[field.offset + i] = raised(text[i]);
 }
-
-std::string prepared_line(std::string_view line) { return upper_case(trim_blanks(line)); }
 
 }  // namespace
 
-std::string list_record(std::string_view name, std::string_view first_line, std::string_view second_line) {
+RecordBytes list_record_bytes(std::string_view name, std::string_view first_line, std::string_view second_line) {
   namespace layout = list_index_layout;
-  std::string record(layout::record_size, ' ');
-  // From the name as a DOS directory search gives it, so the same lists give the same bytes there.
-  const std::string dos_name = upper_case(trim_blanks(name));
-  const NameParts parts = name_parts(dos_name);
-  put_field(record, layout::file_name, dos_name);
-  put_field(record, layout::name_tail, parts.name_tail);
-  put_field(record, layout::ext_head, parts.ext_head);
-  put_field(record, layout::title, prepared_line(first_line));
-  put_field(record, layout::second_line, prepared_line(second_line));
-  return record;
+  RecordBytes bytes;
+  bytes.fill(' ');
+  char* record = bytes.data();
+  // From the name as a DOS directory search gives it, so the same lists give the same bytes there;
+  // upper-casing moves no character, so the parts are found in the trimmed name and raised with it.
+  const std::string_view dos_name = blanks_trimmed(name);
+  put_upper_cased(record, layout::file_name, dos_name);
+  if (const size_t dot = dos_name.find('.'); dot != std::string_view::npos) {
+    if (dot >= 2) put_upper_cased(record, layout::name_tail, dos_name.substr(dot - 2, 2));
+    put_upper_cased(record, layout::ext_head, dos_name.substr(dot + 1, 2));
+  }
+  put_upper_cased(record, layout::title, blanks_trimmed(first_line));
+  put_upper_cased(record, layout::second_line, blanks_trimmed(second_line));
+  return bytes;
 }
 
-std::string title_as_stored(std::string_view first_line) {
-  return trim_blanks(std::string_view(prepared_line(first_line)).substr(0, list_index_layout::title.width));
+std::string_view title_as_stored(std::string_view first_line, TitleBytes& room) {
+  const std::string_view title = blanks_trimmed(first_line);
+  const size_t length = std::min(title.size(), room.size());
+  for (size_t i = 0; i < length; ++i) room[i] = raised(title[i]);
+  // The cut at 80 may leave blanks at the end.
+  return blanks_trimmed(std::string_view(room.data(), length));
 }
 
-std::string record_title(std::string_view record) { return trim_blanks(field_of(record, list_index_layout::title)); }
+std::string_view record_title(std::string_view record) {
+  return blanks_trimmed(field_of(record, list_index_layout::title));
+}
 
 }  // namespace velmor

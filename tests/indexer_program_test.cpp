@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "door/list_index.h"
-#include "indexer/list_record.h"
 #include "platform/files.h"
 #include "platform/locked_file.h"
 #include "support/indexer_run.h"
@@ -25,6 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 namespace layout = list_index_layout;
 using test::IndexerProgram;
+using test::list_record;
 using test::ProgramRun;
 
 TEST_F(IndexerProgram, EmptyCommandLineSaysSoAndLeavesTheIndexAlone) {
@@ -124,6 +124,49 @@ TEST_F(IndexerProgram, RecordThatDoesNotFitUnderTheFileSizeLimitLeavesNothingOfI
     EXPECT_EQ(again.status, 0) << c.label;
     const std::string whole_before = c.before.substr(0, c.before.size() / 176 * 176);
     EXPECT_EQ(index_bytes(), whole_before + new_records({"a.lst", "b.lst", "c.lst"})) << c.label;
+  }
+}
+
+// A run of many new lists writes them many at a time; a write that the limit cuts short keeps the
+// whole records before it, written earlier or in the same write, and the next run adds the rest.
+TEST_F(IndexerProgram, ManyNewRecordsCutShortStayWholeAndInOrder) {
+  const std::string all = new_records(write_numbered_lists(lists(), "tt", 700));
+  for (const size_t whole : {size_t{256}, size_t{300}, size_t{512}, size_t{600}}) {
+    fs::remove(index_path());
+    const ProgramRun cut = run({.args = {lists().string()}, .file_size_limit = static_cast<int64_t>(whole * 176 + 100)});
+    EXPECT_EQ(cut.status, 2) << whole;
+    EXPECT_EQ(cut.err, "velidx: cannot write to tentrix.idx: Disk Full\n") << whole;
+    EXPECT_EQ(index_bytes(), all.substr(0, whole * 176)) << whole;
+    EXPECT_EQ(run({.args = {lists().string()}}).out, "700 lists read, " + std::to_string(700 - whole) + " new\n");
+    EXPECT_EQ(index_bytes(), all) << whole;
+  }
+}
+
+// The records of a run go to the index together, yet the run says what it would say with each
+// written as soon as it was found: nothing about a list after the one whose record did not fit.
+TEST_F(IndexerProgram, RunSaysNothingOfTheListsAfterTheRecordThatDidNotFit) {
+  write_list("a.lst", "Title of a.lst");
+  write_list("b.lst", "Title of b.lst");
+  write_file(lists() / "c.lst", "Only a title\r\n");
+  write_list("d.lst", "Title of d.lst");
+  struct SaidCase {
+    const char* label;
+    int64_t limit;  // the file-size limit in bytes
+    std::string out;
+    std::string after;  // the index after the run
+  };
+  const std::vector<SaidCase> cases = {
+      {"inside the record of b, before c", 176 + 100, "", new_records({"a.lst"})},
+      {"inside the record of d, after c", 2 * 176 + 100,
+       "Skipped c.lst: a list file needs a title line and a second line\n", new_records({"a.lst", "b.lst"})},
+  };
+  for (const SaidCase& c : cases) {
+    fs::remove(index_path());
+    const ProgramRun r = run({.args = {lists().string()}, .file_size_limit = c.limit});
+    EXPECT_EQ(r.status, 2) << c.label;
+    EXPECT_EQ(r.out, c.out) << c.label;
+    EXPECT_EQ(r.err, "velidx: cannot write to tentrix.idx: Disk Full\n") << c.label;
+    EXPECT_EQ(index_bytes(), c.after) << c.label;
   }
 }
 

@@ -1,16 +1,21 @@
 // The index builder inside the test process: the record of one list file, the data path, and runs
 // over a folder of lists, with the index's bytes checked.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "door/list_index.h"
 #include "indexer/index_builder.h"
+#include "indexer/list_folder.h"
+#include "indexer/list_lines.h"
 #include "indexer/list_record.h"
 #include "kit/text/string_functions.h"
 #include "platform/dos_path.h"
+#include "platform/endings.h"
 #include "platform/files.h"
 #include "support/indexer_run.h"
 
@@ -20,6 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 namespace layout = list_index_layout;
 using test::IndexBuilderRun;
+using test::list_record;
 
 std::string padded(std::string value, size_t width) {
   value.resize(width, ' ');
@@ -77,11 +83,121 @@ TEST(ListRecordTitle, IsTheTitleFieldWithoutBlanksAtEitherEnd) {
   EXPECT_EQ(record_title(list_record("A.B", std::string(78, 'a') + "   z", "")), std::string(78, 'A'));
 }
 
-// The duplicate test's title, found from the first line alone, is the one the record would hold.
+// The duplicate test's title, made from the first line alone, is the one the record would hold.
 TEST(ListRecordTitle, IsKnownBeforeTheRecordIsMade) {
   for (const std::string& first : {std::string("   Top Ten Signs   "), hundred + "   ", std::string(78, 'a') + "   z",
-                                   std::string(), std::string("   "), std::string("\tcaf\x82 \t"), std::string(90, ' ') + "x"})
-    EXPECT_EQ(title_as_stored(first), record_title(list_record("A.B", first, ""))) << first;
+                                   std::string(), std::string("   "), std::string("\tcaf\x82 \t"),
+                                   std::string(90, ' ') + "x", std::string(85, '\0')}) {
+    TitleBytes room;
+    EXPECT_EQ(title_as_stored(first, room), record_title(list_record("A.B", first, ""))) << first;
+  }
+}
+
+// ---- the lines of a list file ----
+
+// The builder's two lines are the first two that split_lines gives for the same start of a file.
+TEST(ListLinesOfAFile, AreTheFirstTwoThatSplitLinesGives) {
+  const std::vector<std::string> starts = {
+      "Title\r\nSecond\r\nrest\r\n", "Title\nSecond\n", "Title\rSecond\r", "Title\r\nSecond",
+      "Title\n\r\nrest",                 "\r\n\r\n",           "Title\rSecond\r\n",      "Title\r\r\n",
+      "Title\x1a\r\nSecond\r\n",         "Title\r\nSec\x1aond\r\n", "Title\r\n\x1aSecond\r\n", "Only a title\r\n",
+      "Only a title",                     "",                     "\x1a",                     "\n",
+      "Title\r\nSecond\x1a\r\n",           "Title\r\nSecond\r\n\x1a",  "Title\x1a"};
+  for (const std::string& start : starts) {
+    const std::vector<std::string> split = split_lines(start, 2);
+    const std::optional<ListLines> lines = first_two_lines(start);
+    ASSERT_EQ(lines.has_value(), split.size() == 2) << '"' << start << '"';
+    if (!lines) continue;
+    EXPECT_EQ(lines->first, split[0]) << '"' << start << '"';
+    EXPECT_EQ(lines->second, split[1]) << '"' << start << '"';
+  }
+}
+
+// ---- the folder of lists ----
+
+// The folder's own listing gives list_directory's names in list_directory's order: the sort by a
+// name's first eight bytes breaks its ties by the whole name, and bytes above 127 sort high.
+TEST_F(IndexBuilderRun, FolderNamesAreThoseOfListDirectory) {
+  for (const std::string name : {"b.lst", ".hidden", "A.LST", "a.lst", "ab", "abc", "abcdefgh", "abcdefgh0", "abcdefgh1",
+                                 "abcdefg", "\xe9t\xe9.lst", "Zoo", "~tilde", "tt00002.lst", "tt00010.lst"})
+    write_list(name, "Title of " + name);
+  fs::create_directory(lists() / "sub");
+  fs::create_symlink("b.lst", lists() / "link.lst");
+  fs::create_symlink("sub", lists() / "dirlink");
+  fs::create_symlink("nowhere", lists() / "dangling");
+  ASSERT_EQ(::mkfifo((lists() / "fifo").c_str(), 0666), 0);
+  const std::vector<std::string> expected = list_directory(lists().string());
+  ASSERT_EQ(expected.size(), 15u);  // 14 of the files written, and the link to b.lst
+  const ListFolder folder = open_list_folder(lists().string());
+  EXPECT_EQ(std::vector<std::string>(folder.names.begin(), folder.names.end()), expected);
+  for (const fs::path& nothing : {root / "missing", lists() / "b.lst"})
+    EXPECT_TRUE(open_list_folder(nothing.string()).names.empty()) << nothing;
+
+  // The names stay with the folder when it moves, however few and short they are.
+  fs::create_directory(root / "one");
+  write_file(root / "one" / "a.b", "Title\r\nSecond\r\n");
+  ListFolder one = open_list_folder((root / "one").string());
+  const ListFolder moved = std::move(one);
+  EXPECT_EQ(moved.names, std::vector<std::string_view>{"a.b"});
+}
+
+// Read relative to the folder held open and into its one buffer, each start is what read_file_start
+// gives for the file's path (through the second line end, in the same blocks, and no further), and
+// its lines are the first two that split_lines gives for it.
+TEST_F(IndexBuilderRun, ListStartsAreWhatReadFileStartAndSplitLinesGive) {
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {"a.lst", "Title\r\nSecond\r\n1. The first\r\n"},
+      {"b.lst", std::string(5000, 'x') + "\r\n" + std::string(3000, 'y') + "\r\n" + std::string(20000, 'z')},
+      {"c.lst", std::string(4095, 's') + "\r\nFive\r\n"},
+      {"d.lst", std::string(9000, 'n')},
+      {"e.lst", ""},
+      {"f.lst", "Short\r\n"},
+      {"g.lst", "Title\n\nrest\n"},
+      {"h.lst", "Title\r\rrest"},
+      {"i.lst", "Title\r\nSec\x1aond\r\n"},
+      {"j.lst", "Tit\x1ale\r\nSecond\r\n"},
+      {"k.lst", "Title\r\nSecond\r\n\x1a"},
+      {"l.lst", "Title\rSecond"},
+  };
+  for (const auto& [name, bytes] : files) write_file(lists() / name, bytes);
+  ListFolder folder = open_list_folder(lists().string());
+  ASSERT_EQ(folder.names.size(), files.size());
+  for (size_t n = 0; n < files.size(); ++n) {
+    const std::string expected = read_file_start((lists() / files[n].first).string(), 2);
+    const std::vector<std::string> split = split_lines(expected, 2);
+    const ListStart start = read_list_start(folder, n);
+    EXPECT_EQ(start.bytes, expected) << files[n].first;
+    ASSERT_EQ(start.lines.has_value(), split.size() == 2) << files[n].first;
+    if (!start.lines) continue;
+    EXPECT_EQ(start.lines->first, split[0]) << files[n].first;
+    EXPECT_EQ(start.lines->second, split[1]) << files[n].first;
+  }
+  EXPECT_LT(read_list_start(folder, 1).bytes.size(), files[1].second.size());
+}
+
+// Nothing but a regular file is read past its first block, and nothing waits: a FIFO, a folder or
+// a link to an endless device put under a listed name after the listing is "Path/File access
+// error", a list removed since is "File not found".
+TEST_F(IndexBuilderRun, ListStartOfAnythingButARegularFileIsAFailure) {
+  for (const char* name : {"a.lst", "b.lst", "c.lst", "d.lst"}) write_list(name, "Alpha");
+  ListFolder folder = open_list_folder(lists().string());
+  fs::remove(lists() / "a.lst");
+  ASSERT_EQ(::mkfifo((lists() / "a.lst").c_str(), 0666), 0);
+  fs::remove(lists() / "b.lst");
+  fs::create_directory(lists() / "b.lst");
+  fs::remove(lists() / "c.lst");
+  fs::remove(lists() / "d.lst");
+  fs::create_symlink("/dev/zero", lists() / "d.lst");
+  const std::vector<int16_t> errors_in_order = {error_number::path_file_access, error_number::path_file_access,
+                                                error_number::file_not_found, error_number::path_file_access};
+  for (size_t n = 0; n < errors_in_order.size(); ++n) {
+    try {
+      read_list_start(folder, n);
+      ADD_FAILURE() << folder.names[n] << " was read";
+    } catch (const RunTimeFailure& failure) {
+      EXPECT_EQ(failure.number, errors_in_order[n]) << folder.names[n];
+    }
+  }
 }
 
 // ---- the command line ----

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "door/list_index.h"
+#include "indexer/list_record.h"
 #include "platform/files.h"
 
 extern char** environ;
@@ -16,6 +17,11 @@ extern char** environ;
 namespace velmor::test {
 
 namespace fs = std::filesystem;
+
+std::string list_record(std::string_view name, std::string_view first_line, std::string_view second_line) {
+  const RecordBytes bytes = list_record_bytes(name, first_line, second_line);
+  return std::string(bytes.data(), bytes.size());
+}
 
 void IndexBuilderRun::SetUp() {
   fs::create_directory(lists());

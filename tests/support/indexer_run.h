@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,9 @@
 #include "support/temp_dir.h"
 
 namespace velmor::test {
+
+// The record the builder makes for a list file, as a string to compare with the index's bytes.
+std::string list_record(std::string_view name, std::string_view first_line, std::string_view second_line);
 
 // The in-process builder over lists/, with the index in door/.
 class IndexBuilderRun : public ::testing::Test {
