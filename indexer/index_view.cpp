@@ -1,11 +1,8 @@
 #include "indexer/index_view.h"
 
-#include <signal.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 #include "door/list_index.h"
@@ -26,24 +23,6 @@ std::string title_of_read(std::string_view bytes) {
   std::string record(bytes);
   record.resize(record_size, '\0');
   return std::string(record_title(record));
-}
-
-// Writes all the bytes at the offset with every signal that can wait held back; the errno of the
-// write that failed, or 0. `done` counts the bytes written either way.
-int write_with_signals_held(int fd, std::string_view bytes, size_t offset, size_t& done) {
-  sigset_t all, before;
-  sigfillset(&all);
-  sigprocmask(SIG_BLOCK, &all, &before);
-  int err = 0;
-  while (done < bytes.size() && err == 0) {
-    const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
-    if (n >= 0)
-      done += static_cast<size_t>(n);
-    else if (errno != EINTR)
-      err = errno;
-  }
-  sigprocmask(SIG_SETMASK, &before, nullptr);
-  return err;
 }
 
 }  // namespace
@@ -89,17 +68,20 @@ void add_list(IndexView& view, std::string_view name, std::string_view first_lin
 
 void write_new_records(IndexView& view) {
   if (view.unwritten.empty()) return;
-  const size_t offset = view.written * record_size;
-  size_t done = 0;
-  const int err = write_with_signals_held(view.file.file.fd, view.unwritten, offset, done);
-  view.written += done / record_size;
-  view.unwritten.clear();
-  if (err == 0) return;
-  // Shortening needs no space, so this hardly fails where the write did; the write's failure is the
-  // one to report either way.
-  const int cut = ::ftruncate(view.file.file.fd, static_cast<off_t>(view.written * record_size));
-  static_cast<void>(cut);
-  raise_errno(err);
+  size_t kept = 0;
+  // The records that stay are counted, and the rest dropped, whether the write fails or not.
+  const auto settle = [&] {
+    view.written += kept / record_size;
+    view.unwritten.clear();
+  };
+  try {
+    write_whole_at(view.file, static_cast<int64_t>(view.written * record_size), view.unwritten,
+                   {.unit = record_size, .kept = &kept});
+  } catch (const RunTimeFailure&) {
+    settle();
+    throw;
+  }
+  settle();
 }
 
 }  // namespace velmor

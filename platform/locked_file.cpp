@@ -1,5 +1,6 @@
 #include "platform/locked_file.h"
 
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -51,16 +52,30 @@ std::string read_locked(const LockedFile& file) {
   return read_to_end(file.file.fd);
 }
 
-void write_whole_at(const LockedFile& file, int64_t offset, std::string_view bytes) {
-  try {
-    write_all(file.file.fd, bytes, offset, true);
-  } catch (const RunTimeFailure&) {
-    // Shortening needs no space, so this hardly fails where the write did; the write's failure is
-    // the one to report either way.
-    const int cut = ::ftruncate(file.file.fd, static_cast<off_t>(offset));
-    static_cast<void>(cut);
-    throw;
+void write_whole_at(const LockedFile& file, int64_t offset, std::string_view bytes, const WholeWrite& whole) {
+  sigset_t all, before;
+  sigfillset(&all);
+  sigprocmask(SIG_BLOCK, &all, &before);
+  size_t done = 0;
+  int err = 0;
+  while (done < bytes.size() && err == 0) {
+    const ssize_t n = ::pwrite(file.file.fd, bytes.data() + done, bytes.size() - done,
+                               static_cast<off_t>(offset) + static_cast<off_t>(done));
+    if (n >= 0)
+      done += static_cast<size_t>(n);
+    else if (errno != EINTR)
+      err = errno;
   }
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+  const size_t unit = whole.unit == 0 ? bytes.size() : whole.unit;
+  const size_t stay = err == 0 ? done : done / unit * unit;
+  if (whole.kept) *whole.kept = stay;
+  if (err == 0) return;
+  // Shortening needs no space, so this hardly fails where the write did; the write's failure is the
+  // one to report either way.
+  const int cut = ::ftruncate(file.file.fd, static_cast<off_t>(offset) + static_cast<off_t>(stay));
+  static_cast<void>(cut);
+  raise_errno(err);
 }
 
 void treat_file_size_limit_as_failure() { std::signal(SIGXFSZ, SIG_IGN); }
