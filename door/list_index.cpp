@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <iterator>
 #include <new>
 
+#include "kit/text/string_functions.h"
 #include "platform/files.h"
 
 namespace velmor {
@@ -25,14 +25,6 @@ using namespace list_index_layout;
 
 constexpr ListIndexField kept_fields[] = {file_name, title};
 constexpr size_t fields_an_entry = std::size(kept_fields);
-
-// The field without the blanks that end it; eight at a time, as a title is mostly blanks.
-std::string_view without_end_blanks(std::string_view field) {
-  size_t n = field.size();
-  while (n >= 8 && std::memcmp(field.data() + n - 8, "        ", 8) == 0) n -= 8;
-  while (n > 0 && field[n - 1] == ' ') --n;
-  return field.substr(0, n);
-}
 
 void add_record(ListIndex& index, std::string_view record) {
   for (const ListIndexField field : kept_fields) {

@@ -6,6 +6,7 @@
 
 #include "door/list_index.h"
 #include "indexer/text_in_place.h"
+#include "kit/text/string_functions.h"
 
 namespace velmor {
 namespace {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "indexer/text_in_place.h"
+#include "kit/text/string_functions.h"
 
 namespace velmor {
 namespace {

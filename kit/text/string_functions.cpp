@@ -1,11 +1,29 @@
 #include "kit/text/string_functions.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace velmor {
 
-std::string trim_blanks(std::string_view text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return "";
-  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+std::string trim_blanks(std::string_view text) { return std::string(blanks_trimmed(text)); }
+
+std::string_view blanks_trimmed(std::string_view text) {
+  size_t first = 0;
+  while (first < text.size() && text[first] == ' ') ++first;
+  return without_end_blanks(text.substr(first));
+}
+
+std::string_view without_end_blanks(std::string_view text) {
+  // The index's fields end in many blanks (a title of 40 characters in 80), so they are passed over
+  // eight at a time.
+  constexpr uint64_t eight_blanks = 0x2020202020202020u;
+  size_t end = text.size();
+  for (uint64_t eight; end >= 8; end -= 8) {
+    std::memcpy(&eight, text.data() + end - 8, 8);
+    if (eight != eight_blanks) break;
+  }
+  while (end > 0 && text[end - 1] == ' ') --end;
+  return text.substr(0, end);
 }
 
 std::string upper_case(std::string_view text) {

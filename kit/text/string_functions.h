@@ -9,6 +9,10 @@ namespace velmor {
 
 // Without leading and trailing blanks.
 std::string trim_blanks(std::string_view text);
+// The same as a view into the text.
+std::string_view blanks_trimmed(std::string_view text);
+// Without the blanks that end it, as a view into the text.
+std::string_view without_end_blanks(std::string_view text);
 // With a to z made capitals; every other byte as it is.
 std::string upper_case(std::string_view text);
 
