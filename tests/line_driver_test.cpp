@@ -129,6 +129,10 @@ TEST_F(SerialDeviceLineTest, ClosingALineNeverOpenedDoesNothing) {
 
 TEST_F(SerialDeviceLineTest, HangUpIsCarrierLost) {
   line->open(settings);
+  // Held so that the pty's number is not freed and handed to a test running beside this one,
+  // whose live pty the re-open below would otherwise find.
+  const int keeper = ::open(pty.slave_path.c_str(), O_RDWR | O_NOCTTY);
+  ASSERT_GE(keeper, 0);
   pty.hang_up();
   EXPECT_TRUE(line->carrier_lost());
   EXPECT_TRUE(line->hangup_seen());
@@ -139,6 +143,7 @@ TEST_F(SerialDeviceLineTest, HangUpIsCarrierLost) {
   // The re-opened port finds the device gone.
   EXPECT_EQ(line->open(settings), 0);
   EXPECT_TRUE(line->carrier_lost());
+  ::close(keeper);
 }
 
 TEST_F(SerialDeviceLineTest, HangUpIsSeenByDataWaitingAndBySend) {
