@@ -1,5 +1,6 @@
 #include "kit/text/string_functions.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -15,12 +16,19 @@ std::string_view blanks_trimmed(std::string_view text) {
 
 std::string_view without_end_blanks(std::string_view text) {
   // The index's fields end in many blanks (a title of 40 characters in 80), so they are passed over
-  // eight at a time.
+  // eight at a time, and the blanks ending the last eight are counted in one step rather than in a
+  // loop whose length the processor cannot guess.
   constexpr uint64_t eight_blanks = 0x2020202020202020u;
   size_t end = text.size();
   for (uint64_t eight; end >= 8; end -= 8) {
     std::memcpy(&eight, text.data() + end - 8, 8);
-    if (eight != eight_blanks) break;
+    if (eight == eight_blanks) continue;
+    // The bytes that are not blanks are the nonzero bytes of `differs`; the text's last byte is its
+    // highest byte on a little-endian processor.
+    const uint64_t differs = eight ^ eight_blanks;
+    const int ending_blanks = (std::endian::native == std::endian::little ? std::countl_zero(differs)
+                                                                          : std::countr_zero(differs)) / 8;
+    return text.substr(0, end - static_cast<size_t>(ending_blanks));
   }
   while (end > 0 && text[end - 1] == ' ') --end;
   return text.substr(0, end);
