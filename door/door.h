@@ -11,7 +11,8 @@
 namespace velmor {
 
 struct Door {
-  std::string data_path;  // ends in "\" once start-up is done
+  std::string data_path;     // ends in "\" once start-up is done
+  std::string lists_folder;  // the data path's folder on the host, once found there; "" until then
   ListIndex index;
   int start_entry = 0;
   int16_t page_lines = 0;
@@ -28,8 +29,12 @@ inline const std::string header_line = "~Vellimor's Top Ten~ ^-^ @The lists your
 [[noreturn]] void run_door(Kit& kit, std::string_view command_line);
 
 // The door's two lines of the open configuration file, after the kit's: the data path, ending in
-// "\\"; an empty one is error 5 at 110. The configuration file is closed afterwards.
+// "\\"; an empty one is error 5 at 110. The configuration file is closed afterwards, and the data
+// path's folder is looked up on the host.
 void read_door_configuration(Kit& kit, Door& door);
+
+// Where the list file of the given name is on the host.
+std::string list_file_path(Kit& kit, const Door& door, std::string_view name);
 
 // Shows list number entry (1..entry count) and waits at the continue prompt.
 void show_list(Kit& kit, const Door& door, int entry);

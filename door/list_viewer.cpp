@@ -52,6 +52,11 @@ std::string tidy_list_line(std::string line) {
   return line;
 }
 
+std::string list_file_path(Kit& kit, const Door& door, std::string_view name) {
+  return door.lists_folder.empty() ? host_path_of(kit, door.data_path + std::string(name))
+                                   : host_path_within(door.lists_folder, name);
+}
+
 void show_list(Kit& kit, const Door& door, int entry) {
   clear_screen(kit);
   std::string name(entry_name(door.index, static_cast<size_t>(entry)));
@@ -59,7 +64,7 @@ void show_list(Kit& kit, const Door& door, int entry) {
   // A damaged record must not open some other file: only a bare file name is taken.
   if (name.empty() || name.find_first_of(std::string("/\\\0", 3)) != std::string::npos)
     throw RunTimeFailure{error_number::bad_file_name, 130};
-  const std::string path = host_path_of(kit, door.data_path + name);
+  const std::string path = list_file_path(kit, door, name);
 
   // Every kept line is shown: a list longer than the screen scrolls, none is dropped.
   std::vector<std::string> kept;

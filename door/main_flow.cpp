@@ -13,6 +13,7 @@
 #include "kit/text/string_functions.h"
 #include "platform/dos_path.h"
 #include "platform/endings.h"
+#include "platform/files.h"
 
 namespace velmor {
 namespace {
@@ -57,6 +58,10 @@ void read_door_configuration(Kit& kit, Door& door) {
   kit.config.file = ConfigFile{};
   if (door.data_path.empty()) throw RunTimeFailure{error_number::illegal_function_call, at_data_path};  // an empty path has no last character
   if (door.data_path.back() != '\\') door.data_path += '\\';
+  // Each list is then found inside the folder, without matching the folder's own path again. A
+  // folder that is not there yet is looked for again at each list.
+  const std::string folder = host_path_of(kit, door.data_path);
+  door.lists_folder = folder_exists(folder) ? folder : "";
 }
 
 namespace {

@@ -117,7 +117,7 @@ void check_lists(Findings& found, Kit& kit, const std::vector<std::string>& line
   for (int k = 1; k <= entries; ++k) {
     std::string name(entry_name(door.index, static_cast<size_t>(k)));
     name.erase(name.find_last_not_of(' ') + 1);
-    const std::string host = host_path_of(kit, door.data_path + name);
+    const std::string host = list_file_path(kit, door, name);
     try {
       read_file_start(host, 1);
     } catch (const RunTimeFailure& f) {

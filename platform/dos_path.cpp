@@ -73,9 +73,15 @@ std::string host_path(std::string_view dos_path, const EnvLookup& env) {
     if (base.empty()) base = "/";
     path.erase(0, 1);
   }
+  return host_path_within(base, path);
+}
+
+std::string host_path_within(std::string_view host_folder, std::string_view dos_path) {
+  std::string path(dos_path);
+  std::replace(path.begin(), path.end(), '\\', '/');
 
   // Walk the components, matching case where the written form does not exist.
-  std::string resolved = base;
+  std::string resolved(host_folder);
   bool matching = true;
   size_t start = 0;
   while (start <= path.size()) {

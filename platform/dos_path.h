@@ -19,4 +19,8 @@ std::optional<std::string> process_env(std::string_view name);
 // kept as given, so new files take the name as written.
 std::string host_path(std::string_view dos_path, const EnvLookup& env = process_env);
 
+// The same matching for a relative DOS path inside a folder already on the host ("" for the
+// current folder), so that a folder used again and again is looked up once.
+std::string host_path_within(std::string_view host_folder, std::string_view dos_path);
+
 }  // namespace velmor

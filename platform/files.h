@@ -14,6 +14,8 @@ namespace velmor {
 
 // True when a regular file (or a link to one) exists at the path.
 bool file_exists(const std::string& path);
+// True when a folder (or a link to one) exists at the path.
+bool folder_exists(const std::string& path);
 
 // True when the door may write the file: a regular file it may write, or, where none is, a folder
 // in which it may make one (a directory or anything else in the file's place is no file to write).

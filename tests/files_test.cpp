@@ -87,6 +87,13 @@ TEST_F(DosPath, NewNamesAreKeptAsWritten) {
   EXPECT_EQ(host_path("C:\\NEW\\FILE.TXT", lookup), root() + "/NEW/FILE.TXT");
 }
 
+TEST_F(DosPath, WithinAHostFolderOnlyTheRestIsMatched) {
+  dir.write("Lists/sub/a.txt", "x");
+  EXPECT_EQ(host_path_within(root() + "/Lists", "SUB\\A.TXT"), root() + "/Lists/sub/a.txt");
+  EXPECT_EQ(host_path_within(root() + "/Lists/", "sub/NEW.TXT"), root() + "/Lists/sub/NEW.TXT");
+  EXPECT_EQ(host_path_within(root() + "/lists/", "A.TXT"), root() + "/lists/A.TXT");  // the folder is taken as given
+}
+
 TEST_F(DosPath, UnmappedDriveStartsAtTheRootAndRelativePathsStayRelative) {
   EXPECT_EQ(host_path("Z:\\NO\\SUCH\\PLACE", lookup), "/NO/SUCH/PLACE");
   EXPECT_EQ(host_path("TAMBLN.ERR", lookup), "TAMBLN.ERR");

@@ -266,6 +266,23 @@ TEST_F(ShowList, AListThatCannotBeOpenedFailsAtOnceWithNothingShown) {
   }
 }
 
+// The lists folder named in the configuration is found on the host once, in whatever case it was
+// made; one that is not there when the door starts is still found once it has been made.
+TEST_F(ShowList, TheListsFolderIsFoundInAnyCaseAndOnceMadeLater) {
+  for (const bool made_later : {false, true}) {
+    const std::string folder = made_later ? "later" : "lists";
+    if (!made_later) dir.write(folder + "/list.txt", "Found\r\n");
+    kit.config.file = ConfigFile{.open = true, .lines = {"unused", made_later ? "C:\\LATER" : "C:\\LISTS\\"}};
+    read_door_configuration(kit, door);
+    EXPECT_EQ(door.lists_folder, made_later ? "" : (dir.path / "lists/").string());
+    if (made_later) dir.write(folder + "/list.txt", "Found\r\n");
+    os.sent.clear();
+    os.caller_sends(0, "\r");
+    show_list(kit, door, 1);
+    EXPECT_NE(list_screen(os.sent)[0].find("Found"), std::string::npos) << folder;
+  }
+}
+
 // A damaged file_name never opens another file, not even one that exists where it points.
 class ShowListBadName : public ShowList, public ::testing::WithParamInterface<std::string> {};
 
