@@ -9,8 +9,9 @@
 //     pty's round trip (goal: at most 20 ms more);
 //   - the same when the caller never answers, against the two tries' limits (goal: no worse);
 //   - a key to the last byte of a list page, against one process writing the same bytes at once;
-//   - the title key to the whole first menu page with a 10,000-record index, against the same with
-//     the 12-record index of the examples.
+//   - the title key, pressed once the title screen has been out for 100 ms, to the whole first menu
+//     page with a 10,000-record index, against the same with the 12-record index of the examples
+//     (the door reads the index while the title screen is up).
 //
 //   door_measure <velmor binary> <examples folder>
 //

@@ -80,7 +80,7 @@ ListIndex load_list_index(const std::string& path) {
   size_t length = 0;
   std::string partial;
   // One open and one pass; every menu page then uses what was loaded.
-  read_records_in_one_pass(path, record_size, [&](std::string_view piece, size_t file_length) {
+  index.file = read_records_in_one_pass(path, record_size, [&](std::string_view piece, size_t file_length) {
     if (length == 0) {
       // Room for the whole file at once: a large index is then not copied as it grows, and pages
       // its blanks would have filled are never touched.

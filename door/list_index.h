@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/files.h"
+
 namespace velmor {
 
 inline constexpr const char* list_index_name = "tentrix.idx";
@@ -50,6 +52,7 @@ struct ListIndex {
   size_t slot_count = 2;
   std::string fields;         // entry k's name, then its title, for k from 1
   std::vector<uint32_t> ends;  // where each of those fields ends in `fields`
+  FileStamp file;              // the index file as it was when it was loaded
 };
 
 // The 12-byte name and the 80-byte title of entry k, as the record holds them.

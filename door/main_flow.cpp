@@ -1,4 +1,6 @@
 #include <cmath>
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "door/door.h"
@@ -66,7 +68,8 @@ void read_door_configuration(Kit& kit, Door& door) {
 
 namespace {
 
-void title_screen(Kit& kit) {
+// The title screen; `while_read` runs once the screen is out, while the caller reads it.
+void title_screen(Kit& kit, const std::function<void()>& while_read) {
   const std::string file = kit.session.ansi_flag ? "velmorg" : "velmor";
   at_location(at_title_screen, [&] { display_text_file(kit, file); });
   show_lines(kit, {{"A door for the Top Ten lists of your board", light_green, 16},
@@ -74,6 +77,8 @@ void title_screen(Kit& kit) {
                    {"Free for every sysop to run", light_cyan, 18},
                    {"Version " + kit.identity.version, yellow, 19, true},
                    {"Press any key to continue", light_magenta, 22}});
+  kit.os.show_now();
+  while_read();
   caller_input(kit, {.max_length = 1, .auto_return = true});
 }
 
@@ -149,10 +154,21 @@ void run_door(Kit& kit, std::string_view command_line) {
   }
   read_door_configuration(kit, door);
   clear_screen(kit);
-  title_screen(kit);
-  door.index = at_location(at_index_load, [&] {
-    return load_list_index(host_path_of(kit, list_index_name));
+  // The index is read while the caller reads the title screen, so that the menu follows the key at
+  // once. Where that read failed, or the file has changed by the key (velidx run from the sysop's
+  // shell, say), it is read again after the key, and a failure is reported there as always.
+  const std::string index_path = host_path_of(kit, list_index_name);
+  std::optional<ListIndex> read_early;
+  title_screen(kit, [&] {
+    try {
+      read_early = load_list_index(index_path);
+    } catch (...) {
+      // read again, and reported, after the key
+    }
   });
+  if (read_early && file_stamp(index_path) != read_early->file) read_early.reset();
+  door.index = read_early ? std::move(*read_early)
+                          : at_location(at_index_load, [&] { return load_list_index(index_path); });
   door.start_entry = 1;
   for (;;) menu_run(kit, door);
 }

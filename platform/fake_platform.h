@@ -79,6 +79,7 @@ class FakePlatform : public Platform {
   void offer_screen(int node) override { offered_node = node; }
   LocalTime now() override;
   int64_t monotonic_ms() override { return clock_ms; }
+  void show_now() override { flush_line(); }
   void sleep_ms(int ms) override;
   void wait_for_input(int max_ms, bool watch_line = true) override;
   void wait_for_line(int max_ms) override;

@@ -80,12 +80,31 @@ std::string read_file(const std::string& path) {
   return read_to_end(f.fd);
 }
 
-void read_records_in_one_pass(const std::string& path, size_t record_size,
-                              const std::function<void(std::string_view piece, size_t file_length)>& take) {
+namespace {
+
+FileStamp stamp_of(const struct stat& st) {
+  return FileStamp{.device = st.st_dev,
+                   .inode = st.st_ino,
+                   .length = st.st_size,
+                   .changed_s = st.st_ctim.tv_sec,
+                   .changed_ns = st.st_ctim.tv_nsec};
+}
+
+}  // namespace
+
+std::optional<FileStamp> file_stamp(const std::string& path) {
+  struct stat st{};
+  if (::stat(path.c_str(), &st) != 0) return std::nullopt;
+  return stamp_of(st);
+}
+
+FileStamp read_records_in_one_pass(const std::string& path, size_t record_size,
+                                   const std::function<void(std::string_view piece, size_t file_length)>& take) {
   constexpr size_t piece_bytes = 64 * 1024;
   Fd f(open_for_records(path));
   struct stat st{};
-  const size_t length = ::fstat(f.fd, &st) == 0 && st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
+  const bool stated = ::fstat(f.fd, &st) == 0;
+  const size_t length = stated && st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
   const size_t piece = std::max<size_t>(1, piece_bytes / record_size) * record_size;
   // One buffer for every piece, never cleared: each read only overwrites what it returns.
   const auto buffer = std::make_unique_for_overwrite<char[]>(piece);
@@ -100,6 +119,7 @@ void read_records_in_one_pass(const std::string& path, size_t record_size,
     }
     take(std::string_view(buffer.get(), filled), length);
   }
+  return stated ? stamp_of(st) : FileStamp{};  // an unknown stamp matches no file
 }
 
 std::string read_file_start(const std::string& path, size_t line_count) {

@@ -43,12 +43,27 @@ Record read_record(const std::string& path, int64_t number, size_t size);
 // Writes the bytes as record `number` of records of bytes.size(), in one write; the file is
 // created when missing and extended when shorter. It is never truncated.
 void write_record(const std::string& path, int64_t number, std::string_view bytes);
+// Which file is at a path and its state when looked at: equal stamps mean a reader that keeps the
+// file's contents still holds what is there (a file written to since has another length or change
+// time, and a file put in its place another number).
+struct FileStamp {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  int64_t length = 0;
+  int64_t changed_s = 0;
+  int64_t changed_ns = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+// The stamp of what is at the path now; none when nothing is there.
+std::optional<FileStamp> file_stamp(const std::string& path);
+
 // Reads a file of records in one pass through one open, a missing file created empty: `take` gets
 // the bytes in order, in pieces of whole records of `record_size` bytes except for the last piece,
 // which ends with the file, and with each piece the file's length when it was opened (to make room
-// for what is kept of it). Only a piece's worth of the file is held at a time.
-void read_records_in_one_pass(const std::string& path, size_t record_size,
-                              const std::function<void(std::string_view piece, size_t file_length)>& take);
+// for what is kept of it). Only a piece's worth of the file is held at a time. Returns the file's
+// stamp from before the reading.
+FileStamp read_records_in_one_pass(const std::string& path, size_t record_size,
+                                   const std::function<void(std::string_view piece, size_t file_length)>& take);
 // Length in bytes; a missing file is created empty and has length 0.
 int64_t file_length_creating(const std::string& path);
 

@@ -185,12 +185,16 @@ LocalTime LinuxPlatform::now() {
 
 int64_t LinuxPlatform::monotonic_ms() { return monotonic_now_ms(); }
 
+void LinuxPlatform::show_now() {
+  flush_line();
+  draw();
+}
+
 // Sleeps in poll() on the hang-up signal's descriptor and on the line, so a SIGHUP or SIGTERM (even
 // one that came just before) or a caller who hangs up cuts the sleep short and the door can end at
 // once. The line is asked for hang-ups only: the caller's keys do not shorten a pause.
 void LinuxPlatform::sleep_ms(int ms) {
-  flush_line();
-  draw();
+  show_now();
   const int64_t until = monotonic_ms() + std::max(ms, 0);
   for (;;) {
     const int64_t left = until - monotonic_ms();
@@ -202,8 +206,7 @@ void LinuxPlatform::sleep_ms(int ms) {
 }
 
 void LinuxPlatform::wait_for_input(int max_ms, bool watch_line) {
-  flush_line();
-  draw();
+  show_now();
   // Bytes already in the driver's buffer, or a hang-up already seen, do not show on the descriptors.
   if (watch_line && (line_hangup_seen() || line_data_waiting())) return;
   pollfd fds[5];
@@ -218,8 +221,7 @@ void LinuxPlatform::wait_for_input(int max_ms, bool watch_line) {
 }
 
 void LinuxPlatform::wait_for_line(int max_ms) {
-  flush_line();
-  draw();
+  show_now();
   if (line_hangup_seen() || line_data_waiting()) return;
   pollfd fds[2] = {{hangup_signal_fd(), POLLIN, 0}, {line_ ? line_->wait_fd() : -1, POLLIN, 0}};
   ::poll(fds, 2, std::max(max_ms, 0));

@@ -52,6 +52,7 @@ class LinuxPlatform final : public Platform {
 
   LocalTime now() override;
   int64_t monotonic_ms() override;
+  void show_now() override;
   void sleep_ms(int ms) override;
   void wait_for_input(int max_ms, bool watch_line = true) override;
   void wait_for_line(int max_ms) override;

@@ -79,6 +79,9 @@ class Platform {
   virtual LocalTime now() = 0;
   // A monotonic clock in milliseconds.
   virtual int64_t monotonic_ms() = 0;
+  // Sends what the door has written to the caller and draws the local screen, without waiting: for
+  // a door about to work a while before its next wait (every wait does the same first).
+  virtual void show_now() = 0;
   // Blocks for the given time (the screen is drawn first); a hang-up may end it early.
   virtual void sleep_ms(int ms) = 0;
   // Blocks until the keyboard has input, or (when watch_line) the line has input or hangs up, or

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <ostream>
 #include <string>
@@ -349,6 +350,61 @@ INSTANTIATE_TEST_SUITE_P(Lines, DoorNoDataPath,
                          ::testing::Values(std::vector<std::string>{}, std::vector<std::string>{"Unused"},
                                            std::vector<std::string>{"Unused", ""},
                                            std::vector<std::string>{"Unused", "     "}));
+
+// The index is read while the title screen waits for its key; what the sysop does to it from the
+// shell meanwhile (velidx adding a list, the index mended) is what the menu after the key shows.
+struct IndexAtTheTitleCase {
+  const char* name;
+  bool folder_in_its_place;  // the index cannot be read while the title screen is up
+  int entries_after_shell;   // 0: the shell leaves the index alone
+  std::string first_menu;
+};
+
+class DoorMenuIndexAtTheTitle : public ::testing::TestWithParam<IndexAtTheTitleCase> {};
+
+TEST_P(DoorMenuIndexAtTheTitle, TheMenuShowsTheIndexAsItIsAtTheKey) {
+  const IndexAtTheTitleCase& c = GetParam();
+  DoorSession door;
+  door.configure();
+  door.numbered_lists(2);
+  if (c.folder_in_its_place) {
+    std::filesystem::remove(door.dir.path / "tentrix.idx");
+    std::filesystem::create_directory(door.dir.path / "tentrix.idx");
+  }
+  door.os.sysop_presses(3000, std::string("\0", 1) + static_cast<char>(63));  // F5, at the title screen
+  door.os.on_shell = [&](FakePlatform&) {
+    if (c.folder_in_its_place) std::filesystem::remove(door.dir.path / "tentrix.idx");
+    if (c.entries_after_shell > 0) door.numbered_lists(c.entries_after_shell);
+  };
+  door.caller_types({"\r", " ", "Q\r"});  // the continue prompt after the shell, then the title's key
+  EXPECT_EQ(door.run("velmor.cfg"), 0);
+  EXPECT_EQ(door.os.shell_runs, 1);
+  const std::vector<std::string> pages = pages_from_title(door);
+  const auto menu = std::find_if(pages.begin(), pages.end(), [](const std::string& p) { return p.starts_with("menu"); });
+  ASSERT_NE(menu, pages.end()) << testing::PrintToString(pages);
+  EXPECT_EQ(*menu, c.first_menu);
+  EXPECT_FALSE(door.dir.exists("TAMBLN.ERR"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shells, DoorMenuIndexAtTheTitle,
+    ::testing::Values(IndexAtTheTitleCase{"left_alone", false, 0, "menu 1-2@3 prompt@6"},
+                      IndexAtTheTitleCase{"list_added", false, 3, "menu 1-3@3 prompt@7"},
+                      IndexAtTheTitleCase{"folder_replaced_by_the_index", true, 3, "menu 1-3@3 prompt@7"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// So that the menu follows the title's key at once: a missing index has been made by the time the
+// sysop's shell runs at the title screen.
+TEST(DoorMenu, TheIndexIsReadBeforeTheTitleKey) {
+  DoorSession door;
+  door.configure();
+  door.os.sysop_presses(3000, std::string("\0", 1) + static_cast<char>(63));  // F5
+  bool index_made = false;
+  door.os.on_shell = [&](FakePlatform&) { index_made = door.dir.exists("tentrix.idx"); };
+  door.caller_types({"\r", " ", "Q\r"});
+  EXPECT_EQ(door.run("velmor.cfg"), 0);
+  EXPECT_TRUE(index_made);
+}
 
 TEST(DoorMenu, AListFileThatIsGoneEndsThroughTheErrorRoutine) {
   DoorSession door;
