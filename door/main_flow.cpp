@@ -14,7 +14,7 @@
 #include "kit/text/number_conversion.h"
 #include "kit/text/string_functions.h"
 #include "platform/dos_path.h"
-#include "platform/endings.h"
+#include "pure/exit_and_failure.h"
 #include "platform/files.h"
 
 namespace velmor {

@@ -10,8 +10,8 @@
 #include "kit/session/line_open.h"
 #include "kit/session/startup.h"
 #include "kit/text/string_functions.h"
-#include "platform/endings.h"
-#include "platform/error_table.h"
+#include "pure/exit_and_failure.h"
+#include "pure/error_table.h"
 #include "platform/files.h"
 #include "platform/terminal_check.h"
 

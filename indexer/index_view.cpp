@@ -8,7 +8,7 @@
 #include "door/list_index.h"
 #include "indexer/list_record.h"
 #include "indexer/reads.h"
-#include "platform/endings.h"
+#include "pure/exit_and_failure.h"
 
 namespace velmor {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "indexer/reads.h"
 #include "indexer/text_in_place.h"
-#include "platform/endings.h"
+#include "pure/exit_and_failure.h"
 
 namespace velmor {
 namespace {

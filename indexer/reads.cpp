@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "platform/endings.h"
+#include "pure/exit_and_failure.h"
 
 namespace velmor {
 

@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <utility>
 
-#include "platform/endings.h"
+#include "pure/exit_and_failure.h"
 
 namespace velmor {
 

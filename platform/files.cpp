@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "platform/descriptor.h"
-#include "platform/endings.h"
+#include "pure/exit_and_failure.h"
 
 namespace velmor {
 namespace {

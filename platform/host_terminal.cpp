@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "pure/cp437.h"
 #include "platform/local_keys.h"
 
 namespace velmor {

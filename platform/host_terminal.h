@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/screen_model.h"
+#include "pure/screen_model.h"
 
 namespace velmor {
 

@@ -1,6 +1,6 @@
 #include "platform/local_keys.h"
 
-#include "platform/cp437.h"
+#include "pure/cp437.h"
 
 namespace velmor {
 namespace {

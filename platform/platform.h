@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "platform/clock.h"
-#include "platform/screen_model.h"
+#include "pure/screen_model.h"
 
 namespace velmor {
 

@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "platform/buffered_line.h"
-#include "platform/endings.h"
+#include "pure/exit_and_failure.h"
 #include "platform/terminal_mode.h"
 
 namespace velmor {

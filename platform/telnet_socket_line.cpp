@@ -4,8 +4,8 @@
 #include <sys/stat.h>
 
 #include "platform/buffered_line.h"
-#include "platform/endings.h"
-#include "platform/telnet.h"
+#include "pure/exit_and_failure.h"
+#include "pure/telnet.h"
 
 namespace velmor {
 namespace {

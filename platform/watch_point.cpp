@@ -9,7 +9,7 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/watch_messages.h"
+#include "pure/watch_messages.h"
 #include "platform/watch_socket.h"
 
 namespace velmor {

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "platform/descriptor.h"
-#include "platform/screen_model.h"
+#include "pure/screen_model.h"
 
 namespace velmor {
 

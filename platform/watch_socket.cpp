@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/watch_messages.h"
+#include "pure/watch_messages.h"
 
 namespace velmor {
 namespace {

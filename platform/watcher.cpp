@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "platform/command_interpreter.h"
-#include "platform/cp437.h"
+#include "pure/cp437.h"
 #include "platform/descriptor.h"
 #include "platform/host_terminal.h"
 #include "platform/line_driver.h"
 #include "platform/terminal_check.h"
-#include "platform/watch_messages.h"
+#include "pure/watch_messages.h"
 #include "platform/watch_socket.h"
 
 namespace velmor {

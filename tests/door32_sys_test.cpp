@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "kit/session/session_end.h"
-#include "platform/endings.h"
+#include "pure/exit_and_failure.h"
 #include "platform/files.h"
 #include "support/kit_session.h"
 

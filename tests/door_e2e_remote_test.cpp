@@ -21,7 +21,7 @@
 
 #include "door/list_index.h"
 #include "platform/clock.h"
-#include "platform/endings.h"
+#include "pure/exit_and_failure.h"
 #include "platform/files.h"
 #include "support/remote_door.h"
 

@@ -11,7 +11,7 @@
 #include "kit/dropfiles/drop_file_readers.h"
 #include "kit/dropfiles/session_time.h"
 #include "kit/kit.h"
-#include "platform/endings.h"
+#include "pure/exit_and_failure.h"
 #include "platform/fake_platform.h"
 #include "platform/files.h"
 #include "support/child_process.h"

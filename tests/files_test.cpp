@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/dos_path.h"
-#include "platform/endings.h"
+#include "pure/exit_and_failure.h"
 #include "support/child_process.h"
 #include "support/temp_dir.h"
 

@@ -15,7 +15,7 @@
 #include "indexer/list_record.h"
 #include "kit/text/string_functions.h"
 #include "platform/dos_path.h"
-#include "platform/endings.h"
+#include "pure/exit_and_failure.h"
 #include "platform/files.h"
 #include "support/indexer_run.h"
 

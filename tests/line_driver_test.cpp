@@ -15,7 +15,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/endings.h"
+#include "pure/exit_and_failure.h"
 #include "platform/line_io.h"
 #include "support/pty_pair.h"
 

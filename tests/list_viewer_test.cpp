@@ -9,7 +9,7 @@
 
 #include "door/door.h"
 #include "kit/screen/colour_markup.h"
-#include "platform/endings.h"
+#include "pure/exit_and_failure.h"
 #include "platform/fake_platform.h"
 #include "platform/files.h"
 #include "support/caller_terminal.h"

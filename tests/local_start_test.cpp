@@ -8,7 +8,7 @@
 
 #include "door/door.h"
 #include "kit/session/startup.h"
-#include "platform/endings.h"
+#include "pure/exit_and_failure.h"
 #include "support/door_session.h"
 
 namespace velmor {

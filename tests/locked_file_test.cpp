@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/endings.h"
+#include "pure/exit_and_failure.h"
 #include "support/temp_dir.h"
 
 namespace velmor {

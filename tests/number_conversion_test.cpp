@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "platform/endings.h"
+#include "pure/exit_and_failure.h"
 
 namespace velmor {
 namespace {

@@ -8,7 +8,7 @@
 #include "kit/dropfiles/drop_file_readers.h"
 #include "kit/dropfiles/pcboard_records.h"
 #include "kit/kit.h"
-#include "platform/endings.h"
+#include "pure/exit_and_failure.h"
 #include "platform/fake_platform.h"
 #include "support/pcboard_bytes.h"
 #include "support/temp_dir.h"

@@ -17,7 +17,7 @@
 #include "kit/dropfiles/write_back.h"
 #include "kit/kit.h"
 #include "kit/session/sysop_keys.h"
-#include "platform/endings.h"
+#include "pure/exit_and_failure.h"
 #include "platform/fake_platform.h"
 #include "support/pcboard_bytes.h"
 #include "support/temp_dir.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/endings.h"
+#include "pure/exit_and_failure.h"
 #include "platform/files.h"
 #include "support/child_process.h"
 #include "support/temp_dir.h"

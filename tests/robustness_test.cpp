@@ -16,10 +16,10 @@
 #include "kit/dropfiles/pcboard_records.h"
 #include "kit/screen/output.h"
 #include "kit/text/number_conversion.h"
-#include "platform/endings.h"
+#include "pure/exit_and_failure.h"
 #include "platform/fake_platform.h"
 #include "platform/files.h"
-#include "platform/screen_model.h"
+#include "pure/screen_model.h"
 
 namespace velmor {
 namespace {

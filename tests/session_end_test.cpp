@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/error_table.h"
+#include "pure/error_table.h"
 #include "kit/session/startup.h"
-#include "platform/endings.h"
+#include "pure/exit_and_failure.h"
 #include "platform/files.h"
 #include "platform/tick_delay.h"
 #include "support/kit_session.h"

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/endings.h"
+#include "pure/exit_and_failure.h"
 #include "platform/tick_delay.h"
 #include "support/kit_session.h"
 

@@ -9,7 +9,7 @@
 #include "kit/screen/output.h"
 #include "kit/screen/status_lines.h"
 #include "kit/session/caller_input.h"
-#include "platform/endings.h"
+#include "pure/exit_and_failure.h"
 #include "platform/fake_platform.h"
 #include "support/caller_terminal.h"
 #include "support/kit_test.h"

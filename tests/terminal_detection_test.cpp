@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/endings.h"
+#include "pure/exit_and_failure.h"
 #include "platform/tick_delay.h"
 #include "support/kit_session.h"
 

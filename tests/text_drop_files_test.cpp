@@ -17,7 +17,7 @@
 #include "kit/kit.h"
 #include "kit/session/startup.h"
 #include "kit/text/string_functions.h"
-#include "platform/endings.h"
+#include "pure/exit_and_failure.h"
 #include "platform/fake_platform.h"
 #include "platform/files.h"
 #include "support/door_session.h"

@@ -9,7 +9,7 @@
 
 #include "kit/screen/output.h"
 #include "kit/session/caller_input.h"
-#include "platform/endings.h"
+#include "pure/exit_and_failure.h"
 #include "platform/files.h"
 #include "platform/tick_delay.h"
 #include "support/kit_session.h"

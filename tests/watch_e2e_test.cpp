@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
-#include "platform/screen_model.h"
-#include "platform/watch_messages.h"
+#include "pure/cp437.h"
+#include "pure/screen_model.h"
+#include "pure/watch_messages.h"
 #include "platform/watch_socket.h"
 #include "support/child_process.h"
 #include "support/remote_door.h"

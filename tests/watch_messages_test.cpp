@@ -1,6 +1,6 @@
 // What the door and a watcher say to each other: the screen survives the trip whole, and nothing
 // malformed is taken for a screen, a key or a reason. The socket's names are tested here too.
-#include "platform/watch_messages.h"
+#include "pure/watch_messages.h"
 
 #include <gtest/gtest.h>
 

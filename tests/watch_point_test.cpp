@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/watch_messages.h"
+#include "pure/watch_messages.h"
 #include "platform/watch_socket.h"
 #include "support/temp_dir.h"
 

@@ -1,9 +1,9 @@
 // Location numbers of the drop-file code, as the error routine reports them (at_location in
-// platform/endings.h gives a failure its location).
+// pure/exit_and_failure.h gives a failure its location).
 #pragma once
 #include <cstdint>
 
-#include "platform/endings.h"
+#include "pure/exit_and_failure.h"
 
 namespace velmor {
 

@@ -8,7 +8,7 @@
 #include "kit/dropfiles/text_drop_files.h"
 #include "kit/text/string_functions.h"
 #include "platform/dos_path.h"
-#include "platform/endings.h"
+#include "pure/exit_and_failure.h"
 #include "platform/files.h"
 #include "platform/tick_delay.h"
 

@@ -7,7 +7,7 @@
 #include "kit/dropfiles/session_time.h"
 #include "kit/text/number_conversion.h"
 #include "kit/text/string_functions.h"
-#include "platform/endings.h"
+#include "pure/exit_and_failure.h"
 
 namespace velmor {
 namespace {

@@ -3,7 +3,7 @@
 #include "kit/dropfiles/drop_file_locations.h"
 #include "kit/dropfiles/pcboard_records.h"
 #include "kit/text/string_functions.h"
-#include "platform/endings.h"
+#include "pure/exit_and_failure.h"
 #include "platform/files.h"
 
 namespace velmor {

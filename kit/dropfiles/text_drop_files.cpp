@@ -9,7 +9,7 @@
 #include "kit/dropfiles/sfdoors_dat.h"
 #include "kit/dropfiles/tribbs_sys.h"
 #include "kit/dropfiles/userinfo_dat.h"
-#include "platform/endings.h"
+#include "pure/exit_and_failure.h"
 #include "platform/files.h"
 
 namespace velmor {

@@ -6,7 +6,7 @@
 #include "kit/screen/caller_stream.h"
 #include "kit/screen/output.h"
 #include "kit/screen/status_lines.h"
-#include "kit/screen/video.h"
+#include "kit/screen/pc_services.h"
 #include "kit/session/sysop_keys.h"
 #include "kit/session/time_watch.h"
 

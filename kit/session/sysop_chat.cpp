@@ -4,7 +4,7 @@
 #include "kit/screen/output.h"
 #include "kit/session/prompts.h"
 #include "kit/screen/status_lines.h"
-#include "kit/screen/video.h"
+#include "kit/screen/pc_services.h"
 #include "kit/session/caller_input.h"
 #include "kit/session/interruption.h"
 

@@ -1,7 +1,7 @@
 #include "kit/session/sysop_keys.h"
 
 #include "kit/screen/status_lines.h"
-#include "kit/screen/video.h"
+#include "kit/screen/pc_services.h"
 #include "kit/session/session_end.h"
 #include "kit/session/sysop_chat.h"
 #include "kit/session/sysop_shell.h"

@@ -9,7 +9,7 @@
 
 #include "fuzz/fuzz_check.h"
 #include "kit/text/number_conversion.h"
-#include "platform/endings.h"
+#include "pure/exit_and_failure.h"
 
 namespace velmor {
 namespace {

@@ -9,7 +9,7 @@
 #include "fuzz/fuzz_check.h"
 #include "kit/screen/output.h"
 #include "platform/fake_platform.h"
-#include "platform/screen_model.h"
+#include "pure/screen_model.h"
 
 namespace velmor {
 namespace {

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "fuzz/fuzz_check.h"
-#include "platform/screen_model.h"
+#include "pure/screen_model.h"
 
 namespace velmor {
 namespace {

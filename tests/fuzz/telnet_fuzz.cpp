@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "fuzz/fuzz_check.h"
-#include "platform/telnet.h"
+#include "pure/telnet.h"
 
 namespace velmor {
 namespace {

@@ -2,7 +2,7 @@
 #include "fuzz/text_round_trip.h"
 
 #include "fuzz/fuzz_check.h"
-#include "platform/endings.h"
+#include "pure/exit_and_failure.h"
 #include "platform/files.h"
 
 namespace velmor::fuzz {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "fuzz/fuzz_check.h"
-#include "platform/watch_messages.h"
+#include "pure/watch_messages.h"
 
 namespace velmor {
 namespace {

@@ -3,7 +3,7 @@
 #pragma once
 #include <string_view>
 
-#include "platform/screen_model.h"
+#include "pure/screen_model.h"
 
 namespace velmor::test {
 

@@ -9,7 +9,7 @@
 
 #include "kit/kit.h"
 #include "platform/fake_platform.h"
-#include "platform/screen_model.h"
+#include "pure/screen_model.h"
 #include "support/temp_dir.h"
 
 namespace velmor::test {

@@ -1,7 +1,7 @@
 #include "support/kit_session.h"
 
 #include "kit/session/startup.h"
-#include "platform/endings.h"
+#include "pure/exit_and_failure.h"
 
 namespace velmor::test {
 namespace {

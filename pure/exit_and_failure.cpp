@@ -1,4 +1,4 @@
-#include "platform/endings.h"
+#include "pure/exit_and_failure.h"
 
 #include <cerrno>
 

@@ -1,4 +1,5 @@
-// The two ways the program leaves its normal flow, carried as exceptions to main().
+// The two ways the program leaves its normal flow, carried as exceptions to main(), and the error
+// numbers that a run-time failure carries.
 #pragma once
 #include <cstdint>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "platform/telnet.h"
+#include "pure/telnet.h"
 
 namespace velmor {
 namespace {

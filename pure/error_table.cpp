@@ -1,4 +1,4 @@
-#include "platform/error_table.h"
+#include "pure/error_table.h"
 
 #include <array>
 #include <utility>

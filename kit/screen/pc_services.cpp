@@ -1,4 +1,4 @@
-#include "kit/screen/video.h"
+#include "kit/screen/pc_services.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "platform/watch_messages.h"
+#include "pure/watch_messages.h"
 
 namespace velmor {
 namespace {
