@@ -323,4 +323,8 @@ void host_resume(HostTerminal&) {
   refresh();
 }
 
+void host_write_note(HostTerminal&, std::string_view text) {
+  [[maybe_unused]] const ssize_t n = ::write(STDOUT_FILENO, text.data(), text.size());
+}
+
 }  // namespace velmor

@@ -2,6 +2,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "pure/screen_model.h"
 
@@ -25,5 +26,7 @@ void host_beep(HostTerminal& t);
 // Hands the terminal to another program (the sysop's shell) and takes it back, redrawing everything.
 void host_suspend(HostTerminal& t);
 void host_resume(HostTerminal& t);
+// Writes text as it is to the terminal while it is handed over (between suspend and resume).
+void host_write_note(HostTerminal& t, std::string_view text);
 
 }  // namespace velmor

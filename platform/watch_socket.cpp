@@ -55,6 +55,17 @@ int connect_to_watch_socket(const std::string& name) {
   return fd;
 }
 
+WatchConnection connect_watcher(const std::string& name) {
+  const int fd = connect_to_watch_socket(name);
+  if (fd >= 0) return {.fd = Fd(fd), .failure = ConnectFailure::none, .system_text = {}};
+  const int err = errno;
+  const ConnectFailure failure = err == ENOENT         ? ConnectFailure::no_such_socket
+                                 : err == ECONNREFUSED ? ConnectFailure::door_gone
+                                 : err == EACCES       ? ConnectFailure::not_permitted
+                                                       : ConnectFailure::other;
+  return {.fd = Fd(), .failure = failure, .system_text = std::strerror(err)};
+}
+
 bool send_message(int fd, std::string_view message) {
   ssize_t n = 0;
   do n = ::send(fd, message.data(), message.size(), MSG_DONTWAIT | MSG_NOSIGNAL);

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/descriptor.h"
+
 namespace velmor {
 
 // "velmor-node<NODE>.sock", the socket of the node as the status line numbers it ("1"), or as
@@ -15,6 +17,18 @@ std::string node_of_socket_name(std::string_view file_name);
 
 // A descriptor connected to the socket of that name in the current directory, or -1 (errno says why).
 int connect_to_watch_socket(const std::string& name);
+
+// Why a watcher could not connect to a node's socket.
+enum class ConnectFailure { none, no_such_socket, door_gone, not_permitted, other };
+
+struct WatchConnection {
+  Fd fd;  // open when failure is none
+  ConnectFailure failure = ConnectFailure::none;
+  std::string system_text;  // the system's own words for the failure ("Permission denied")
+};
+
+// The watcher's connection to the socket of that name in the current directory, or why there is none.
+WatchConnection connect_watcher(const std::string& name);
 
 // Sends one message without waiting; false when the peer cannot take it now or has gone.
 bool send_message(int fd, std::string_view message);
