@@ -14,7 +14,7 @@
 #include "platform/linux_platform.h"
 #include "platform/program_questions.h"
 #include "platform/standard_descriptors.h"
-#include "platform/watcher.h"
+#include "watch/watcher.h"
 
 namespace {
 

@@ -1,23 +1,18 @@
-#include "platform/watcher.h"
-
-#include <poll.h>
-#include <unistd.h>
+#include "watch/watcher.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <cstdint>
 #include <filesystem>
 #include <vector>
 
 #include "platform/command_interpreter.h"
-#include "pure/cp437.h"
-#include "platform/descriptor.h"
 #include "platform/host_terminal.h"
+#include "platform/input_wait.h"
 #include "platform/line_driver.h"
 #include "platform/terminal_check.h"
-#include "pure/watch_messages.h"
 #include "platform/watch_socket.h"
+#include "pure/cp437.h"
+#include "pure/watch_messages.h"
 
 namespace velmor {
 namespace {
@@ -28,9 +23,8 @@ constexpr int listing_wait_ms = 2000;
 
 // The door's first message on a new connection; "" when none came in time.
 std::string first_message(int fd, int wait_ms) {
-  pollfd p{fd, POLLIN, 0};
   std::string message;
-  if (::poll(&p, 1, wait_ms) == 1 && receive_message(fd, message) == Receipt::message) return message;
+  if (wait_for_input({fd}, wait_ms).ready[0] && receive_message(fd, message) == Receipt::message) return message;
   return "";
 }
 
@@ -45,9 +39,10 @@ std::string status_line_of(const ScreenModel& s) {
 
 // One line of the listing for a socket in the directory; "" for one whose door is gone.
 std::string listing_line(const std::string& file_name, const std::string& node) {
-  const Fd fd(connect_to_watch_socket(file_name));
-  if (fd.fd < 0) return errno == EACCES ? node + "  (another user's door)\n" : "";
-  const std::string message = first_message(fd.fd, listing_wait_ms);
+  const WatchConnection c = connect_watcher(file_name);
+  if (c.failure != ConnectFailure::none)
+    return c.failure == ConnectFailure::not_permitted ? node + "  (another user's door)\n" : "";
+  const std::string message = first_message(c.fd.fd, listing_wait_ms);
   ScreenModel s;
   if (take_screen_message(message, s)) return node + "  " + status_line_of(s) + "\n";
   const std::string reason = reason_of_message(message);
@@ -55,11 +50,12 @@ std::string listing_line(const std::string& file_name, const std::string& node) 
 }
 
 // Why a node cannot be watched, in the sysop's words.
-std::string not_offered(std::string_view node, const std::string& name, int err) {
+std::string not_offered(std::string_view node, const std::string& name, const WatchConnection& c) {
   const std::string what = "node " + std::string(node) + ": ";
-  if (err == ENOENT) return what + "no door offers " + name + " in this directory (velmor --watch lists those that do)";
-  if (err == ECONNREFUSED) return what + "the door that made " + name + " has gone";
-  return what + "cannot connect to " + name + ": " + std::strerror(err);
+  if (c.failure == ConnectFailure::no_such_socket)
+    return what + "no door offers " + name + " in this directory (velmor --watch lists those that do)";
+  if (c.failure == ConnectFailure::door_gone) return what + "the door that made " + name + " has gone";
+  return what + "cannot connect to " + name + ": " + c.system_text;
 }
 
 enum class Outcome { watching, left, door_ended };
@@ -74,8 +70,7 @@ struct Watch {
 // The sysop's shell, on this terminal, while the door waits for it.
 void shell_for_the_door(Watch& w) {
   host_suspend(*w.terminal);
-  const std::string note = "\r\nNode " + w.node + " waits while you are in the shell; leave it to go back.\r\n";
-  [[maybe_unused]] const ssize_t n = ::write(STDOUT_FILENO, note.data(), note.size());
+  host_write_note(*w.terminal, "\r\nNode " + w.node + " waits while you are in the shell; leave it to go back.\r\n");
   run_command_interpreter();
   host_resume(*w.terminal);
   send_message(w.fd, std::string(1, watch_kind::back));
@@ -110,8 +105,7 @@ Outcome pass_keys(Watch& w) {
 Outcome watch_until_the_end(Watch& w) {
   for (;;) {
     host_draw(*w.terminal, w.model);
-    pollfd fds[3] = {{w.fd, POLLIN, 0}, {host_key_fd(*w.terminal), POLLIN, 0}, {hangup_signal_fd(), POLLIN, 0}};
-    if (::poll(fds, 3, -1) < 0 && errno != EINTR) return Outcome::left;
+    if (wait_for_input({w.fd, host_key_fd(*w.terminal), hangup_signal_fd()}, -1).failed) return Outcome::left;
     if (hangup_signal_seen()) return Outcome::left;
     if (const Outcome o = take_messages(w); o != Outcome::watching) {
       host_draw(*w.terminal, w.model);
@@ -140,10 +134,10 @@ WatchEnd watch_node(std::string_view node) {
   if (name.empty()) return {2, "velmor --watch: \"" + std::string(node) + "\" names no node"};
   if (const std::string problem = local_screen_problem(); !problem.empty())
     return {1, "velmor --watch: " + problem};
-  const Fd fd(connect_to_watch_socket(name));
-  if (fd.fd < 0) return {1, "velmor --watch: " + not_offered(node, name, errno)};
-  Watch w{fd.fd, std::string(node), ScreenModel{}, nullptr};
-  const std::string first = first_message(fd.fd, first_screen_wait_ms);
+  const WatchConnection c = connect_watcher(name);
+  if (c.failure != ConnectFailure::none) return {1, "velmor --watch: " + not_offered(node, name, c)};
+  Watch w{c.fd.fd, std::string(node), ScreenModel{}, nullptr};
+  const std::string first = first_message(c.fd.fd, first_screen_wait_ms);
   if (!take_screen_message(first, w.model)) {
     const std::string reason = reason_of_message(first);
     return {1, "velmor --watch: node " + w.node + ": " + (reason.empty() ? "the door did not answer" : reason)};
