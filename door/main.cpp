@@ -20,22 +20,64 @@ namespace {
 
 constexpr std::string_view usage =
     "Usage: velmor CONFIG [/FD] [LOCAL] [/NA]\n"
-    "Vellimor's Top Ten: a BBS door that shows the caller a menu of Top Ten lists.\n"
+    "       velmor --check CONFIG [/FD]\n"
+    "       velmor --watch [NODE]\n"
+    "       velmor --help | --version\n";
+
+constexpr std::string_view what_it_does =
+    "Vellimor's Top Ten: a BBS door that shows the caller a menu of Top Ten lists and the list the\n"
+    "caller picks, in ANSI colour, mirrored on the sysop's local screen with two status lines. It\n"
+    "reads the caller from the drop file the BBS wrote, and writes the minutes and level back.\n"
     "\n"
     "  CONFIG     the door's configuration file; its first line names the drop file\n"
     "  /FD        the caller is on standard input and output (a pty, a socket or pipes)\n"
     "             without it, on serial port n of the drop file (VELMOR_COM<n>, else /dev/ttyS<n-1>)\n"
     "  LOCAL      a sysop's session on this terminal, without a drop file\n"
     "  /NA        ANSI on for callers whose terminal does not answer the ANSI query\n"
-    "  --help     this text;  --version  the program's version\n"
     "  --check CONFIG [/FD]  tries the node as the door would see it, with no caller, and says\n"
     "             what is wrong; exit status 0 when a caller could be served. Nothing is written.\n"
     "  --watch [NODE]  in the door's directory: shows the screen of the node's door, which has no\n"
     "             terminal of its own (/FD), and takes the sysop's keys for it; Ctrl-] leaves.\n"
     "             Without NODE, lists the nodes that can be watched.\n"
+    "  -h, --help this text;  --version  the program's version\n"
     "\n"
     "The BBS starts the door in the door's directory, which holds the title screens velmor and\n"
     "velmorg, the list index tentrix.idx and the configuration. See velmor(1).\n";
+
+// The sysop's keys on the local screen (or a watcher's), as the README's table gives them.
+std::string sysop_keys() {
+  struct Key {
+    std::string_view keys, what;
+  };
+  constexpr Key table[] = {
+      {"Up, Down", "five minutes more, or less, for the caller"},
+      {"Right, Left", "security level up or down by one"},
+      {"Home", "the key legend on the status lines, and back"},
+      {"F3, F4, F7", "printer, page bell and caller alarm marks"},
+      {"F5", "a shell ($SHELL, else /bin/sh); leave it to come back"},
+      {"F8", "ends the visit, with the farewell and the write-back"},
+      {"F9", "local display off and on (the caller's screen is kept, and comes back)"},
+      {"F10", "chat with the caller; ESC ends it"},
+      {"Alt-X, Alt-N", "PCBoard's instruction for after the door (to DOS, next caller), or none"},
+  };
+  std::string text = "\nThe sysop's keys:\n";
+  for (const Key& k : table)
+    text += "  " + std::string(k.keys) + std::string(14 - k.keys.size(), ' ') + std::string(k.what) + "\n";
+  return text;
+}
+
+// What is wrong with a command line the door cannot take; "" when it can. An option word is never
+// taken as a configuration file's name, so a mistyped option writes nothing, not even TAMBLN.ERR.
+std::string command_line_problem(int argc, char** argv) {
+  if (argc < 2) return "";
+  const std::string_view first = argv[1];
+  const bool no_file = argc < 3 || argv[2][0] == '-' || velmor::upper_case(argv[2]) == "/FD";
+  if (first == "--check" && no_file) return "--check needs the node's configuration file";
+  if (first == "--watch" && argc > 3) return "--watch takes one node at most";
+  const bool known = first == "--check" || first == "--watch";
+  const std::string_view option = velmor::first_option_word(argc, argv, known ? 2 : 1);
+  return option.empty() ? "" : "unknown option " + std::string(option);
+}
 
 // velmor --watch [NODE]: the listing, or a watch until the sysop leaves; the exit status.
 int watch(int argc, char** argv) {
@@ -55,7 +97,10 @@ int main(int argc, char** argv) {
   // First of all, so that nothing the door opens can take the number of a closed standard handle.
   const velmor::ClosedStandardHandles closed = velmor::reopen_closed_standard_handles();
   const std::string version = "velmor " + velmor::trim_blanks(velmor::program_version);
-  if (velmor::answered_a_question(argc, argv, {.usage = usage, .version = version})) return 0;
+  const std::string help = std::string(what_it_does) + sysop_keys();
+  if (velmor::answered_a_question(argc, argv, {.usage = usage, .help = help, .version = version})) return 0;
+  if (const std::string problem = command_line_problem(argc, argv); !problem.empty())
+    return velmor::refuse_command_line("velmor", problem, usage);
   if ((argc == 2 || argc == 3) && std::string_view(argv[1]) == "--watch") return watch(argc, argv);
   if (argc >= 3 && std::string_view(argv[1]) == "--check") {
     const bool with_fd = argc >= 4 && velmor::upper_case(argv[3]) == "/FD";

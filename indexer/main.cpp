@@ -15,18 +15,25 @@ namespace {
 
 constexpr std::string_view usage =
     "Usage: velidx FOLDER\n"
-    "Adds every new Top Ten list in FOLDER to the door's list index tentrix.idx, in the current\n"
-    "directory. FOLDER is a Linux path, or a DOS path mapped through VELMOR_DRIVE_<X>.\n"
+    "       velidx --help | --version\n";
+
+constexpr std::string_view what_it_does =
+    "Builds the list index tentrix.idx of the velmor door, in the current directory (the door's):\n"
+    "every list file in FOLDER whose title (its first line) the index does not hold yet gets the\n"
+    "next number in the door's menu, so running it again adds only new lists. FOLDER is a Linux\n"
+    "path, or a DOS path mapped through VELMOR_DRIVE_<X>.\n"
     "\n"
     "Exit status: 0 done; 1 some list files could not be read, or none were there;\n"
     "2 the index could not be opened or written. See velidx(1).\n";
-
 
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace velmor;
-  if (answered_a_question(argc, argv, {.usage = usage, .version = "velidx 3.0"})) return 0;
+  if (answered_a_question(argc, argv, {.usage = usage, .help = what_it_does, .version = "velidx 3.0"})) return 0;
+  // A folder's name never starts with "-": such a word is an option velidx does not know.
+  if (const std::string_view option = first_option_word(argc, argv, 1); !option.empty())
+    return refuse_command_line("velidx", "unknown option " + std::string(option), usage);
   treat_file_size_limit_as_failure();
   // Erase and home, as the console driver's clear does; only a terminal is cleared.
   if (standard_output_is_terminal()) std::cout << "\x1b[2J\x1b[H" << std::flush;

@@ -89,7 +89,8 @@ void refuse(int fd, std::string_view reason) {
 
 // One watcher at a time, so that two terminals never type into one visit.
 void take_watcher(WatchPoint& w, int fd) {
-  if (!same_user(fd)) return refuse(fd, "this node's door belongs to another user");
+  if (!same_user(fd))
+    return refuse(fd, "this node's door belongs to another user: run velmor --watch as the BBS's user");
   if (w.watcher.fd >= 0) return refuse(fd, "this node is being watched from another terminal");
   w.watcher = Fd(fd);
   w.behind = true;
