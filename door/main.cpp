@@ -12,6 +12,7 @@
 #include "kit/text/string_functions.h"
 #include "platform/line_driver.h"
 #include "platform/linux_platform.h"
+#include "platform/locked_file.h"
 #include "platform/program_questions.h"
 #include "platform/standard_descriptors.h"
 #include "watch/watcher.h"
@@ -113,6 +114,9 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) command_line += (i > 1 ? " " : "") + std::string(argv[i]);
 
   velmor::install_hangup_signals();
+  // A BBS may run its doors under a file-size limit: the drop file's write-back then fails as on a
+  // full disk, and takes its temporary file away, instead of the door being killed.
+  velmor::treat_file_size_limit_as_failure();
   // With /FD the standard handles are the caller's line: the door draws nothing on them.
   const bool standard_handles = velmor::upper_case(command_line).find("/FD") != std::string::npos;
   velmor::LinuxPlatform os({.headless = standard_handles, .closed = closed});

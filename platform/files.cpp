@@ -47,12 +47,40 @@ bool takes_owner_and_mode(int fd, const struct stat& old) {
   return ::fchmod(fd, old.st_mode & 07777) == 0;
 }
 
+// Puts the old bytes back over a rewrite that failed part way. A limit that stopped the rewrite
+// (the file-size limit) stops this at the same byte, and past it the file still holds the old bytes,
+// which the rewrite never reached: so a failure here changes nothing and is not reported.
+void put_back(int fd, const std::string& old) {
+  try {
+    write_all(fd, old, 0, true);
+  } catch (const RunTimeFailure&) {
+  }
+  const int cut = ::ftruncate(fd, static_cast<off_t>(old.size()));
+  static_cast<void>(cut);
+}
+
 // The new contents over the old from the first byte, then cut to their length: the file keeps its
-// inode, owner and links, and is never empty on the way.
+// inode, owner and links, and is never empty on the way. The new length is reserved first, so that
+// a full disk or the file-size limit fails the rewrite before a byte changes; a write that fails
+// all the same puts the old bytes back. Either way the failure is raised.
 void rewrite_in_place(int fd, std::string_view contents) {
-  write_all(fd, contents, 0, true);
-  if (::ftruncate(fd, static_cast<off_t>(contents.size())) != 0) raise_errno(errno);
-  if (::fsync(fd) != 0) raise_errno(errno);
+  const std::string old = read_to_end(fd);
+  if (!contents.empty()) {
+    if (const int err = ::posix_fallocate(fd, 0, static_cast<off_t>(contents.size())); err != 0) {
+      // A reservation that failed part way may have lengthened the file; the old bytes are untouched.
+      const int cut = ::ftruncate(fd, static_cast<off_t>(old.size()));
+      static_cast<void>(cut);
+      raise_errno(err);
+    }
+  }
+  try {
+    write_all(fd, contents, 0, true);
+    if (::ftruncate(fd, static_cast<off_t>(contents.size())) != 0) raise_errno(errno);
+    if (::fsync(fd) != 0) raise_errno(errno);
+  } catch (const RunTimeFailure&) {
+    put_back(fd, old);
+    throw;
+  }
 }
 
 }  // namespace
@@ -183,8 +211,9 @@ int64_t file_length_creating(const std::string& path) {
 
 void replace_file(const std::string& link_or_path, std::string_view contents) {
   const std::string path = link_target(link_or_path);
-  // Opening it for writing changes nothing yet, and finds out whether the door may write it at all.
-  Fd target(open_or_raise(path, O_WRONLY | O_CREAT | O_NOFOLLOW));
+  // Opening it changes nothing yet, and finds out whether the door may write it at all; it is read
+  // too, for the old bytes that a failed rewrite in place puts back.
+  Fd target(open_or_raise(path, O_RDWR | O_CREAT | O_NOFOLLOW));
   struct stat old{};
   if (::fstat(target.fd, &old) != 0) raise_errno(errno);
   std::string temp;

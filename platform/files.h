@@ -68,11 +68,13 @@ FileStamp read_records_in_one_pass(const std::string& path, size_t record_size,
 int64_t file_length_creating(const std::string& path);
 
 // Replaces a text file's contents, keeping the file as its owner knows it. A file the door may not
-// write is error 70. Where the folder allows a new file, the contents go to an exclusively created
-// file beside it under an unguessable name, which then takes the old one's owner and permissions and
-// is renamed over it, so nobody ever sees a half-written file. Where the folder allows no new file,
-// the owner cannot be kept or the file has further hard links, it is rewritten in place. A link is
-// followed: the file it points to is replaced and the link stays.
+// read and write is error 70. Where the folder allows a new file, the contents go to an exclusively
+// created file beside it under an unguessable name, which then takes the old one's owner and
+// permissions and is renamed over it, so nobody ever sees a half-written file. Where the folder allows
+// no new file, the owner cannot be kept or the file has further hard links, it is rewritten in place,
+// after room for the new contents is reserved. A failed write (a full disk, error 61) leaves the old
+// contents byte for byte on both ways. A link is followed: the file it points to is replaced and the
+// link stays.
 void replace_file(const std::string& path, std::string_view contents);
 
 // Appends one line (the text as given) with a single write, creating the file when missing; never

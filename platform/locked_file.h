@@ -39,7 +39,7 @@ struct WholeWrite {
 void write_whole_at(const LockedFile& file, int64_t offset, std::string_view bytes, const WholeWrite& whole = {});
 
 // Makes a write past the process's file-size limit fail like a full disk instead of ending the
-// program, so that write_whole_at can take back what it wrote.
+// program, so that the code that wrote can take it back: write_whole_at here, replace_file (files.h).
 void treat_file_size_limit_as_failure();
 
 }  // namespace velmor

@@ -22,7 +22,10 @@ int command_byte(TelnetReceiver& r, unsigned char byte) {
   r.phase = Phase::data;
   if (byte == telnet::iac) return byte;
   if (byte >= telnet::will && byte <= telnet::dont) r.phase = Phase::option;
-  if (byte == telnet::sb) r.phase = Phase::subnegotiation;
+  if (byte == telnet::sb) {
+    r.phase = Phase::subnegotiation;
+    r.subnegotiation_bytes = 0;
+  }
   return -1;
 }
 
@@ -43,6 +46,8 @@ int subnegotiation_iac_byte(TelnetReceiver& r, unsigned char byte) {
 }  // namespace
 
 int telnet_receive(TelnetReceiver& r, unsigned char byte) {
+  const bool in_subnegotiation = r.phase == Phase::subnegotiation || r.phase == Phase::subnegotiation_iac;
+  if (in_subnegotiation && r.subnegotiation_bytes++ == telnet::longest_subnegotiation) return data_byte(r, byte);
   switch (r.phase) {
     case Phase::data:
       return data_byte(r, byte);

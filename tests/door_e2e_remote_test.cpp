@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -414,6 +415,26 @@ TEST(DoorRemoteEndToEnd, StandardInputAtItsEndFromTheStartEndsAtOnce) {
   EXPECT_EQ(door.exit_code_within(std::chrono::milliseconds(hang_up_grace_ms)), 0);
   EXPECT_NE(door.dir.read("DOOR.SYS").find("\r\n"), std::string::npos);
   EXPECT_EQ(door.dir.read("stderr.txt"), "");
+}
+
+// A BBS that runs its doors under a file-size limit (ulimit -f) smaller than the drop file: the
+// write-back fails as on a full disk, and the door ends with its error line, the drop file as it was
+// and no temporary file left beside it.
+TEST(DoorRemoteEndToEnd, FileSizeLimitAtTheWriteBackIsAFullDisk) {
+  RemoteDoor door;
+  lay_out_door(door.dir, "C:\\DOOR.SYS");
+  door.dir.write("DOOR.SYS", door_sys_lf());
+  door.max_file_bytes = 128;
+  door.start_on_pipes({"velmor.cfg", "/FD"});
+  ::close(door.write_end);  // the caller is gone at once: the door goes straight to the write-back
+  door.write_end = -1;
+  EXPECT_EQ(door.exit_code_within(patience), 0);
+  EXPECT_EQ(door.dir.read("DOOR.SYS"), door_sys_lf());
+  for (const auto& entry : std::filesystem::directory_iterator(door.dir.path))
+    EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
+  const std::vector<std::string> lines = split_lines(door.dir.read("TAMBLN.ERR"));
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].substr(0, 37), "Tamblin: ERROR #  61  in Line 31  ON ");
 }
 
 // A door that cannot begin the visit says so where the BBS and the sysop look: the error file, the

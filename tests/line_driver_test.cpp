@@ -17,6 +17,7 @@
 
 #include "pure/exit_and_failure.h"
 #include "platform/line_io.h"
+#include "pure/telnet.h"
 #include "support/pty_pair.h"
 
 namespace velmor {
@@ -520,6 +521,14 @@ TEST_F(TelnetSocketLineTest, PurgeKeepsTheProtocolInStep) {
   EXPECT_FALSE(line->data_waiting());
   h.caller_sends(std::string("\0ANSI", 5) + iac + "\xf0" + "k");
   EXPECT_EQ(read_all(*line, 1), "k");
+}
+
+// A client that opens a subnegotiation and never ends it holds the caller's keys back only for the
+// longest a subnegotiation may be.
+TEST_F(TelnetSocketLineTest, UnendedSubnegotiationLetsTheKeysThroughAgain) {
+  line->open(LineSettings{});
+  h.caller_sends(iac + "\xfa\x18" + std::string(telnet::longest_subnegotiation - 1, ' ') + "1\r");
+  EXPECT_EQ(read_all(*line, 2), "1\r");
 }
 
 TEST_F(TelnetSocketLineTest, EndOfTheSocketIsCarrierLost) {

@@ -1,16 +1,23 @@
 // Rewriting a text drop file in a node folder as BBS packages leave them: writable or not, owned by
 // the BBS's user, with links and folders planted beside the file, with further hard links, and with a
-// disk that runs out of room (a link in place of the file is in files_test).
+// disk that runs out of room, on the way through a new file and in place (a link in place of the
+// file is in files_test).
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "pure/exit_and_failure.h"
+#include "platform/descriptor.h"
 #include "platform/files.h"
 #include "support/child_process.h"
 #include "support/temp_dir.h"
@@ -107,6 +114,100 @@ TEST(ReplaceFile, AFileWithFurtherHardLinksIsRewrittenInPlaceSoEveryNameSeesIt) 
   EXPECT_EQ(f.dir.read("door.sys.node1"), new_text);
   EXPECT_EQ(names_in(f.node), std::vector<std::string>{"door.sys"});
 }
+
+// Why a file is rewritten in place, and how its rewrite fails part way.
+enum class InPlace { further_hard_link, folder_without_new_files };
+
+struct WriteFault {
+  const char* name;
+  std::string old_text, new_text;
+  off_t max_file_bytes = -1;  // the file-size limit the rewrite runs under, when not negative
+  bool full_disk = false;     // on a small disk that every other file has filled
+};
+
+// A drop file longer than a page of the disk (4096 bytes), so that its rewrite needs room that the
+// old one did not take.
+std::string long_text() {
+  std::string text;
+  for (int i = 0; i < 300; ++i) text += new_text;
+  return text;
+}
+
+const WriteFault write_faults[] = {
+    // The reservation of the longer text fails before a byte changes.
+    {.name = "file_size_limit_at_the_old_length", .old_text = old_text, .new_text = long_text(),
+     .max_file_bytes = static_cast<off_t>(old_text.size())},
+    {.name = "full_disk", .old_text = old_text, .new_text = long_text(), .full_disk = true},
+    // A shorter text needs no room, and its write stops half-way: the old bytes are put back.
+    {.name = "file_size_limit_half_way", .old_text = long_text(), .new_text = old_text,
+     .max_file_bytes = static_cast<off_t>(old_text.size() / 2)},
+};
+
+void PrintTo(const WriteFault& fault, std::ostream* out) { *out << fault.name; }
+void PrintTo(InPlace why, std::ostream* out) { *out << (why == InPlace::further_hard_link ? "hard link" : "folder"); }
+
+// Writes into a file until the disk has no room left.
+void fill_disk(const std::filesystem::path& path) {
+  Fd f(::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
+  const std::string block(4096, 'x');
+  while (::write(f.fd, block.data(), block.size()) > 0) {
+  }
+}
+
+// The node folder on the disk, with its drop file rewritten in place for the reason given.
+void lay_out_node(const std::filesystem::path& disk, InPlace why, const std::string& text) {
+  const std::filesystem::path node = disk / "node1";
+  std::filesystem::create_directory(node);
+  std::ofstream(node / "door.sys", std::ios::binary) << text;
+  ::chmod((node / "door.sys").c_str(), 0666);
+  if (why == InPlace::further_hard_link) std::filesystem::create_hard_link(node / "door.sys", disk / "door.sys.node1");
+  if (why == InPlace::folder_without_new_files) ::chmod(node.c_str(), 0555);
+}
+
+class InPlaceRewriteFault : public ::testing::TestWithParam<std::tuple<InPlace, WriteFault>> {};
+
+// The child looks at what the failed rewrite left, since only it sees its small disk, which it
+// lays out and fills itself; an old file is made before the file-size limit holds.
+TEST_P(InPlaceRewriteFault, FailsAsAFullDiskAndKeepsTheOldBytes) {
+  const InPlace why = std::get<0>(GetParam());
+  const WriteFault& fault = std::get<1>(GetParam());
+  TempDir dir;
+  const std::filesystem::path disk = dir.path / "disk";
+  std::filesystem::create_directory(disk);
+  if (!fault.full_disk) lay_out_node(disk, why, fault.old_text);
+  const std::filesystem::path node = disk / "node1";
+  const std::string door_sys = (node / "door.sys").string();
+  const auto rewrite = [&] {
+    if (fault.full_disk) {
+      lay_out_node(disk, why, fault.old_text);
+      fill_disk(disk / "other");
+    }
+    const int16_t error = failure_of_replace(door_sys, fault.new_text);
+    const bool kept = read_file(door_sys) == fault.old_text;
+    const bool alone = names_in(node) == std::vector<std::string>{"door.sys"};
+    if (error != error_number::disk_full || !kept || !alone)
+      std::fprintf(stderr, "error %d, old bytes %s, %s\n", error, kept ? "kept" : "lost",
+                   alone ? "nothing beside" : "something left beside");
+    return error == error_number::disk_full && kept && alone;
+  };
+  const test::ChildRights rights{.as_nobody = why == InPlace::folder_without_new_files,
+                                 .max_file_bytes = fault.max_file_bytes,
+                                 .small_disk = fault.full_disk ? disk.string() : "",
+                                 .small_disk_bytes = 64 * 1024};
+  const test::ChildResult result = test::run_in_child(rewrite, rights);
+  ::chmod(node.c_str(), 0755);
+  if (fault.full_disk && result == test::ChildResult::not_set_up) GTEST_SKIP() << "no tmpfs can be mounted here";
+  EXPECT_EQ(result, test::ChildResult::held);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, InPlaceRewriteFault,
+    ::testing::Combine(::testing::Values(InPlace::further_hard_link, InPlace::folder_without_new_files),
+                       ::testing::ValuesIn(write_faults)),
+    [](const auto& i) {
+      return std::string(std::get<0>(i.param) == InPlace::further_hard_link ? "hard_link_" : "read_only_folder_") +
+             std::get<1>(i.param).name;
+    });
 
 // The folder and file rights a BBS package may give a door's user, tried as a user without root's
 // rights. The folder and file belong to the test's user (root), as they belong to the BBS.

@@ -1,6 +1,7 @@
 // The telnet receiver and escaper on any bytes: every received byte gives a byte or nothing, never
-// more bytes come out than went in, and whatever the door escapes reaches it again unchanged (a CR
-// aside, which the protocol pairs with what follows it).
+// more bytes come out than went in, whatever the bytes left open the caller's keys come through again
+// after a bounded run of bytes, and whatever the door escapes reaches it again unchanged (a CR aside,
+// which the protocol pairs with what follows it).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -33,6 +34,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
 
   TelnetReceiver receiver;
   fuzz::require(received(receiver, input).size() <= input.size(), "no more bytes come out than went in");
+
+  // One byte may open a subnegotiation, which ends after longest_subnegotiation more at the latest;
+  // the bytes are the input's own, without IAC (which could open another).
+  std::string plain;
+  for (size_t i = 0; i <= telnet::longest_subnegotiation; ++i) {
+    const char c = input.empty() ? 'x' : input[i % input.size()];
+    plain.push_back(c == '\xff' ? 'x' : c);
+  }
+  received(receiver, plain);
+  fuzz::require(received(receiver, "k") == "k", "after any bytes and a bounded run of plain ones, keys come through");
 
   std::string data(input);
   std::replace(data.begin(), data.end(), '\r', '\n');

@@ -1,17 +1,28 @@
 #include "support/child_process.h"
 
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <string>
 
 namespace velmor::test {
 namespace {
 
 constexpr int nobody = 65534;
 
+// The mount is made private first, so that nothing of it reaches the test's own namespace.
+bool mount_small_disk(const ChildRights& rights) {
+  const std::string options = "size=" + std::to_string(rights.small_disk_bytes) + ",mode=1777";
+  return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+         ::mount("tmpfs", rights.small_disk.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
+}
+
 bool take_rights(const ChildRights& rights) {
+  if (!rights.small_disk.empty() && !mount_small_disk(rights)) return false;
   if (rights.as_nobody && ::geteuid() == 0 && (::setgid(nobody) != 0 || ::setuid(nobody) != 0)) return false;
   if (rights.max_file_bytes >= 0) {
     std::signal(SIGXFSZ, SIG_IGN);  // the write fails instead of ending the child

@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -59,6 +60,7 @@ struct RemoteDoor {
   bool answers = true;    // false: the caller's terminal does not answer the query
   std::string com1 = pty.slave_path;   // the device VELMOR_COM1 names
   std::vector<std::string> extra_env;  // more of the door's environment (TERM among them)
+  int64_t max_file_bytes = -1;         // the file-size limit the BBS runs the door under, when not negative
   int slave = -1;                      // with start_on_pty: the test's own descriptor of the slave
   termios slave_before{};              // the slave's settings as the door found them
   // How the caller's terminal puts what is typed on the line (a telnet client adds its protocol).
@@ -114,6 +116,10 @@ struct RemoteDoor {
       ::dup2(err, 2);
       if (controlling && ::ioctl(0, TIOCSCTTY, 0) != 0) ::_exit(127);
       if (closed_handle >= 0) ::close(closed_handle);
+      // As `ulimit -f` leaves it: a write past the limit sends SIGXFSZ, which ends a program by default.
+      const rlimit file_size{static_cast<rlim_t>(max_file_bytes), static_cast<rlim_t>(max_file_bytes)};
+      if (max_file_bytes >= 0 && (::signal(SIGXFSZ, SIG_DFL) == SIG_ERR || ::setrlimit(RLIMIT_FSIZE, &file_size) != 0))
+        ::_exit(127);
       ::execve(argv[0], argv.data(), envp.data());
       ::_exit(127);
     }
