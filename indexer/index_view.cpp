@@ -5,9 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "door/list_index.h"
-#include "indexer/list_record.h"
 #include "indexer/reads.h"
+#include "list_index/record.h"
 #include "pure/exit_and_failure.h"
 
 namespace velmor {

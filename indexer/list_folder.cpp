@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "indexer/reads.h"
-#include "indexer/text_in_place.h"
+#include "kit/text/text_in_place.h"
 #include "pure/exit_and_failure.h"
 
 namespace velmor {

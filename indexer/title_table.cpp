@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "door/list_index.h"
+#include "list_index/record.h"
 
 namespace velmor {
 namespace {
