@@ -1,17 +1,10 @@
 #include "indexer/list_folder.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
-#include <cstring>
 
-#include "indexer/reads.h"
 #include "kit/text/text_in_place.h"
+#include "platform/files.h"
 #include "pure/exit_and_failure.h"
 
 namespace velmor {
@@ -27,53 +20,16 @@ struct Listed {
   uint32_t length;
 };
 
-bool is_regular_file(int dir, const dirent& entry) {
-  if (entry.d_type == DT_REG) return true;
-  if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return false;
-  struct stat st{};
-  return ::fstatat(dir, entry.d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
-}
-
 // Appends the folder's list file names to name_bytes, each with its zero byte, in the order of the
 // folder's entries.
 std::vector<Listed> list_names(ListFolder& folder) {
   std::vector<Listed> listed;
-  const int copy = ::fcntl(folder.dir.fd, F_DUPFD_CLOEXEC, 0);
-  DIR* d = copy < 0 ? nullptr : ::fdopendir(copy);
-  if (!d) {
-    if (copy >= 0) ::close(copy);
-    return listed;
-  }
-  while (const dirent* e = ::readdir(d)) {
-    if (e->d_name[0] == '.' || !is_regular_file(folder.dir.fd, *e)) continue;
-    const std::string_view name(e->d_name);
+  list_folder_files(folder.dir, [&](std::string_view name) {
     const uint32_t offset = static_cast<uint32_t>(folder.name_bytes.size());
     listed.push_back({start_order(name, false), offset, static_cast<uint32_t>(name.size())});
     folder.name_bytes.insert(folder.name_bytes.end(), name.data(), name.data() + name.size() + 1);
-  }
-  ::closedir(d);
+  });
   return listed;
-}
-
-std::string path_in(const std::string& dir, std::string_view name) {
-  std::string path = dir;
-  if (!path.empty() && path.back() != '/') path += '/';
-  return path.append(name);
-}
-
-// Opened as the platform opens a file by name: without blocking (a FIFO put there must not hang the
-// run) and made again when a signal interrupts it.
-int open_in_folder(const ListFolder& folder, std::string_view name) {
-  int fd;
-  while ((fd = ::openat(folder.dir.fd, name.data(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) < 0 && errno == EINTR) {
-  }
-  if (fd < 0) raise_open_failure(path_in(folder.path, name), errno);
-  return fd;
-}
-
-void be_regular_file(int fd) {
-  struct stat st{};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) throw RunTimeFailure{error_number::path_file_access, 0};
 }
 
 // Reads up to read_size more bytes into the buffer after the `filled` ones; how many came.
@@ -86,8 +42,7 @@ size_t read_more_into(int fd, std::string& buffer, size_t filled) {
 
 ListFolder open_list_folder(const std::string& path) {
   ListFolder folder{.path = path};
-  const std::string dir = path.empty() ? "." : path;
-  folder.dir = Fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK));
+  folder.dir = open_folder(path);
   if (folder.dir.fd < 0) return folder;
   std::vector<Listed> listed = list_names(folder);
   const std::string_view bytes(folder.name_bytes.data(), folder.name_bytes.size());
@@ -101,7 +56,7 @@ ListFolder open_list_folder(const std::string& path) {
 }
 
 ListStart read_list_start(ListFolder& folder, size_t n) {
-  const Fd file(open_in_folder(folder, folder.names[n]));
+  const Fd file = open_in_folder(folder.dir, folder.path, folder.names[n].data());
   size_t filled = 0;
   size_t scanned = 0;
   size_t ends[line_ends_wanted];
@@ -123,7 +78,7 @@ ListStart read_list_start(ListFolder& folder, size_t n) {
     // more than one block is read before the file is seen to be regular. That spares the look at
     // each list's type when it is opened, as most lists are read in one block.
     if (filled > 0 && !seen_regular) {
-      be_regular_file(file.fd);
+      if (!is_regular_file(file.fd)) throw RunTimeFailure{error_number::path_file_access, 0};
       seen_regular = true;
     }
     const size_t got = read_more_into(file.fd, folder.buffer, filled);  // may move the buffer
