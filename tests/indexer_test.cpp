@@ -10,7 +10,6 @@
 
 #include "indexer/index_builder.h"
 #include "indexer/list_folder.h"
-#include "indexer/list_lines.h"
 #include "kit/text/string_functions.h"
 #include "list_index/loaded_index.h"
 #include "list_index/record.h"
