@@ -55,6 +55,15 @@ void rewrite_in_place(int fd, std::string_view contents) {
   if (::fsync(fd) != 0) raise_errno(errno);
 }
 
+// The folder's own entry says "regular file" without a look at the file; a link, or a file system
+// that does not say, is looked at.
+bool is_regular_entry(int folder, const dirent& entry) {
+  if (entry.d_type == DT_REG) return true;
+  if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return false;
+  struct stat st{};
+  return ::fstatat(folder, entry.d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+}
+
 }  // namespace
 
 bool file_exists(const std::string& path) {
@@ -223,13 +232,8 @@ void list_folder_files(const Fd& folder, const std::function<void(std::string_vi
     if (copy >= 0) ::close(copy);
     return;
   }
-  while (const dirent* e = ::readdir(d)) {
-    if (e->d_name[0] == '.') continue;
-    struct stat st{};
-    const bool regular = e->d_type == DT_REG || ((e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) &&
-                                                 ::fstatat(folder.fd, e->d_name, &st, 0) == 0 && S_ISREG(st.st_mode));
-    if (regular) take(e->d_name);
-  }
+  while (const dirent* e = ::readdir(d))
+    if (e->d_name[0] != '.' && is_regular_entry(folder.fd, *e)) take(e->d_name);
   ::closedir(d);
 }
 
