@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "door/list_index.h"
 #include "kit/kit.h"
+#include "list_index/loaded_index.h"
 
 namespace velmor {
 

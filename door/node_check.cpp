@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "door/door.h"
-#include "door/list_index.h"
 #include "kit/dropfiles/drop_file_readers.h"
 #include "kit/dropfiles/drop_text.h"
 #include "kit/session/line_open.h"
 #include "kit/session/startup.h"
 #include "kit/text/string_functions.h"
+#include "list_index/loaded_index.h"
 #include "pure/exit_and_failure.h"
 #include "pure/error_table.h"
 #include "platform/files.h"

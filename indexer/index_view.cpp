@@ -1,13 +1,10 @@
 #include "indexer/index_view.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstring>
 
-#include "door/list_index.h"
-#include "indexer/list_record.h"
-#include "indexer/reads.h"
+#include "list_index/record.h"
+#include "platform/descriptor.h"
 #include "pure/exit_and_failure.h"
 
 namespace velmor {
@@ -32,9 +29,8 @@ IndexView load_index_view(const std::string& index_path, const std::function<voi
   view.file = open_locked(index_path, on_wait);
   const int fd = view.file.file.fd;
   // Room for a title a record, up to a million of them; a larger index grows the table as it goes.
-  struct stat st{};
-  if (::fstat(fd, &st) == 0 && st.st_size > 0)
-    reserve_titles(view.titles, std::min<size_t>(static_cast<size_t>(st.st_size) / record_size, size_t{1} << 20));
+  if (const size_t length = file_size(fd); length > 0)
+    reserve_titles(view.titles, std::min<size_t>(length / record_size, size_t{1} << 20));
   std::string piece(records_at_a_time * record_size, '\0');
   size_t held = 0;  // bytes of the piece not taken yet: less than a record, after each pass
   size_t offset = 0;

@@ -1,16 +1,28 @@
 // The folder of list files as the builder scans it: held open for the run, so that each list file
 // is opened relative to it rather than by a path looked up again, its names listed once into one
-// block of memory, and the start of each list read into one buffer that serves them all.
+// block of memory, and the start of each list read into one buffer that serves them all, just far
+// enough for its first two lines.
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "indexer/list_lines.h"
 #include "platform/descriptor.h"
 
 namespace velmor {
+
+// The two lines the builder takes from the start of a list file.
+struct ListLines {
+  std::string_view first;   // the title line
+  std::string_view second;  // the heading line under it
+};
+
+// The first two lines of the text, without their line ends, as split_lines (platform/files.h)
+// gives them, but as views into the text: CR LF, LF and a lone CR end a line, a last line without
+// one counts, and a Ctrl-Z ends the text. Nothing when the text has fewer than two lines.
+std::optional<ListLines> first_two_lines(std::string_view text);
 
 struct ListFolder {
   std::string path = {};                     // the folder as given (a host path)

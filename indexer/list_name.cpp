@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "door/list_index.h"
-#include "indexer/text_in_place.h"
 #include "kit/text/string_functions.h"
+#include "kit/text/text_in_place.h"
+#include "list_index/record.h"
 
 namespace velmor {
 namespace {

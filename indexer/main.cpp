@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "door/list_index.h"
 #include "indexer/index_builder.h"
+#include "list_index/record.h"
 #include "platform/dos_path.h"
 #include "platform/files.h"
 #include "platform/locked_file.h"

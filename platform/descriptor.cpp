@@ -52,8 +52,7 @@ int open_by_name(const std::string& path, int flags, mode_t mode) {
 // Only a regular file is a file here: a FIFO, device or folder under the name is "Path/File access
 // error".
 int regular_or_raise(int fd) {
-  struct stat st{};
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) return fd;
+  if (is_regular_file(fd)) return fd;
   ::close(fd);
   throw RunTimeFailure{error_number::path_file_access, 0};
 }
@@ -98,8 +97,7 @@ bool read_more(int fd, std::string& out, size_t chunk) {
 }
 
 std::string read_to_end(int fd) {
-  struct stat st{};
-  const size_t size = ::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
+  const size_t size = file_size(fd);
   // One byte more than the file holds: only a file that grew meanwhile fills the request, and a
   // regular file's short read is its end.
   const size_t chunk = std::max<size_t>(size + 1, 4096);
@@ -108,6 +106,25 @@ std::string read_to_end(int fd) {
     const size_t had = out.size();
     if (!read_more(fd, out, chunk) || out.size() - had < chunk) return out;
   }
+}
+
+size_t read_at(int fd, char* into, size_t count, size_t offset) {
+  ssize_t n;
+  while ((n = ::pread(fd, into, count, static_cast<off_t>(offset))) < 0 && errno == EINTR) {
+  }
+  if (n < 0 && errno == ESPIPE) throw RunTimeFailure{error_number::path_file_access, 0};
+  if (n < 0) raise_errno(errno);
+  return static_cast<size_t>(n);
+}
+
+bool is_regular_file(int fd) {
+  struct stat st{};
+  return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+size_t file_size(int fd) {
+  struct stat st{};
+  return ::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
 }
 
 }  // namespace velmor

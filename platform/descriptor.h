@@ -1,6 +1,7 @@
 // Open file descriptors for the platform's file code: an owner that closes on every way out, and
 // opening, reading and writing with failures raised as RunTimeFailure with the kit's error numbers.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -44,5 +45,16 @@ bool read_more(int fd, std::string& out, size_t chunk);
 // Everything from the descriptor's position to the end of the regular file: one read when the file
 // has not grown since it was measured.
 std::string read_to_end(int fd);
+
+// One read of up to `count` bytes at `offset` into `into`, made again when a signal interrupts it;
+// how many bytes came, 0 at the end of the file. Only a file can be read at an offset: a FIFO or
+// terminal is "Path/File access error" (75), like a folder.
+size_t read_at(int fd, char* into, size_t count, size_t offset);
+
+// True when the descriptor is open on a regular file.
+bool is_regular_file(int fd);
+
+// The length of the file open on the descriptor; 0 when it cannot be looked at.
+size_t file_size(int fd);
 
 }  // namespace velmor

@@ -83,6 +83,15 @@ void rewrite_in_place(int fd, std::string_view contents) {
   }
 }
 
+// The folder's own entry says "regular file" without a look at the file; a link, or a file system
+// that does not say, is looked at.
+bool is_regular_entry(int folder, const dirent& entry) {
+  if (entry.d_type == DT_REG) return true;
+  if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return false;
+  struct stat st{};
+  return ::fstatat(folder, entry.d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+}
+
 }  // namespace
 
 bool file_exists(const std::string& path) {
@@ -183,16 +192,11 @@ Record read_record(const std::string& path, int64_t number, size_t size) {
   Fd f(open_for_records(path));
   Record r;
   r.bytes.assign(size, '\0');
-  const off_t offset = static_cast<off_t>((number - 1) * static_cast<int64_t>(size));
+  const auto offset = static_cast<size_t>((number - 1) * static_cast<int64_t>(size));
   while (r.bytes_read < size) {
-    const ssize_t n = ::pread(f.fd, r.bytes.data() + r.bytes_read, size - r.bytes_read,
-                              offset + static_cast<off_t>(r.bytes_read));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      raise_errno(errno);
-    }
+    const size_t n = read_at(f.fd, r.bytes.data() + r.bytes_read, size - r.bytes_read, offset + r.bytes_read);
     if (n == 0) break;
-    r.bytes_read += static_cast<size_t>(n);
+    r.bytes_read += n;
   }
   return r;
 }
@@ -240,19 +244,36 @@ void append_to_file(const std::string& path, std::string_view text) {
 
 std::vector<std::string> list_directory(const std::string& dir) {
   std::vector<std::string> names;
-  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-  if (!d) return names;
-  const std::string prefix = dir.empty() ? std::string() : (dir.back() == '/' ? dir : dir + "/");
-  while (dirent* e = ::readdir(d)) {
-    if (e->d_name[0] == '.') continue;
-    // The folder's own entry says "regular file" without a look at the file; a link, or a file
-    // system that does not say, is looked at.
-    const bool regular = e->d_type == DT_REG || ((e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) && file_exists(prefix + e->d_name));
-    if (regular) names.emplace_back(e->d_name);
-  }
-  ::closedir(d);
+  list_folder_files(open_folder(dir), [&](std::string_view name) { names.emplace_back(name); });
   std::sort(names.begin(), names.end());
   return names;
+}
+
+Fd open_folder(const std::string& path) {
+  return Fd(::open(path.empty() ? "." : path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK));
+}
+
+void list_folder_files(const Fd& folder, const std::function<void(std::string_view name)>& take) {
+  // The listing reads through a copy of the descriptor, which it closes; the folder stays open.
+  const int copy = folder.fd < 0 ? -1 : ::fcntl(folder.fd, F_DUPFD_CLOEXEC, 0);
+  DIR* d = copy < 0 ? nullptr : ::fdopendir(copy);
+  if (!d) {
+    if (copy >= 0) ::close(copy);
+    return;
+  }
+  while (const dirent* e = ::readdir(d))
+    if (e->d_name[0] != '.' && is_regular_entry(folder.fd, *e)) take(e->d_name);
+  ::closedir(d);
+}
+
+Fd open_in_folder(const Fd& folder, const std::string& folder_path, const char* name) {
+  int fd;
+  while ((fd = ::openat(folder.fd, name, O_RDONLY | O_CLOEXEC | O_NONBLOCK)) < 0 && errno == EINTR) {
+  }
+  if (fd >= 0) return Fd(fd);
+  std::string path = folder_path;
+  if (!path.empty() && path.back() != '/') path += '/';
+  raise_open_failure(path.append(name), errno);
 }
 
 bool standard_output_is_terminal() { return ::isatty(STDOUT_FILENO) == 1; }

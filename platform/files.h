@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/descriptor.h"
+
 namespace velmor {
 
 // True when a regular file (or a link to one) exists at the path.
@@ -84,6 +86,20 @@ void append_to_file(const std::string& path, std::string_view text);
 // Regular files of a directory whose names do not start with ".", in name order. A missing
 // directory gives no names.
 std::vector<std::string> list_directory(const std::string& dir);
+
+// A folder held open, so that the files in it are opened relative to it rather than by a path
+// looked up again; none (-1) when nothing or no folder is at the path.
+Fd open_folder(const std::string& path);
+
+// Gives `take` the name of every regular file (links followed) of the open folder whose name does
+// not start with ".", in the order of the folder's entries; none for no folder. The folder's own
+// entries say which are regular files; only a link, or a file system that does not say, is looked at.
+void list_folder_files(const Fd& folder, const std::function<void(std::string_view name)>& take);
+
+// Opens the file `name` (ended by a zero byte) of the open folder for reading as a file is opened
+// by name (see descriptor.h), but without the look at what it is; a failure is raised as the open of
+// `folder_path`/name would raise it.
+Fd open_in_folder(const Fd& folder, const std::string& folder_path, const char* name);
 
 // True when standard output is a terminal (console control sequences are written only then).
 bool standard_output_is_terminal();

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "door/list_index.h"
+#include "list_index/record.h"
 #include "platform/clock.h"
 #include "pure/exit_and_failure.h"
 #include "platform/files.h"

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "door/list_index.h"
+#include "list_index/record.h"
 #include "platform/files.h"
 #include "platform/locked_file.h"
 #include "support/indexer_run.h"

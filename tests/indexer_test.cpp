@@ -8,12 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "door/list_index.h"
 #include "indexer/index_builder.h"
 #include "indexer/list_folder.h"
-#include "indexer/list_lines.h"
-#include "indexer/list_record.h"
 #include "kit/text/string_functions.h"
+#include "list_index/loaded_index.h"
+#include "list_index/record.h"
 #include "platform/dos_path.h"
 #include "pure/exit_and_failure.h"
 #include "platform/files.h"

@@ -1,4 +1,4 @@
-#include "door/list_index.h"
+#include "list_index/loaded_index.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "door/list_index.h"
 #include "fuzz/fuzz_check.h"
+#include "list_index/loaded_index.h"
 #include "support/temp_dir.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {

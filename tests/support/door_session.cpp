@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "door/door.h"
-#include "door/list_index.h"
 #include "kit/session/session_end.h"
+#include "list_index/record.h"
 #include "support/caller_terminal.h"
 
 namespace velmor::test {

@@ -8,8 +8,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "door/list_index.h"
-#include "indexer/list_record.h"
+#include "list_index/record.h"
 #include "platform/files.h"
 
 extern char** environ;

@@ -1,6 +1,6 @@
 #include "support/remote_door.h"
 
-#include "door/list_index.h"
+#include "list_index/record.h"
 
 namespace velmor::test {
 namespace {

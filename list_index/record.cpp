@@ -1,11 +1,20 @@
-#include "indexer/list_record.h"
+#include "list_index/record.h"
 
 #include <algorithm>
 
-#include "indexer/text_in_place.h"
 #include "kit/text/string_functions.h"
+#include "kit/text/text_in_place.h"
 
 namespace velmor {
+
+std::string_view field_of(std::string_view record, ListIndexField field) { return record.substr(field.offset, field.width); }
+
+void put_field(std::string& record, ListIndexField field, std::string_view value) {
+  std::string padded(value.substr(0, field.width));
+  padded.resize(field.width, ' ');
+  record.replace(field.offset, field.width, padded);
+}
+
 namespace {
 
 // Copies the text into its field of a blank record, raised and cut to the field's width.

@@ -1,4 +1,4 @@
-#include "door/list_index.h"
+#include "list_index/loaded_index.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,15 +10,6 @@
 #include "platform/files.h"
 
 namespace velmor {
-
-std::string_view field_of(std::string_view record, ListIndexField field) { return record.substr(field.offset, field.width); }
-
-void put_field(std::string& record, ListIndexField field, std::string_view value) {
-  std::string padded(value.substr(0, field.width));
-  padded.resize(field.width, ' ');
-  record.replace(field.offset, field.width, padded);
-}
-
 namespace {
 
 using namespace list_index_layout;
