@@ -78,7 +78,7 @@ void check_drop_file(Findings& found, Kit& kit, bool standard_handles) {
   }
   if (!present(found, kit, "the drop file", path)) return;
   const FilesBesideCheck beside{
-      .present = [&](const std::string& what, const std::string& dos_path) { return present(found, kit, what, dos_path); },
+      .present = [&](const std::string& what, const std::string& file) { return present(found, kit, what, file); },
       .read = [&](const std::string& what, const std::function<void()>& read) { return step(found, what, read); }};
   if (format->check_beside != nullptr && !format->check_beside(kit, *format, beside)) return;
   if (!step(found, "reading the drop file " + path, [&] { read_drop_file(kit); })) return;

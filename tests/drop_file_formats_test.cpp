@@ -41,7 +41,8 @@ TEST(DropFileFormats, EachRowIsChosenByItsOwnNameAndFoundByItsKind) {
   for (const DropFileFormat& f : drop_file_formats()) {
     EXPECT_TRUE(kinds.insert(f.kind).second) << f.name << ": a kind of two rows";
     EXPECT_EQ(drop_file_format_of(f.kind), &f) << f.name;
-    for (const bool small : {false, true}) EXPECT_EQ(drop_file_format_named(path_of(f, small)), &f) << path_of(f, small);
+    for (const bool small : {false, true})
+      EXPECT_EQ(drop_file_format_named(path_of(f, small)), &f) << path_of(f, small);
     EXPECT_EQ(drop_file_format_named(f.name), &f) << f.name << " alone";
     EXPECT_NE(f.read, nullptr) << f.name;
     EXPECT_NE(f.read_location, 0) << f.name;

@@ -103,7 +103,7 @@ void read_pcboard_dat(Kit& kit, DropKind kind) {
   std::string dos_path = kit.os.env("PCBDAT").value_or("");
   if (dos_path.empty())
     dos_path = kind == DropKind::pcboard_sys ? path_beside(trim_blanks(s.drop_file_path), 3, "DAT")
-                                                         : path_beside(s.drop_file_path, 9, "PCBOARD.DAT");
+                                             : path_beside(s.drop_file_path, 9, "PCBOARD.DAT");
   at_location(drop_location::pcboard_dat,
               [&] { take_pcboard_dat(s, split_lines(read_file(host_path_of(kit, dos_path))), drop_location::pcboard_dat); });
 }

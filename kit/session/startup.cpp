@@ -93,7 +93,8 @@ std::vector<std::string> configuration_lines(Kit& kit, const std::string& name) 
   return at_location(configuration_location, [&] {
     const std::string path = host_path_of(kit, name);
     std::vector<std::string> lines = split_lines(read_file(path));
-    if (lines.size() < kit_configuration_lines) throw RunTimeFailure{error_number::input_past_end, configuration_location};
+    if (lines.size() < kit_configuration_lines)
+      throw RunTimeFailure{error_number::input_past_end, configuration_location};
     return lines;
   });
 }
