@@ -4,8 +4,7 @@
 #include <vector>
 
 #include "door/door.h"
-#include "kit/dropfiles/drop_file_readers.h"
-#include "kit/dropfiles/drop_text.h"
+#include "kit/dropfiles/drop_file_formats.h"
 #include "kit/session/line_open.h"
 #include "kit/session/startup.h"
 #include "kit/text/string_functions.h"
@@ -55,13 +54,11 @@ bool present(Findings& found, Kit& kit, const std::string& what, const std::stri
   return false;
 }
 
-// The files beside a PCBoard drop file that its reader needs, each checked before it is read.
-bool pcboard_files_present(Findings& found, Kit& kit, int16_t kind) {
-  const std::string& path = kit.session.drop_file_path;
-  if (kind == drop_kind::users_sys && !present(found, kit, "the PCBOARD.SYS beside it,", path_beside(path, 9, "PCBOARD.SYS")))
-    return false;
-  if (!step(found, "PCBOARD.DAT", [&] { read_pcboard_dat(kit); })) return false;
-  return present(found, kit, "the USERS file that PCBOARD.DAT names,", trim_blanks(kit.session.users_file_path));
+// The formats' names, as the door's table lists them.
+std::string format_names() {
+  std::string names;
+  for (const DropFileFormat& f : drop_file_formats()) names += (names.empty() ? "" : ", ") + std::string(f.name);
+  return names;
 }
 
 // Where a caller who is not at the board would be served without /FD.
@@ -74,19 +71,16 @@ std::string line_words(const Kit& kit) {
 
 void check_drop_file(Findings& found, Kit& kit, bool standard_handles) {
   const std::string& path = kit.session.drop_file_path;
-  const int16_t kind = drop_file_kind_of(path);
-  if (kind == drop_kind::none) {
-    found.problem("the drop file " + path +
-                  " is of no kind the door reads (DOOR.SYS, DOOR32.SYS, PCBOARD.SYS, USERS.SYS, CALLINFO.BBS, "
-                  "DORINFOx.DEF, SFDOORS.DAT, USERINFO.DAT, GTUSER.BBS, TRIBBS.SYS)");
+  const DropFileFormat* format = drop_file_format_named(path);
+  if (format == nullptr) {
+    found.problem("the drop file " + path + " is of no kind the door reads (" + format_names() + ")");
     return;
   }
   if (!present(found, kit, "the drop file", path)) return;
-  if (kind == drop_kind::userinfo_dat &&
-      !present(found, kit, "the DOOR.SYS read before it,", door_sys_beside_userinfo_dat(path)))
-    return;
-  if ((kind == drop_kind::pcboard_sys || kind == drop_kind::users_sys) && !pcboard_files_present(found, kit, kind))
-    return;
+  const FilesBesideCheck beside{
+      .present = [&](const std::string& what, const std::string& file) { return present(found, kit, what, file); },
+      .read = [&](const std::string& what, const std::function<void()>& read) { return step(found, what, read); }};
+  if (format->check_beside != nullptr && !format->check_beside(kit, *format, beside)) return;
   if (!step(found, "reading the drop file " + path, [&] { read_drop_file(kit); })) return;
   const SessionRecord& r = kit.session;
   found.ok("the drop file " + path + " names " + r.user_name + ", security level " +
@@ -94,7 +88,7 @@ void check_drop_file(Findings& found, Kit& kit, bool standard_handles) {
            (standard_handles                ? ", served on the standard handles"
             : r.connect_speed == "LOCAL" ? ", at the board itself"
                                          : line_words(kit)));
-  if (kind == drop_kind::door32_sys || kind == drop_kind::gtuser_bbs)
+  if (format->write == nullptr)
     found.ok("the drop file is only read, never written back");
   else if (may_write_file(host_path_of(kit, path)))
     found.ok("the drop file can be written back");

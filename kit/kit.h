@@ -48,6 +48,10 @@ struct ConfigFile {
   size_t next = 0;
 };
 
+// Where a failure in the configuration file's lines is reported: the kit's own lines, and the port
+// and node lines that go with a GTUSER.BBS.
+inline constexpr int16_t configuration_location = 10;
+
 struct KitConfig {
   std::string command_line;  // upper-cased, leading blanks removed
   bool fossil = false;       // with "/FD": the caller is on the standard handles

@@ -69,7 +69,7 @@ TEST_P(Door32Package, FillsTheSessionRecord) {
   write_setup(k);
   ASSERT_TRUE(k.start("C:\\DOOR.CFG /FD"));
   const SessionRecord& s = k.kit.session;
-  EXPECT_EQ(s.drop_file_kind, drop_kind::door32_sys);
+  EXPECT_EQ(s.drop_file_kind, DropKind::door32_sys);
   EXPECT_EQ(s.comm_type, p.comm_type);
   EXPECT_EQ(s.comm_handle, p.handle);
   EXPECT_EQ(s.user_name, p.user_name);
@@ -241,7 +241,7 @@ TEST(Door32Sys, MissingFileIsFileNotFoundAtItsLocation) {
     EXPECT_EQ(f.number, error_number::file_not_found);
     EXPECT_EQ(f.location, 32);
   }
-  EXPECT_EQ(k.kit.session.drop_file_kind, drop_kind::door32_sys);
+  EXPECT_EQ(k.kit.session.drop_file_kind, DropKind::door32_sys);
   EXPECT_TRUE(k.os.showed("Error reading System File!!"));
 }
 

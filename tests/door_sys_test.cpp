@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "kit/dropfiles/drop_file_readers.h"
+#include "kit/dropfiles/drop_file_formats.h"
+#include "kit/dropfiles/write_back.h"
 #include "kit/dropfiles/session_time.h"
 #include "kit/kit.h"
 #include "pure/exit_and_failure.h"
@@ -256,11 +257,11 @@ struct DoorNode {
 TEST(DoorSysFile, ReadAndWrittenBackUnchangedInALowerCaseNode) {
   DoorNode node;
   node.dir.write("bbs/node1/door.sys", joined(full_door_sys, "\n"));
-  read_door_sys(node.kit);
-  EXPECT_EQ(node.kit.session.drop_file_kind, 3);
+  read_drop_file_as(node.kit, DropKind::door_sys);
+  EXPECT_EQ(node.kit.session.drop_file_kind, DropKind::door_sys);
   EXPECT_EQ(node.kit.session.user_name, "JOHN SMITH");
   nothing_changed(node.kit.session, node.os.now());
-  write_door_sys(node.kit);
+  write_back_drop_file(node.kit);
   EXPECT_EQ(node.dir.read("bbs/node1/door.sys"), joined(full_door_sys));
   EXPECT_FALSE(node.dir.exists("bbs/node1/DOOR.SYS"));
   EXPECT_FALSE(node.dir.exists("bbs/node1/door.sys.new"));
@@ -269,19 +270,19 @@ TEST(DoorSysFile, ReadAndWrittenBackUnchangedInALowerCaseNode) {
 TEST(DoorSysFile, MissingFileFailsWith53At30) {
   DoorNode node;
   try {
-    read_door_sys(node.kit);
+    read_drop_file_as(node.kit, DropKind::door_sys);
     FAIL() << "no failure";
   } catch (const RunTimeFailure& f) {
     EXPECT_EQ(f.number, 53);
     EXPECT_EQ(f.location, 30);
   }
-  EXPECT_EQ(node.kit.session.drop_file_kind, 3);
+  EXPECT_EQ(node.kit.session.drop_file_kind, DropKind::door_sys);
 }
 
 // The write-back's own failure, or none.
 std::optional<RunTimeFailure> write_failure(Kit& kit) {
   try {
-    write_door_sys(kit);
+    write_back_drop_file(kit);
   } catch (const RunTimeFailure& f) {
     return f;
   }
@@ -291,7 +292,7 @@ std::optional<RunTimeFailure> write_failure(Kit& kit) {
 TEST(DoorSysFile, AWriteThatCannotFinishLeavesTheOldFileWhole) {
   DoorNode node;
   node.dir.write("bbs/node1/door.sys", joined(full_door_sys, "\n"));
-  read_door_sys(node.kit);
+  read_drop_file_as(node.kit, DropKind::door_sys);
   node.kit.session.minutes_left = 1;
   const auto write = [&] {
     const auto f = write_failure(node.kit);
@@ -309,7 +310,7 @@ TEST(DoorSysFile, ADoorSysTheDoorMayNotWriteIsPermissionDeniedAndStaysAsItWas) {
                                          std::filesystem::perms::others_read);
   std::filesystem::permissions(file.parent_path(), std::filesystem::perms::all);  // a new file could be made
   const auto write = [&] {
-    read_door_sys(node.kit);
+    read_drop_file_as(node.kit, DropKind::door_sys);
     node.kit.session.minutes_left = 1;
     const auto f = write_failure(node.kit);
     return f && f->number == 70 && f->location == 31;
@@ -327,10 +328,10 @@ TEST(DoorSysFile, TheConfiguredSpellingIsReadAndRewrittenNotTheStaleTwin) {
   node.dir.write("bbs/node1/door.sys", joined(full_door_sys, "\n"));
   node.dir.write("bbs/node1/DOOR.SYS", stale);
   node.kit.session.drop_file_path = "C:\\bbs\\node1\\door.sys";
-  read_door_sys(node.kit);
+  read_drop_file_as(node.kit, DropKind::door_sys);
   EXPECT_EQ(node.kit.session.user_name, "JOHN SMITH");
   node.kit.session.minutes_left = 12;
-  write_door_sys(node.kit);
+  write_back_drop_file(node.kit);
   EXPECT_EQ(node.dir.read("bbs/node1/door.sys"), joined(with_line(full_door_sys, 19, "12")));
   EXPECT_EQ(node.dir.read("bbs/node1/DOOR.SYS"), stale);
 }
@@ -353,11 +354,11 @@ TEST(DoorSysFile, AfterAVisitOnlyTheMinutesLeftAndTheDateFormChange) {
     DoorNode node;
     node.dir.write("bbs/node1/door.sys", joined(bbs_door_sys, line_end));
     node.kit.session.drop_file_path = "C:\\bbs\\node1\\door.sys";
-    read_door_sys(node.kit);
+    read_drop_file_as(node.kit, DropKind::door_sys);
     node.kit.session.door_start_minute = minute_of_day(node.os.now());
     node.os.advance(7 * 60 * 1000);
     update_session_minutes(node.kit.session, node.os.now());
-    write_door_sys(node.kit);
+    write_back_drop_file(node.kit);
     EXPECT_EQ(node.dir.read("bbs/node1/door.sys"), joined(expected)) << (line_end[0] == '\n' ? "LF" : "CR LF");
   }
 }

@@ -44,7 +44,7 @@ TEST(LocalStart, MakesUpTheSysopsSession) {
   EXPECT_EQ(r.last_date_on, "122195");
   EXPECT_EQ(r.connect_speed, "LOCAL");
   EXPECT_EQ(r.locked_speed, "LOCAL");
-  EXPECT_EQ(r.drop_file_kind, 0);
+  EXPECT_EQ(r.drop_file_kind, DropKind::none);
   EXPECT_FALSE(door.kit.config.file.open);
   EXPECT_EQ(door.os.line_opens, 0);
 }
@@ -70,7 +70,7 @@ TEST_P(LocalStartConfiguration, TakesTheDoorsLinesAfterTheKits) {
   ASSERT_EQ(f.next, GetParam().door_lines_at);
   EXPECT_EQ(f.lines[f.next + 1], "C:\\LISTS");
   EXPECT_EQ(door.kit.session.drop_file_path, "");
-  EXPECT_EQ(door.kit.session.drop_file_kind, 0);
+  EXPECT_EQ(door.kit.session.drop_file_kind, DropKind::none);
   EXPECT_EQ(door.kit.config.board_name, "Local");
   EXPECT_EQ(door.os.line_opens, 0);
 }

@@ -14,7 +14,9 @@
 
 #include "platform/fake_platform.h"
 #include "support/child_process.h"
+#include "kit/dropfiles/pcboard_records.h"
 #include "support/drop_file_fixtures.h"
+#include "support/pcboard_bytes.h"
 #include "support/temp_dir.h"
 
 namespace velmor {
@@ -76,6 +78,15 @@ std::function<void(const TempDir&)> served_by(const test::DropFixture& f) {
   };
 }
 
+// Node 1 of PCBoard: its PCBOARD.SYS with PCBOARD.DAT beside it, and the caller's USERS record.
+void pcboard_node(const TempDir& d) {
+  d.write("velmor.cfg", "C:\\PCB\\NODE1\\PCBOARD.SYS\r\nBoard\r\nMarnie\r\nQuillfeather\r\n\r\nC:\\LISTS\r\n");
+  d.write("PCB/NODE1/PCBOARD.SYS", pcboard_sys({{pcboard_sys_field::user_name, "JOHN SMITH"},
+                                                {pcboard_sys_field::user_record_number, le16(1)}}));
+  d.write("PCB/NODE1/PCBOARD.DAT", lines_text(pcboard_dat_lines(119, "0"), "\r\n"));
+  d.write("PCB/MAIN/USERS", record(users_field::record_size, ' ', {{users_field::security_level, "\x6E"}}));
+}
+
 class NodeCheck : public ::testing::TestWithParam<BrokenNode> {};
 
 TEST_P(NodeCheck, NamesTheProblemAndWritesNothing) {
@@ -108,6 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                      d.write("PCB/PCBOARD.SYS", std::string(128, ' '));
                    },
                    "velmor.cfg /FD", "PCBOARD.DAT: File not found (error 53 at"},
+        BrokenNode{"pcboard_sys_ready", pcboard_node, "velmor.cfg /FD", ""},
         BrokenNode{"missing_list_file", [](const TempDir& d) { fs::remove(d.path / "lists/TT0105.95"); },
                    "velmor.cfg /FD", "menu entry 5, TT0105.95: "},
         BrokenNode{"no_index", [](const TempDir& d) { fs::remove(d.path / "tentrix.idx"); }, "velmor.cfg /FD",

@@ -5,6 +5,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "kit/dropfiles/drop_file_formats.h"
 #include "kit/dropfiles/drop_file_readers.h"
 #include "kit/dropfiles/pcboard_records.h"
 #include "kit/kit.h"
@@ -34,7 +35,7 @@ using S = SessionRecord;
 struct RecordCase {
   const char* name;
   std::string bytes;
-  int16_t kind;
+  DropKind kind;
   Getter get;
   std::string expected;
 };
@@ -53,54 +54,54 @@ namespace p = pcboard_sys_field;
 INSTANTIATE_TEST_SUITE_P(
     Records, PcboardSysTable,
     ::testing::Values(
-        RecordCase{"flag_minus_one_is_on", pcboard_sys({{p::local_display, "-1"}}), 1, field(&S::local_display), "on"},
-        RecordCase{"flag_blank_zero_is_off", pcboard_sys({{p::printer_flag, " 0"}}), 1, field(&S::printer_flag), "off"},
-        RecordCase{"flag_blanks_are_off", pcboard_sys({{p::page_bell_flag, "  "}}), 1, field(&S::page_bell_flag),
+        RecordCase{"flag_minus_one_is_on", pcboard_sys({{p::local_display, "-1"}}), DropKind::pcboard_sys, field(&S::local_display), "on"},
+        RecordCase{"flag_blank_zero_is_off", pcboard_sys({{p::printer_flag, " 0"}}), DropKind::pcboard_sys, field(&S::printer_flag), "off"},
+        RecordCase{"flag_blanks_are_off", pcboard_sys({{p::page_bell_flag, "  "}}), DropKind::pcboard_sys, field(&S::page_bell_flag),
                    "off"},
-        RecordCase{"flag_reversed_is_off", pcboard_sys({{p::caller_alarm_flag, "1-"}}), 1, field(&S::caller_alarm_flag),
+        RecordCase{"flag_reversed_is_off", pcboard_sys({{p::caller_alarm_flag, "1-"}}), DropKind::pcboard_sys, field(&S::caller_alarm_flag),
                    "off"},
-        RecordCase{"error_corrected", pcboard_sys({{p::error_corrected, "-1"}}), 2, field(&S::error_corrected), "on"},
-        RecordCase{"node_byte_blank_is_32", pcboard_sys({}), 1, field(&S::node_number), "32"},
-        RecordCase{"node_byte_200", pcboard_sys({{p::node_number, "\xC8"}}), 1, field(&S::node_number), "200"},
-        RecordCase{"local_any_case", pcboard_sys({{p::connect_speed, "Local"}}), 1, field(&S::connect_speed), "LOCAL"},
-        RecordCase{"speed_trimmed", pcboard_sys({{p::connect_speed, " 9600"}}), 2, field(&S::connect_speed), "9600"},
-        RecordCase{"sysop_flag_blank_is_empty", pcboard_sys({}), 1, field(&S::sysop_flag), ""},
-        RecordCase{"sysop_flag_exit", pcboard_sys({{p::sysop_flag, "X"}}), 1, field(&S::sysop_flag), "X"},
-        RecordCase{"graphics_yes", pcboard_sys({{p::graphics, "Y"}}), 1, field(&S::colour_flag), "on"},
-        RecordCase{"graphics_small_y_is_no", pcboard_sys({{p::graphics, "y"}}), 1, field(&S::graphics_text), "N"},
-        RecordCase{"chat_status_as_stored", pcboard_sys({{p::node_chat_status, "U"}}), 1, field(&S::node_chat_status),
+        RecordCase{"error_corrected", pcboard_sys({{p::error_corrected, "-1"}}), DropKind::users_sys, field(&S::error_corrected), "on"},
+        RecordCase{"node_byte_blank_is_32", pcboard_sys({}), DropKind::pcboard_sys, field(&S::node_number), "32"},
+        RecordCase{"node_byte_200", pcboard_sys({{p::node_number, "\xC8"}}), DropKind::pcboard_sys, field(&S::node_number), "200"},
+        RecordCase{"local_any_case", pcboard_sys({{p::connect_speed, "Local"}}), DropKind::pcboard_sys, field(&S::connect_speed), "LOCAL"},
+        RecordCase{"speed_trimmed", pcboard_sys({{p::connect_speed, " 9600"}}), DropKind::users_sys, field(&S::connect_speed), "9600"},
+        RecordCase{"sysop_flag_blank_is_empty", pcboard_sys({}), DropKind::pcboard_sys, field(&S::sysop_flag), ""},
+        RecordCase{"sysop_flag_exit", pcboard_sys({{p::sysop_flag, "X"}}), DropKind::pcboard_sys, field(&S::sysop_flag), "X"},
+        RecordCase{"graphics_yes", pcboard_sys({{p::graphics, "Y"}}), DropKind::pcboard_sys, field(&S::colour_flag), "on"},
+        RecordCase{"graphics_small_y_is_no", pcboard_sys({{p::graphics, "y"}}), DropKind::pcboard_sys, field(&S::graphics_text), "N"},
+        RecordCase{"chat_status_as_stored", pcboard_sys({{p::node_chat_status, "U"}}), DropKind::pcboard_sys, field(&S::node_chat_status),
                    "U"},
-        RecordCase{"record_number", pcboard_sys({{p::user_record_number, le16(300)}}), 1, field(&S::user_record_number),
+        RecordCase{"record_number", pcboard_sys({{p::user_record_number, le16(300)}}), DropKind::pcboard_sys, field(&S::user_record_number),
                    "300"},
-        RecordCase{"first_name_trimmed", pcboard_sys({{p::first_name, " JOHN"}}), 2, field(&S::first_name), "JOHN"},
-        RecordCase{"login_minute", pcboard_sys({{p::login_minute, le16(649)}}), 1, field(&S::login_minute), "649"},
-        RecordCase{"login_time_as_stored", pcboard_sys({{p::login_time_text, "10:49"}}), 1, field(&S::login_time_text),
+        RecordCase{"first_name_trimmed", pcboard_sys({{p::first_name, " JOHN"}}), DropKind::users_sys, field(&S::first_name), "JOHN"},
+        RecordCase{"login_minute", pcboard_sys({{p::login_minute, le16(649)}}), DropKind::pcboard_sys, field(&S::login_minute), "649"},
+        RecordCase{"login_time_as_stored", pcboard_sys({{p::login_time_text, "10:49"}}), DropKind::pcboard_sys, field(&S::login_time_text),
                    "10:49"},
-        RecordCase{"allowance_in_bytes", pcboard_sys({{p::download_allowance_k, le16(100)}}), 1,
+        RecordCase{"allowance_in_bytes", pcboard_sys({{p::download_allowance_k, le16(100)}}), DropKind::pcboard_sys,
                    field(&S::download_allowance_bytes), "102400"},
-        RecordCase{"allowance_negative", pcboard_sys({{p::download_allowance_k, le16(-1)}}), 1,
+        RecordCase{"allowance_negative", pcboard_sys({{p::download_allowance_k, le16(-1)}}), DropKind::pcboard_sys,
                    field(&S::download_allowance_bytes), "-1024"},
-        RecordCase{"language_kind_1", pcboard_sys({{p::language, ".ENG"}}), 1, field(&S::language), ".ENG"},
-        RecordCase{"language_not_for_kind_2", pcboard_sys({{p::language, ".ENG"}}), 2, field(&S::language), ""},
-        RecordCase{"user_name_kind_1", pcboard_sys({{p::user_name, "JOHN SMITH"}}), 1, field(&S::user_name),
+        RecordCase{"language_kind_1", pcboard_sys({{p::language, ".ENG"}}), DropKind::pcboard_sys, field(&S::language), ".ENG"},
+        RecordCase{"language_not_for_kind_2", pcboard_sys({{p::language, ".ENG"}}), DropKind::users_sys, field(&S::language), ""},
+        RecordCase{"user_name_kind_1", pcboard_sys({{p::user_name, "JOHN SMITH"}}), DropKind::pcboard_sys, field(&S::user_name),
                    "JOHN SMITH"},
-        RecordCase{"user_name_not_for_kind_2", pcboard_sys({{p::user_name, "JOHN SMITH"}}), 2, field(&S::user_name),
+        RecordCase{"user_name_not_for_kind_2", pcboard_sys({{p::user_name, "JOHN SMITH"}}), DropKind::users_sys, field(&S::user_name),
                    ""},
-        RecordCase{"minutes_left", pcboard_sys({{p::minutes_left, le16(45)}}), 1, field(&S::minutes_left_at_start),
+        RecordCase{"minutes_left", pcboard_sys({{p::minutes_left, le16(45)}}), DropKind::pcboard_sys, field(&S::minutes_left_at_start),
                    "45"},
-        RecordCase{"com_port_digit", pcboard_sys({{p::com_port, "2"}}), 1, field(&S::com_port), "2"},
-        RecordCase{"com_port_blank", pcboard_sys({}), 1, field(&S::com_port), "0"},
-        RecordCase{"zero_padded_name", pcboard_sys({{p::user_name, std::string("JOHN SMITH\0\0\0", 13)}}), 1,
+        RecordCase{"com_port_digit", pcboard_sys({{p::com_port, "2"}}), DropKind::pcboard_sys, field(&S::com_port), "2"},
+        RecordCase{"com_port_blank", pcboard_sys({}), DropKind::pcboard_sys, field(&S::com_port), "0"},
+        RecordCase{"zero_padded_name", pcboard_sys({{p::user_name, std::string("JOHN SMITH\0\0\0", 13)}}), DropKind::pcboard_sys,
                    field(&S::user_name), "JOHN SMITH"},
-        RecordCase{"zero_padded_first_name", pcboard_sys({{p::first_name, std::string("JOHN\0\0", 6)}}), 2,
+        RecordCase{"zero_padded_first_name", pcboard_sys({{p::first_name, std::string("JOHN\0\0", 6)}}), DropKind::users_sys,
                    field(&S::first_name), "JOHN"},
-        RecordCase{"zero_padded_speed", pcboard_sys({{p::connect_speed, std::string("9600\0", 5)}}), 1,
+        RecordCase{"zero_padded_speed", pcboard_sys({{p::connect_speed, std::string("9600\0", 5)}}), DropKind::pcboard_sys,
                    field(&S::connect_speed), "9600"},
-        RecordCase{"zero_sysop_flag_is_empty", pcboard_sys({{p::sysop_flag, std::string(1, '\0')}}), 1,
+        RecordCase{"zero_sysop_flag_is_empty", pcboard_sys({{p::sysop_flag, std::string(1, '\0')}}), DropKind::pcboard_sys,
                    field(&S::sysop_flag), ""},
         RecordCase{"zero_speed_takes_nothing_else",
-                   record(p::record_size, '\0', {{p::local_display, "-1"}}), 1, field(&S::local_display), "off"},
-        RecordCase{"blank_speed_takes_nothing_else", record(p::record_size, ' ', {{p::local_display, "-1"}}), 1,
+                   record(p::record_size, '\0', {{p::local_display, "-1"}}), DropKind::pcboard_sys, field(&S::local_display), "off"},
+        RecordCase{"blank_speed_takes_nothing_else", record(p::record_size, ' ', {{p::local_display, "-1"}}), DropKind::pcboard_sys,
                    field(&S::local_display), "off"}),
     [](const ::testing::TestParamInfo<RecordCase>& i) { return std::string(i.param.name); });
 
@@ -118,20 +119,20 @@ const std::string zero_users_record(u::record_size, '\0');
 INSTANTIATE_TEST_SUITE_P(
     Records, UsersRecordTable,
     ::testing::Values(
-        RecordCase{"city_trimmed", record(400, ' ', {{u::city, "SPRINGFIELD"}}), 1, field(&S::city), "SPRINGFIELD"},
-        RecordCase{"city_not_for_kind_2", record(400, ' ', {{u::city, "SPRINGFIELD"}}), 2, field(&S::city), ""},
-        RecordCase{"last_date_turned_around", record(400, ' ', {{u::last_date_on, "951221"}}), 2,
+        RecordCase{"city_trimmed", record(400, ' ', {{u::city, "SPRINGFIELD"}}), DropKind::pcboard_sys, field(&S::city), "SPRINGFIELD"},
+        RecordCase{"city_not_for_kind_2", record(400, ' ', {{u::city, "SPRINGFIELD"}}), DropKind::users_sys, field(&S::city), ""},
+        RecordCase{"last_date_turned_around", record(400, ' ', {{u::last_date_on, "951221"}}), DropKind::users_sys,
                    field(&S::last_date_on), "12-21-95"},
-        RecordCase{"last_date_blank", record(400, ' ', {}), 1, field(&S::last_date_on), "--"},
-        RecordCase{"zero_bytes_stay_in_texts", zero_users_record, 1, field(&S::home_phone), std::string(13, '\0')},
-        RecordCase{"comment_keeps_blanks", record(400, ' ', {{u::user_comment, " HI"}}), 1, field(&S::user_comment),
+        RecordCase{"last_date_blank", record(400, ' ', {}), DropKind::pcboard_sys, field(&S::last_date_on), "--"},
+        RecordCase{"zero_bytes_stay_in_texts", zero_users_record, DropKind::pcboard_sys, field(&S::home_phone), std::string(13, '\0')},
+        RecordCase{"comment_keeps_blanks", record(400, ' ', {{u::user_comment, " HI"}}), DropKind::pcboard_sys, field(&S::user_comment),
                    " HI" + std::string(27, ' ')},
-        RecordCase{"security_byte", record(400, ' ', {{u::security_level, "\xFF"}}), 1, field(&S::security_level),
+        RecordCase{"security_byte", record(400, ' ', {{u::security_level, "\xFF"}}), DropKind::pcboard_sys, field(&S::security_level),
                    "255"},
-        RecordCase{"times_on", record(400, ' ', {{u::times_on, le16(1234)}}), 1, field(&S::times_on), "1234"},
-        RecordCase{"scan_date_both_kinds", record(400, ' ', {{u::last_scan_date, "951220"}}), 2,
+        RecordCase{"times_on", record(400, ' ', {{u::times_on, le16(1234)}}), DropKind::pcboard_sys, field(&S::times_on), "1234"},
+        RecordCase{"scan_date_both_kinds", record(400, ' ', {{u::last_scan_date, "951220"}}), DropKind::users_sys,
                    field(&S::last_scan_date), "951220"},
-        RecordCase{"expiration_both_kinds", record(400, ' ', {{u::expiration_date, "991231"}}), 2,
+        RecordCase{"expiration_both_kinds", record(400, ' ', {{u::expiration_date, "991231"}}), DropKind::users_sys,
                    field(&S::expiration_date), "991231"}),
     [](const ::testing::TestParamInfo<RecordCase>& i) { return std::string(i.param.name); });
 
@@ -152,30 +153,30 @@ const std::string v1500 = le16(1500);
 INSTANTIATE_TEST_SUITE_P(
     Records, UsersSysTable,
     ::testing::Values(
-        RecordCase{"zero_padded_text", users_sys(258, {{us::user_name, "JOHN SMITH"}}), 2, field(&S::user_name),
+        RecordCase{"zero_padded_text", users_sys(258, {{us::user_name, "JOHN SMITH"}}), DropKind::users_sys, field(&S::user_name),
                    "JOHN SMITH"},
-        RecordCase{"characters_after_the_zero", users_sys(258, {{us::city, std::string("ROME\0NY", 7)}}), 2,
+        RecordCase{"characters_after_the_zero", users_sys(258, {{us::city, std::string("ROME\0NY", 7)}}), DropKind::users_sys,
                    field(&S::city), "ROME NY"},
-        RecordCase{"blank_padded_text", users_sys(258, {{us::home_phone, "555-0100      "}}), 2, field(&S::home_phone),
+        RecordCase{"blank_padded_text", users_sys(258, {{us::home_phone, "555-0100      "}}), DropKind::users_sys, field(&S::home_phone),
                    "555-0100"},
-        RecordCase{"expert_byte_one", users_sys(258, {{us::expert, "\x01"}}), 2, field(&S::expert_mode), "Y"},
-        RecordCase{"expert_byte_other", users_sys(258, {{us::expert, "Y"}}), 2, field(&S::expert_mode), "N"},
-        RecordCase{"security_int16", users_sys(258, {{us::security_level, le16(300)}}), 2, field(&S::security_level),
+        RecordCase{"expert_byte_one", users_sys(258, {{us::expert, "\x01"}}), DropKind::users_sys, field(&S::expert_mode), "Y"},
+        RecordCase{"expert_byte_other", users_sys(258, {{us::expert, "Y"}}), DropKind::users_sys, field(&S::expert_mode), "N"},
+        RecordCase{"security_int16", users_sys(258, {{us::security_level, le16(300)}}), DropKind::users_sys, field(&S::security_level),
                    "300"},
-        RecordCase{"daily_bytes_int32", users_sys(258, {{us::daily_download_bytes, le32(123456789)}}), 2,
+        RecordCase{"daily_bytes_int32", users_sys(258, {{us::daily_download_bytes, le32(123456789)}}), DropKind::users_sys,
                    field(&S::daily_download_bytes), "123456789"},
-        RecordCase{"negative_int32", users_sys(258, {{us::messages_left, le32(-2)}}), 2, field(&S::messages_left),
+        RecordCase{"negative_int32", users_sys(258, {{us::messages_left, le32(-2)}}), DropKind::users_sys, field(&S::messages_left),
                    "-2"},
-        RecordCase{"minutes_today", users_sys(258, {{us::minutes_today, le16(20)}}), 2,
+        RecordCase{"minutes_today", users_sys(258, {{us::minutes_today, le16(20)}}), DropKind::users_sys,
                    field(&S::previous_minutes_today), "20"},
-        RecordCase{"delete_byte", users_sys(258, {{us::delete_flag, "\x01"}}), 2, field(&S::delete_flag), "1"},
-        RecordCase{"version", users_sys(258, {{us::version, v1400}}), 2, field(&S::users_sys_version), "1400"},
-        RecordCase{"short_record_keeps_alias", users_sys(258, {{us::version, v1400}}), 2, field(&S::alias_name),
+        RecordCase{"delete_byte", users_sys(258, {{us::delete_flag, "\x01"}}), DropKind::users_sys, field(&S::delete_flag), "1"},
+        RecordCase{"version", users_sys(258, {{us::version, v1400}}), DropKind::users_sys, field(&S::users_sys_version), "1400"},
+        RecordCase{"short_record_keeps_alias", users_sys(258, {{us::version, v1400}}), DropKind::users_sys, field(&S::alias_name),
                    "BEFORE"},
-        RecordCase{"version_1500_alias", users_sys(285, {{us::version, v1500}, {us::alias_name, "ZORRO"}}), 2,
+        RecordCase{"version_1500_alias", users_sys(285, {{us::version, v1500}, {us::alias_name, "ZORRO"}}), DropKind::users_sys,
                    field(&S::alias_name), "ZORRO"},
         RecordCase{"alias_switch_zero",
-                   users_sys(285, {{us::version, v1500}, {us::alias_switch, "0"}, {us::alias_name, "ZORRO"}}), 2,
+                   users_sys(285, {{us::version, v1500}, {us::alias_switch, "0"}, {us::alias_name, "ZORRO"}}), DropKind::users_sys,
                    field(&S::alias_name), ""}),
     [](const ::testing::TestParamInfo<RecordCase>& i) { return std::string(i.param.name); });
 
@@ -267,9 +268,9 @@ TEST(PcboardSysReader, ReadsALowerCaseNodeThroughTheUpperCasePath) {
   node.write_pcboard_dat("\n");
   node.write_users(3, "SPRINGFIELD");
   node.kit.session.drop_file_path = "C:\\PCB\\NODE1\\PCBOARD.SYS";
-  read_pcboard_sys(node.kit);
+  read_drop_file_as(node.kit, DropKind::pcboard_sys);
   const SessionRecord& s = node.kit.session;
-  EXPECT_EQ(s.drop_file_kind, 1);
+  EXPECT_EQ(s.drop_file_kind, DropKind::pcboard_sys);
   EXPECT_EQ(s.user_name, "JOHN SMITH");
   EXPECT_EQ(s.users_file_path, "C:\\PCB\\MAIN\\USERS");
   EXPECT_EQ(s.city, "SPRINGFIELD");
@@ -285,7 +286,7 @@ TEST(PcboardSysReader, LocalInTheSpeedFieldGivesLocal) {
   node.write_pcboard_dat("\r\n");
   node.write_users(1, "ROME");
   node.kit.session.drop_file_path = "C:\\PCB\\NODE1\\PCBOARD.SYS";
-  read_pcboard_sys(node.kit);
+  read_drop_file_as(node.kit, DropKind::pcboard_sys);
   EXPECT_EQ(node.kit.session.connect_speed, "LOCAL");
 }
 
@@ -294,7 +295,7 @@ TEST(PcboardSysReader, BlankSpeedEndsAtOnceWithoutAWord) {
   node.dir.write("pcb/node1/pcboard.sys", record(128, ' ', {}));
   node.kit.session.drop_file_path = "C:\\PCB\\NODE1\\PCBOARD.SYS";
   try {
-    read_pcboard_sys(node.kit);
+    read_drop_file_as(node.kit, DropKind::pcboard_sys);
     FAIL() << "the reader returned";
   } catch (const ProgramExit& e) {
     EXPECT_EQ(e.code, exit_failed);  // a refusal to serve, said in the sysop's logs
@@ -309,7 +310,7 @@ TEST(PcboardSysReader, BlankSpeedEndsAtOnceWithoutAWord) {
 TEST(PcboardSysReader, MissingFileShowsTheMessageAndFailsWith53) {
   PcboardNode node;
   node.kit.session.drop_file_path = "C:\\PCB\\NODE1\\PCBOARD.SYS";
-  const RunTimeFailure f = failure_of([&] { read_pcboard_sys(node.kit); });
+  const RunTimeFailure f = failure_of([&] { read_drop_file_as(node.kit, DropKind::pcboard_sys); });
   EXPECT_EQ(f.number, 53);
   EXPECT_EQ(f.location, 50);
   EXPECT_EQ(node.os.beeps, 1);
@@ -332,7 +333,7 @@ TEST(PcboardSysReader, MissingUsersFileIsCreatedEmptyAndHoldsNoRecord) {
   node.write_pcboard_dat();
   node.dir.write("pcb/main/.keep", "");
   node.kit.session.drop_file_path = "C:\\PCB\\NODE1\\PCBOARD.SYS";
-  const RunTimeFailure f = failure_of([&] { read_pcboard_sys(node.kit); });
+  const RunTimeFailure f = failure_of([&] { read_drop_file_as(node.kit, DropKind::pcboard_sys); });
   EXPECT_EQ(f.number, 63);
   EXPECT_EQ(f.location, 56);
   EXPECT_EQ(node.dir.read("pcb/main/USERS"), "");  // reading creates, never extends
@@ -353,7 +354,7 @@ TEST(PcboardSysReader, FailuresCarryTheirStep) {
     if (c.pcboard_dat) node.write_pcboard_dat();
     node.write_users(2, "SPRINGFIELD");  // two records
     node.kit.session.drop_file_path = "C:\\PCB\\NODE1\\PCBOARD.SYS";
-    const RunTimeFailure f = failure_of([&] { read_pcboard_sys(node.kit); });
+    const RunTimeFailure f = failure_of([&] { read_drop_file_as(node.kit, DropKind::pcboard_sys); });
     EXPECT_EQ(f.number, c.number) << c.name;
     EXPECT_EQ(f.location, c.location) << c.name;
     EXPECT_EQ(node.dir.read("pcb/main/users").size(), 800u) << c.name;
@@ -368,9 +369,9 @@ TEST(UsersSysReader, Version1500ReadsThe285ByteRecord) {
   node.dir.write("pcb/node1/users.sys",
                  users_sys(285, {{us::version, v1500}, {us::user_name, "JOHN SMITH"}, {us::alias_name, "ZORRO"}}));
   node.kit.session.drop_file_path = "C:\\PCB\\NODE1\\USERS.SYS";
-  read_users_sys(node.kit);
+  read_drop_file_as(node.kit, DropKind::users_sys);
   const SessionRecord& s = node.kit.session;
-  EXPECT_EQ(s.drop_file_kind, 2);
+  EXPECT_EQ(s.drop_file_kind, DropKind::users_sys);
   EXPECT_EQ(s.user_name, "JOHN SMITH");
   EXPECT_EQ(s.alias_name, "ZORRO");
   EXPECT_EQ(s.users_sys_record.size(), 285u);
@@ -385,7 +386,7 @@ TEST(UsersSysReader, OlderVersionReadsThe258ByteRecord) {
   node.write_users(1, "SPRINGFIELD");
   node.dir.write("pcb/node1/users.sys", users_sys(285, {{us::version, le16(1499)}, {us::alias_name, "ZORRO"}}));
   node.kit.session.drop_file_path = "C:\\PCB\\NODE1\\USERS.SYS";
-  read_users_sys(node.kit);
+  read_drop_file_as(node.kit, DropKind::users_sys);
   EXPECT_EQ(node.kit.session.users_sys_record.size(), 258u);
   EXPECT_EQ(node.kit.session.alias_name, "");
 }
@@ -402,7 +403,7 @@ TEST(UsersSysReader, TheHeadersRecordSizeWinsOverTheVersion) {
                                                         {us::messages_left, le32(17)}}));
   node.kit.session.alias_name = "FROM BEFORE";
   node.kit.session.drop_file_path = "C:\\PCB\\NODE1\\USERS.SYS";
-  read_users_sys(node.kit);
+  read_drop_file_as(node.kit, DropKind::users_sys);
   const SessionRecord& s = node.kit.session;
   EXPECT_EQ(s.users_sys_record.size(), 258u);
   EXPECT_EQ(s.users_sys_version, 1530);
@@ -427,14 +428,14 @@ TEST(PcboardReaders, FilesBesideALowerCaseDropFileAreTheLowerCaseOnes) {
     node.dir.write("pcb/node1/users.sys", users_sys(258, {{us::user_name, "FRESH CALLER"}}));
     node.kit.session.drop_file_path = drop_file;
     if (std::string(drop_file).ends_with("users.sys"))
-      read_users_sys(node.kit);
+      read_drop_file_as(node.kit, DropKind::users_sys);
     else
-      read_pcboard_sys(node.kit);
+      read_drop_file_as(node.kit, DropKind::pcboard_sys);
     const SessionRecord& s = node.kit.session;
     EXPECT_EQ(s.first_name, "FRESH") << drop_file;
     EXPECT_EQ(s.users_file_path, "C:\\PCB\\MAIN\\USERS") << drop_file;
     EXPECT_EQ(s.sysop_flag, "") << drop_file;  // the stale PCBOARD.DAT would ask for an exit to DOS
-    if (s.drop_file_kind == drop_kind::users_sys) {
+    if (s.drop_file_kind == DropKind::users_sys) {
       EXPECT_EQ(s.user_name, "FRESH CALLER");
     }
   }
@@ -451,9 +452,9 @@ TEST(PcboardReaders, ShortPcboardSysEndsAfterItsMessage) {
       node.kit.session.drop_file_path = drop_file;
       try {
         if (std::string(drop_file).ends_with("USERS.SYS"))
-          read_users_sys(node.kit);
+          read_drop_file_as(node.kit, DropKind::users_sys);
         else
-          read_pcboard_sys(node.kit);
+          read_drop_file_as(node.kit, DropKind::pcboard_sys);
         ADD_FAILURE() << "the reader returned";
       } catch (const ProgramExit& e) {
         EXPECT_EQ(e.code, exit_failed);
@@ -472,12 +473,12 @@ TEST(PcboardReaders, ShortPcboardSysEndsAfterItsMessage) {
 TEST(PcboardDatReader, PcbdatNamesTheFileUnlessEmpty) {
   for (const bool empty : {true, false}) {
     PcboardNode node;
-    node.kit.session.drop_file_kind = 1;
+    node.kit.session.drop_file_kind = DropKind::pcboard_sys;
     node.kit.session.drop_file_path = "C:\\PCB\\NODE1\\PCBOARD.SYS";
     node.write_pcboard_dat();
     node.dir.write("elsewhere/pcb.dat", lines_text(pcboard_dat_lines(119, "-1"), "\r\n"));
     node.os.environment["PCBDAT"] = empty ? "" : "C:\\ELSEWHERE\\PCB.DAT";
-    read_pcboard_dat(node.kit);
+    read_pcboard_dat(node.kit, DropKind::pcboard_sys);
     EXPECT_EQ(node.kit.session.sysop_flag, empty ? "" : "X") << (empty ? "PCBDAT empty" : "PCBDAT set");
   }
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "kit/dropfiles/drop_file_formats.h"
 #include "kit/dropfiles/drop_file_readers.h"
 #include "kit/dropfiles/pcboard_records.h"
 #include "kit/dropfiles/session_time.h"
@@ -19,6 +20,7 @@
 #include "kit/session/sysop_keys.h"
 #include "pure/exit_and_failure.h"
 #include "platform/fake_platform.h"
+#include "support/drop_kind_print.h"
 #include "support/pcboard_bytes.h"
 #include "support/temp_dir.h"
 
@@ -71,13 +73,13 @@ INSTANTIATE_TEST_SUITE_P(
         PutCase{"minutes_left", [](SessionRecord& s) { s.minutes_left = 45; }, p::minutes_left, le16(45)},
         PutCase{"language_trimmed_for_kind_1",
                 [](SessionRecord& s) {
-                  s.drop_file_kind = drop_kind::pcboard_sys;
+                  s.drop_file_kind = DropKind::pcboard_sys;
                   s.language = " EN ";
                 },
                 p::language, "EN  "},
         PutCase{"language_as_read_for_kind_2",
                 [](SessionRecord& s) {
-                  s.drop_file_kind = drop_kind::users_sys;
+                  s.drop_file_kind = DropKind::users_sys;
                   s.language = "XXXX";
                 },
                 p::language, " ENG"}),
@@ -257,17 +259,17 @@ struct WriteBackNode {
   std::map<std::string, std::string> laid_out;  // relative path: bytes as the BBS left them
 
   // Lays out a node for the kind (USERS.SYS only for kind 2) and reads it as start-up would.
-  explicit WriteBackNode(int16_t kind, const std::string& users_sys_bytes = node_users_sys(285, 1520)) {
+  explicit WriteBackNode(DropKind kind, const std::string& users_sys_bytes = node_users_sys(285, 1520)) {
     os.environment["VELMOR_DRIVE_C"] = dir.path.string();
     lay_out(pcboard_sys_file, node_pcboard_sys());
     lay_out("pcb/node1/pcboard.dat", lines_text(pcboard_dat_lines(119, "0"), "\r\n"));
     lay_out(users_file, node_users_file());
-    if (kind == drop_kind::users_sys) lay_out(users_sys_file, users_sys_bytes);
-    kit.session.drop_file_path = kind == drop_kind::users_sys ? "C:\\PCB\\NODE1\\USERS.SYS" : "C:\\PCB\\NODE1\\PCBOARD.SYS";
-    if (kind == drop_kind::users_sys) {
-      read_users_sys(kit);
+    if (kind == DropKind::users_sys) lay_out(users_sys_file, users_sys_bytes);
+    kit.session.drop_file_path = kind == DropKind::users_sys ? "C:\\PCB\\NODE1\\USERS.SYS" : "C:\\PCB\\NODE1\\PCBOARD.SYS";
+    if (kind == DropKind::users_sys) {
+      read_drop_file_as(kit, DropKind::users_sys);
     } else {
-      read_pcboard_sys(kit);
+      read_drop_file_as(kit, DropKind::pcboard_sys);
     }
     kit.session.door_start_minute = minute_of_day(os.now());
     update_session_minutes(kit.session, os.now());
@@ -304,15 +306,15 @@ RunTimeFailure failure_of(Run run) {
   return {};
 }
 
-const std::vector<int16_t> pcboard_kinds{drop_kind::pcboard_sys, drop_kind::users_sys};
+const std::vector<DropKind> pcboard_kinds{DropKind::pcboard_sys, DropKind::users_sys};
 
 TEST(PcboardWriteBack, NothingChangedWritesTheBytesAsRead) {
-  for (const int16_t kind : pcboard_kinds) {
+  for (const DropKind kind : pcboard_kinds) {
     WriteBackNode node(kind);
     ASSERT_TRUE(write_back_drop_file(node.kit)) << kind;
     EXPECT_EQ(node.dir.read(pcboard_sys_file), node.laid_out.at(pcboard_sys_file)) << kind;
     EXPECT_EQ(node.dir.read(users_file), node.laid_out.at(users_file)) << kind;
-    if (kind == drop_kind::users_sys) {
+    if (kind == DropKind::users_sys) {
       EXPECT_EQ(node.dir.read(users_sys_file),
                 node.changed(users_sys_file, {{us::written_flag, "\x01"}, {us::last_time_on, "10:49 "}}));
     } else {
@@ -322,14 +324,14 @@ TEST(PcboardWriteBack, NothingChangedWritesTheBytesAsRead) {
 }
 
 TEST(PcboardWriteBack, TheLevelKeyRaisesTheLevelInTheUsersRecordAndUsersSys) {
-  for (const int16_t kind : pcboard_kinds) {
+  for (const DropKind kind : pcboard_kinds) {
     WriteBackNode node(kind);
     node.kit.input.last_key_code = key_code::right;
     for (int i = 0; i < 10; ++i) serve_sysop_key(node.kit);
     ASSERT_EQ(node.kit.session.security_level, 120);
     ASSERT_TRUE(write_back_drop_file(node.kit));
     EXPECT_EQ(node.dir.read(users_file), node.changed(users_file, {{caller(u::security_level), "\x78"}})) << kind;
-    if (kind == drop_kind::users_sys) {
+    if (kind == DropKind::users_sys) {
       EXPECT_EQ(field_text(node.dir.read(users_sys_file), us::security_level), le16(120));
     }
   }
@@ -338,15 +340,15 @@ TEST(PcboardWriteBack, TheLevelKeyRaisesTheLevelInTheUsersRecordAndUsersSys) {
 TEST(PcboardWriteBack, AOneByteValueOutside0To255StopsBeforeAnythingIsWritten) {
   struct Case {
     const char* name;
-    int16_t kind;
+    DropKind kind;
     Change change;
     int16_t location;
   };
   for (const Case& c :
-       {Case{"kind_1_security_256", 1, [](SessionRecord& s) { s.security_level = 256; }, 57},
-        Case{"kind_2_security_256", 2, [](SessionRecord& s) { s.security_level = 256; }, 57},
-        Case{"kind_1_security_negative", 1, [](SessionRecord& s) { s.security_level = -1; }, 57},
-        Case{"kind_2_page_length_256", 2, [](SessionRecord& s) { s.page_length = 256; }, 61}}) {
+       {Case{"kind_1_security_256", DropKind::pcboard_sys, [](SessionRecord& s) { s.security_level = 256; }, 57},
+        Case{"kind_2_security_256", DropKind::users_sys, [](SessionRecord& s) { s.security_level = 256; }, 57},
+        Case{"kind_1_security_negative", DropKind::pcboard_sys, [](SessionRecord& s) { s.security_level = -1; }, 57},
+        Case{"kind_2_page_length_256", DropKind::users_sys, [](SessionRecord& s) { s.page_length = 256; }, 61}}) {
     WriteBackNode node(c.kind);
     c.change(node.kit.session);
     node.kit.session.minutes_left = 5;  // a change that would show in PCBOARD.SYS
@@ -358,7 +360,7 @@ TEST(PcboardWriteBack, AOneByteValueOutside0To255StopsBeforeAnythingIsWritten) {
 }
 
 TEST(PcboardWriteBack, Kind1PutsTheMinutesIntoPcboardSys) {
-  WriteBackNode node(drop_kind::pcboard_sys);
+  WriteBackNode node(DropKind::pcboard_sys);
   node.os.advance(10 * 60 * 1000);
   update_session_minutes(node.kit.session, node.os.now());  // as the status refresh leaves them
   ASSERT_TRUE(write_back_drop_file(node.kit));
@@ -367,11 +369,11 @@ TEST(PcboardWriteBack, Kind1PutsTheMinutesIntoPcboardSys) {
 }
 
 TEST(PcboardWriteBack, Kind1TrimsTheLanguageAndKind2LeavesItAsRead) {
-  for (const int16_t kind : pcboard_kinds) {
+  for (const DropKind kind : pcboard_kinds) {
     WriteBackNode node(kind);
     node.kit.session.language = " DE";
     ASSERT_TRUE(write_back_drop_file(node.kit));
-    EXPECT_EQ(field_text(node.dir.read(pcboard_sys_file), p::language), kind == 1 ? "DE  " : ".ENG") << kind;
+    EXPECT_EQ(field_text(node.dir.read(pcboard_sys_file), p::language), kind == DropKind::pcboard_sys ? "DE  " : ".ENG") << kind;
   }
 }
 
@@ -383,7 +385,7 @@ TEST(PcboardWriteBack, UsersSysGetsTheMinutesOfTodayAndTheExpirationDayAsRead) {
     int day_number;
   };
   for (const Case c : {Case{"260315", 46095}, Case{"960229", 35123}, Case{"000000", 0}, Case{"991231", 36524}}) {
-    WriteBackNode node(drop_kind::users_sys, users_sys(285, {{us::version, le16(1520)},
+    WriteBackNode node(DropKind::users_sys, users_sys(285, {{us::version, le16(1520)},
                                                              {us::minutes_today, le16(20)},
                                                              {us::expiration_day, le16(c.day_number)}}));
     node.kit.session.time_adjustment = 10;  // the previous minutes of today are 20
@@ -402,7 +404,7 @@ TEST(PcboardWriteBack, TheUsersSysHeadersRecordSizeIsWhatIsWritten) {
   std::string laid_out = node_users_sys(258, 1530);
   laid_out.replace(us::fixed_record_size.offset, 2, le16(218));
   laid_out += "CONFERENCE BITS";
-  WriteBackNode node(drop_kind::users_sys, laid_out);
+  WriteBackNode node(DropKind::users_sys, laid_out);
   node.kit.session.alias_name = "BATMAN";
   ASSERT_TRUE(write_back_drop_file(node.kit));
   EXPECT_EQ(node.dir.read(users_sys_file),
@@ -421,7 +423,7 @@ TEST(PcboardWriteBack, TheUsersSysVersionChoosesTheRecordLength) {
                         Case{"version_1499_writes_258", node_users_sys(258, 1499), 258, ""},
                         Case{"version_1499_leaves_what_follows_258", node_users_sys(285, 1499), 285,
                              alias_padded}}) {
-    WriteBackNode node(drop_kind::users_sys, c.laid_out);
+    WriteBackNode node(DropKind::users_sys, c.laid_out);
     node.kit.session.alias_name = "BATMAN";
     ASSERT_TRUE(write_back_drop_file(node.kit)) << c.name;
     const std::string bytes = node.dir.read(users_sys_file);
@@ -433,13 +435,14 @@ TEST(PcboardWriteBack, TheUsersSysVersionChoosesTheRecordLength) {
 TEST(PcboardWriteBack, AFileThatCannotBeWrittenFailsAtItsStepAfterTheOnesBefore) {
   struct Case {
     const char* name;
-    int16_t kind;
+    DropKind kind;
     const char* blocked;  // a directory where the file was
     int16_t location;
     bool users_written;  // else nothing was written at all
   };
-  for (const Case& c : {Case{"users", 1, users_file, 57, false}, Case{"pcboard_sys", 1, pcboard_sys_file, 51, true},
-                        Case{"users_sys", 2, users_sys_file, 61, true}}) {
+  for (const Case& c : {Case{"users", DropKind::pcboard_sys, users_file, 57, false},
+                        Case{"pcboard_sys", DropKind::pcboard_sys, pcboard_sys_file, 51, true},
+                        Case{"users_sys", DropKind::users_sys, users_sys_file, 61, true}}) {
     WriteBackNode node(c.kind);
     node.kit.session.security_level = 120;
     std::filesystem::remove(node.dir.path / c.blocked);
@@ -457,10 +460,10 @@ TEST(PcboardWriteBack, AFileThatCannotBeWrittenFailsAtItsStepAfterTheOnesBefore)
 
 TEST(DropFileWriteBack, KindsWithoutAPcboardWriterTouchNoFile) {
   struct Case {
-    int16_t kind;
+    DropKind kind;
     bool written_back;
   };
-  for (const Case c : {Case{drop_kind::none, false}, Case{5, true}, Case{drop_kind::gtuser_bbs, true}}) {
+  for (const Case c : {Case{DropKind::none, false}, Case{static_cast<DropKind>(5), false}, Case{DropKind::gtuser_bbs, true}}) {
     TempDir dir;
     FakePlatform os;
     Kit kit{os};

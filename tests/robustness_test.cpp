@@ -94,9 +94,10 @@ TEST(Robustness, DropFileParsersTakeDamagedFiles) {
   std::mt19937 rng(52);
   for (int round = 0; round < 1000; ++round) {
     SessionRecord s;
+    const DropKind pcboard_kind = round % 2 == 0 ? DropKind::pcboard_sys : DropKind::users_sys;
     expect_only_documented_failures([&] { parse_door_sys(s, split_lines(noise(rng, 600)), LocalTime{}); });
-    expect_only_documented_failures([&] { take_pcboard_sys(s, noise(rng, 140), 1 + round % 2); });
-    expect_only_documented_failures([&] { take_users_record(s, noise(rng, 420), 1 + round % 2); });
+    expect_only_documented_failures([&] { take_pcboard_sys(s, noise(rng, 140), pcboard_kind); });
+    expect_only_documented_failures([&] { take_users_record(s, noise(rng, 420), pcboard_kind); });
     expect_only_documented_failures([&] { take_users_sys(s, noise(rng, 300)); });
     std::vector<std::string> dat(static_cast<size_t>(110 + round % 20));
     for (auto& line : dat) line = noise(rng, 20);

@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, EndingReasons,
                                            ReasonCase{"other", "X", false}),
                          [](const ::testing::TestParamInfo<ReasonCase>& i) { return std::string(i.param.name); });
 
-class KindsWithoutWriter : public Ending, public ::testing::WithParamInterface<int16_t> {};
+class KindsWithoutWriter : public Ending, public ::testing::WithParamInterface<DropKind> {};
 
 TEST_P(KindsWithoutWriter, ShowTheWriteErrorAndStillEndNormally) {
   k.kit.session.drop_file_kind = GetParam();
@@ -140,9 +140,10 @@ TEST_P(KindsWithoutWriter, ShowTheWriteErrorAndStillEndNormally) {
   EXPECT_FALSE(k.os.line_is_open);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, KindsWithoutWriter, ::testing::Values(int16_t{0}, int16_t{-1}, int16_t{99}));
+INSTANTIATE_TEST_SUITE_P(Cases, KindsWithoutWriter, ::testing::Values(DropKind::none, static_cast<DropKind>(-1), static_cast<DropKind>(5),
+                                                            static_cast<DropKind>(99)));
 
-class ReadOnlyKinds : public Ending, public ::testing::WithParamInterface<int16_t> {};
+class ReadOnlyKinds : public Ending, public ::testing::WithParamInterface<DropKind> {};
 
 TEST_P(ReadOnlyKinds, WriteNothing) {
   k.kit.session.drop_file_kind = GetParam();
@@ -152,7 +153,7 @@ TEST_P(ReadOnlyKinds, WriteNothing) {
   EXPECT_FALSE(k.os.showed("Error writing System File!!"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ReadOnlyKinds, ::testing::Values(int16_t{5}, int16_t{9}));
+INSTANTIATE_TEST_SUITE_P(Cases, ReadOnlyKinds, ::testing::Values(DropKind::gtuser_bbs, DropKind::door32_sys));
 
 TEST(SessionEnd, LocalFromTheCommandLineReturnsToDos) {
   test::KitOnDriveC k;

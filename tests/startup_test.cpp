@@ -39,7 +39,7 @@ TEST(Startup, OldDosIsRefusedAndEndsWithoutFarewell) {
   EXPECT_EQ(k.os.beeps, 3);  // two for the DOS message, one for the write error
   EXPECT_EQ(k.os.clock_ms, delay_ms(3) + delay_ms(4));
   EXPECT_EQ(k.os.line_opens, 0);
-  EXPECT_EQ(k.kit.session.drop_file_kind, 0);
+  EXPECT_EQ(k.kit.session.drop_file_kind, DropKind::none);
 }
 
 struct CommandCase {
@@ -104,7 +104,7 @@ TEST(Startup, LocalAnywhereMakesUpALocalSession) {
   EXPECT_EQ(r.locked_speed, "LOCAL");
   EXPECT_TRUE(r.ansi_flag);
   EXPECT_TRUE(r.colour_flag);
-  EXPECT_EQ(r.drop_file_kind, 0);
+  EXPECT_EQ(r.drop_file_kind, DropKind::none);
   EXPECT_FALSE(k.kit.config.file.open);
   EXPECT_EQ(k.os.line_opens, 0);
   EXPECT_FALSE(k.kit.watch.carrier_notice_on);
@@ -120,7 +120,7 @@ TEST(Startup, LocalStartKeepsAnExistingConfigurationOpenForTheDoor) {
   EXPECT_EQ(k.kit.config.file.next, 4u);
   EXPECT_EQ(k.kit.config.board_name, "Local");
   EXPECT_EQ(k.kit.session.user_name, "SysOp");
-  EXPECT_EQ(k.kit.session.drop_file_kind, 0);
+  EXPECT_EQ(k.kit.session.drop_file_kind, DropKind::none);
 }
 
 class MissingConfigurationName : public ::testing::TestWithParam<std::string> {};
@@ -234,7 +234,7 @@ TEST(Startup, UnknownDropFileGivesTheConfigurationErrorScreen) {
 struct ReaderCase {
   const char* name;
   std::string first_line;
-  int16_t kind;
+  DropKind kind;
 };
 
 class ReaderChoiceTable : public ::testing::TestWithParam<ReaderCase> {};
@@ -251,24 +251,24 @@ TEST_P(ReaderChoiceTable, ByTheEndOfThePath) {
   } catch (const RunTimeFailure&) {
   }
   EXPECT_EQ(k.kit.session.drop_file_kind, c.kind);
-  EXPECT_EQ(k.os.showed("Configuration error!"), c.kind == 0);
+  EXPECT_EQ(k.os.showed("Configuration error!"), c.kind == DropKind::none);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReaderChoiceTable,
-    ::testing::Values(ReaderCase{"pcboard_sys", "C:\\PCB\\PCBOARD.SYS", 1},
-                      ReaderCase{"pcboard_sys_from_markers", "%PCBDRIVE%%PCBDIR%\\PCBOARD.SYS", 1},
-                      ReaderCase{"users_sys", "C:\\PCB\\USERS.SYS", 2},
-                      ReaderCase{"door_sys", "C:\\WC\\door.sys", 3},
-                      ReaderCase{"callinfo_bbs", "C:\\WWIV\\callinfo.bbs", 4},
-                      ReaderCase{"dorinfo1_def", "C:\\BBS\\DORINFO1.DEF", 6},
-                      ReaderCase{"dorinfo_def_without_node", "C:\\BBS\\DORINFO.DEF", 6},
-                      ReaderCase{"sfdoors_dat", "C:\\SBBS\\NODE1\\SFDOORS.DAT", 7},
-                      ReaderCase{"userinfo_dat_reads_its_door_sys_first", "C:\\WC\\USERINFO.DAT", 3},
-                      ReaderCase{"gtuser_bbs", "C:\\GT\\GTUSER.BBS", 9},
-                      ReaderCase{"tribbs_sys_small_letters", "c:\\tribbs\\tribbs.sys", 10},
-                      ReaderCase{"no_format", "C:\\PCB\\DOOR.CFG", 0},
-                      ReaderCase{"name_alone_too_short", "SYS", 0}),
+    ::testing::Values(ReaderCase{"pcboard_sys", "C:\\PCB\\PCBOARD.SYS", DropKind::pcboard_sys},
+                      ReaderCase{"pcboard_sys_from_markers", "%PCBDRIVE%%PCBDIR%\\PCBOARD.SYS", DropKind::pcboard_sys},
+                      ReaderCase{"users_sys", "C:\\PCB\\USERS.SYS", DropKind::users_sys},
+                      ReaderCase{"door_sys", "C:\\WC\\door.sys", DropKind::door_sys},
+                      ReaderCase{"callinfo_bbs", "C:\\WWIV\\callinfo.bbs", DropKind::callinfo_bbs},
+                      ReaderCase{"dorinfo1_def", "C:\\BBS\\DORINFO1.DEF", DropKind::dorinfo_def},
+                      ReaderCase{"dorinfo_def_without_node", "C:\\BBS\\DORINFO.DEF", DropKind::dorinfo_def},
+                      ReaderCase{"sfdoors_dat", "C:\\SBBS\\NODE1\\SFDOORS.DAT", DropKind::sfdoors_dat},
+                      ReaderCase{"userinfo_dat_reads_its_door_sys_first", "C:\\WC\\USERINFO.DAT", DropKind::door_sys},
+                      ReaderCase{"gtuser_bbs", "C:\\GT\\GTUSER.BBS", DropKind::gtuser_bbs},
+                      ReaderCase{"tribbs_sys_small_letters", "c:\\tribbs\\tribbs.sys", DropKind::tribbs_sys},
+                      ReaderCase{"no_format", "C:\\PCB\\DOOR.CFG", DropKind::none},
+                      ReaderCase{"name_alone_too_short", "SYS", DropKind::none}),
     [](const ::testing::TestParamInfo<ReaderCase>& i) { return std::string(i.param.name); });
 
 TEST(Startup, PcboardSysPathFromMarkersIsThePlainOne) {
@@ -299,7 +299,7 @@ TEST(Startup, TheConfiguredSpellingIsReadBeforeATwinInAnotherCase) {
     k.drive.write("bbs/node3/door.sys", fresh);
     if (c.stale_twin) k.drive.write("bbs/node3/DOOR.SYS", test::door_sys({{10, "STALE CALLER"}}));
     ASSERT_TRUE(k.start()) << c.first_line;
-    EXPECT_EQ(k.kit.session.drop_file_kind, 3) << c.first_line;
+    EXPECT_EQ(k.kit.session.drop_file_kind, DropKind::door_sys) << c.first_line;
     EXPECT_EQ(k.kit.session.user_name, "FRESH CALLER") << c.first_line;
     EXPECT_EQ(k.kit.session.drop_file_path, c.first_line);
   }
@@ -312,7 +312,7 @@ TEST(Startup, RemoteDoorSysCallerGetsTheLineOpenedAndWatched) {
   k.os.advance(30500);  // 10:49:30.5
   ASSERT_TRUE(k.start("c:\\door.cfg /5"));
   const SessionRecord& r = k.kit.session;
-  EXPECT_EQ(r.drop_file_kind, 3);
+  EXPECT_EQ(r.drop_file_kind, DropKind::door_sys);
   EXPECT_EQ(r.time_adjustment, 0);
   EXPECT_EQ(r.door_start_minute, 649);
   EXPECT_EQ(k.kit.watch.last_activity, 10 * 3600 + 49 * 60 + 30);

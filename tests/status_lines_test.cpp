@@ -44,7 +44,7 @@ struct StatusLinesTest : ::testing::Test {
     s.uploads = 3;
     s.downloads = 12;
     s.sysop_flag = "X";
-    s.drop_file_kind = drop_kind::door_sys;
+    s.drop_file_kind = DropKind::door_sys;
     screen_set_window(os.screen(), 1, 23);
     kit.screen.cursor_row = 7;
     kit.screen.cursor_col = 12;
@@ -138,7 +138,7 @@ TEST_F(StatusLinesTest, MinutesUsedFromAnyLoginFieldStayInTheirColumns) {
     int16_t login_minute;
     std::string columns_70_to_73;
   };
-  kit.session.drop_file_kind = drop_kind::pcboard_sys;
+  kit.session.drop_file_kind = DropKind::pcboard_sys;
   for (const Case& c : {Case{-20000, "9999"}, Case{5000, " -99"}, Case{32767, " -99"}, Case{-32768, " -99"},
                        Case{700, "1389"}, Case{640, "   9"}}) {
     kit.session.login_minute = c.login_minute;
@@ -213,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(StatusLinesTest, SysopFlagBlinksAtColumn74ForPcboardDropFilesOnly) {
   status_refresh(kit);
   EXPECT_EQ(row_text(24)[73], ' ');
-  kit.session.drop_file_kind = drop_kind::pcboard_sys;
+  kit.session.drop_file_kind = DropKind::pcboard_sys;
   status_refresh(kit);
   EXPECT_EQ(row_text(24).substr(70, 9), " 19X10:30");
   EXPECT_EQ(cell_at(os.screen(), 24, 74).attr, 0xF0);
@@ -235,7 +235,7 @@ TEST_F(StatusLinesTest, TwoDigitNodeHasNoBlankAfterIt) {
 const std::string legend_row_25 = "  F3=Print[ ]  F4=Page[ ]  F5=Shell  F7=Alarm[ ]  F8=Dump  F9=Display  F10=Chat ";
 
 struct LegendCase {
-  int16_t drop_file_kind;
+  DropKind drop_file_kind;
   std::string keys;
 };
 
@@ -262,9 +262,9 @@ TEST_P(Legend, FillsRow24ToColumn79WithATwoPlaceNode) {
 INSTANTIATE_TEST_SUITE_P(
     Kinds, Legend,
     ::testing::Values(
-        LegendCase{drop_kind::pcboard_sys,
+        LegendCase{DropKind::pcboard_sys,
                    "ALT-N = NEXT   ALT-X = DOS    \x18 = Time+   \x19 = Time-   \x1a = Level+   \x1b = Level-"},
-        LegendCase{drop_kind::door_sys,
+        LegendCase{DropKind::door_sys,
                    " \x18 = Add Time     \x19 = Subtract Time     \x1a = Add Level     \x1b = Subtract Level "}));
 
 struct MarkCase {

@@ -35,7 +35,7 @@ struct SysopKeysTest : test::RemoteCallerTest {
     s.node_number = 1;
     s.connect_speed = "2400";
     s.user_name = "JOHN DOE";
-    s.drop_file_kind = drop_kind::gtuser_bbs;  // nothing to write back at the end
+    s.drop_file_kind = DropKind::gtuser_bbs;  // nothing to write back at the end
     kit.config.board_name = "The Board";
     status_refresh(kit);
   }
@@ -176,7 +176,7 @@ TEST_F(SysopKeysTest, ToggleOfAFlagThatIsOnTurnsItOff) {
 }
 
 struct InstructionCase {
-  int16_t drop_file_kind;
+  DropKind drop_file_kind;
   std::string key;
   std::string after_once;
   std::string after_twice;
@@ -190,7 +190,7 @@ TEST_P(InstructionKeys, OnlyPcboardDropFilesCarryThem) {
   kit.session.sysop_flag = " ";
   press_then_enter({c.key});
   EXPECT_EQ(kit.session.sysop_flag, c.after_once);
-  if (c.drop_file_kind == drop_kind::pcboard_sys || c.drop_file_kind == drop_kind::users_sys) {
+  if (c.drop_file_kind == DropKind::pcboard_sys || c.drop_file_kind == DropKind::users_sys) {
     EXPECT_EQ(row_text(24)[73], c.after_once[0]);
     EXPECT_EQ(cell_at(os.screen(), 24, 74).attr, 0xF0);
   }
@@ -199,13 +199,13 @@ TEST_P(InstructionKeys, OnlyPcboardDropFilesCarryThem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, InstructionKeys,
-                         ::testing::Values(InstructionCase{drop_kind::pcboard_sys, alt_x, "X", " "},
-                                           InstructionCase{drop_kind::users_sys, alt_n, "N", " "},
-                                           InstructionCase{drop_kind::door_sys, alt_x, " ", " "},
-                                           InstructionCase{drop_kind::none, alt_n, " ", " "}));
+                         ::testing::Values(InstructionCase{DropKind::pcboard_sys, alt_x, "X", " "},
+                                           InstructionCase{DropKind::users_sys, alt_n, "N", " "},
+                                           InstructionCase{DropKind::door_sys, alt_x, " ", " "},
+                                           InstructionCase{DropKind::none, alt_n, " ", " "}));
 
 TEST_F(SysopKeysTest, AltNReplacesAnX) {
-  kit.session.drop_file_kind = drop_kind::pcboard_sys;
+  kit.session.drop_file_kind = DropKind::pcboard_sys;
   kit.session.sysop_flag = "X";
   press_then_enter({alt_n});
   EXPECT_EQ(kit.session.sysop_flag, "N");

@@ -64,7 +64,7 @@ std::string bit(bool flag) { return flag ? "1" : "0"; }
 
 // The fields every reader fills, in one line.
 std::string summary(const SessionRecord& s) {
-  return "kind " + std::to_string(s.drop_file_kind) + "|" + s.user_name + "|" + s.first_name + "|level " +
+  return "kind " + std::to_string(static_cast<int>(s.drop_file_kind)) + "|" + s.user_name + "|" + s.first_name + "|level " +
          std::to_string(s.security_level) + "|" + s.connect_speed + "|port " + std::to_string(s.com_port) + "|node " +
          std::to_string(s.node_number) + "|left " + std::to_string(s.minutes_left_at_start) + "|login " +
          s.login_time_text + " " + std::to_string(s.login_minute) + "|last " + s.last_date_on + "|ansi " +

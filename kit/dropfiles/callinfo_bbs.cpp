@@ -5,7 +5,6 @@
 #include <string_view>
 #include <utility>
 
-#include "kit/dropfiles/drop_file_locations.h"
 #include "kit/dropfiles/line_table.h"
 #include "kit/dropfiles/session_time.h"
 #include "kit/text/string_functions.h"

@@ -2,12 +2,19 @@
 // lines the door does not interpret go to kept_lines); writing turns the record back into all 36
 // lines, with the caller's minutes left and used now and the sysop's changes.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "kit/dropfiles/session_record.h"
 
 namespace velmor {
+
+// Its locations in the error table: reading it, and writing it back.
+namespace drop_location {
+constexpr int16_t callinfo_bbs = 20;
+constexpr int16_t callinfo_bbs_write = 21;
+}  // namespace drop_location
 
 constexpr size_t callinfo_bbs_lines = 36;
 

@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "kit/dropfiles/drop_file_locations.h"
 #include "kit/dropfiles/session_time.h"
 #include "kit/text/number_conversion.h"
 #include "kit/text/string_functions.h"

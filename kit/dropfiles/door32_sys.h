@@ -11,6 +11,11 @@
 
 namespace velmor {
 
+// Its location in the error table: reading it (it is never written back).
+namespace drop_location {
+constexpr int16_t door32_sys = 32;
+}  // namespace drop_location
+
 constexpr size_t door32_sys_lines = 11;
 
 // Line 1, how the BBS connects the caller.

@@ -3,7 +3,6 @@
 #include <array>
 #include <string_view>
 
-#include "kit/dropfiles/drop_file_locations.h"
 #include "kit/dropfiles/line_table.h"
 #include "kit/dropfiles/session_time.h"
 #include "kit/text/number_conversion.h"

@@ -2,6 +2,7 @@
 // door does not interpret go to kept_lines); writing turns the record back into the file's text with
 // the caller's current minutes left and the sysop's changes.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,12 @@
 #include "platform/clock.h"
 
 namespace velmor {
+
+// Its locations in the error table: reading it, and writing it back.
+namespace drop_location {
+constexpr int16_t door_sys = 30;
+constexpr int16_t door_sys_write = 31;
+}  // namespace drop_location
 
 constexpr size_t door_sys_lines = 52;
 

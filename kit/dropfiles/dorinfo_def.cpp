@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "kit/dropfiles/drop_file_locations.h"
 #include "kit/dropfiles/line_table.h"
 #include "kit/dropfiles/session_time.h"
 #include "kit/text/number_conversion.h"

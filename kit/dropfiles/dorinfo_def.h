@@ -2,6 +2,7 @@
 // the session record (the lines the door does not interpret go to kept_lines); writing turns the
 // record back into the file with the caller's minutes left now and the sysop's changes.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,12 @@
 #include "platform/clock.h"
 
 namespace velmor {
+
+// Its locations in the error table: reading it, and writing it back.
+namespace drop_location {
+constexpr int16_t dorinfo_def = 40;
+constexpr int16_t dorinfo_def_write = 41;
+}  // namespace drop_location
 
 constexpr size_t dorinfo_def_lines = 13;
 

@@ -1,11 +1,8 @@
 #include "kit/dropfiles/drop_file_readers.h"
 
-#include "kit/dropfiles/door32_sys.h"
-#include "kit/dropfiles/door_sys.h"
 #include "kit/dropfiles/drop_file_locations.h"
 #include "kit/dropfiles/drop_text.h"
 #include "kit/dropfiles/pcboard_records.h"
-#include "kit/dropfiles/text_drop_files.h"
 #include "kit/text/string_functions.h"
 #include "platform/dos_path.h"
 #include "pure/exit_and_failure.h"
@@ -80,45 +77,44 @@ void check_drop_file(Kit& kit, const std::string& dos_path, int16_t location) {
   throw RunTimeFailure{error_number::file_not_found, location};
 }
 
-void read_pcboard_sys(Kit& kit) {
+void read_pcboard_sys(Kit& kit, const DropFileFormat& format) {
   SessionRecord& s = kit.session;
-  s.drop_file_kind = drop_kind::pcboard_sys;
-  check_drop_file(kit, s.drop_file_path, drop_location::pcboard_sys);
+  check_drop_file(kit, s.drop_file_path, format.read_location);
   const std::string record =
-      at_location(drop_location::pcboard_sys, [&] { return pcboard_sys_record_or_end(kit, s.drop_file_path); });
+      at_location(format.read_location, [&] { return pcboard_sys_record_or_end(kit, s.drop_file_path); });
   take_pcboard_sys_or_end(kit, record);
-  read_pcboard_dat(kit);
+  read_pcboard_dat(kit, format.kind);
   read_users_record(kit);
 }
 
-void read_users_sys(Kit& kit) {
+void read_users_sys(Kit& kit, const DropFileFormat& format) {
   SessionRecord& s = kit.session;
-  s.drop_file_kind = drop_kind::users_sys;
-  const std::string record = at_location(drop_location::users_sys, [&] {
+  const std::string record = at_location(format.read_location, [&] {
     return pcboard_sys_record_or_end(kit, pcboard_sys_beside_users_sys(s.drop_file_path));
   });
   take_pcboard_sys_or_end(kit, record);
-  read_pcboard_dat(kit);
+  read_pcboard_dat(kit, format.kind);
   read_users_record(kit);
-  at_location(drop_location::users_sys, [&] { read_users_sys_record(kit); });
+  at_location(format.read_location, [&] { read_users_sys_record(kit); });
 }
 
-void read_pcboard_dat(Kit& kit) {
+void read_pcboard_dat(Kit& kit, DropKind kind) {
   SessionRecord& s = kit.session;
   std::string dos_path = kit.os.env("PCBDAT").value_or("");
   if (dos_path.empty())
-    dos_path = s.drop_file_kind == drop_kind::pcboard_sys ? path_beside(trim_blanks(s.drop_file_path), 3, "DAT")
-                                                          : path_beside(s.drop_file_path, 9, "PCBOARD.DAT");
+    dos_path = kind == DropKind::pcboard_sys ? path_beside(trim_blanks(s.drop_file_path), 3, "DAT")
+                                             : path_beside(s.drop_file_path, 9, "PCBOARD.DAT");
   at_location(drop_location::pcboard_dat,
               [&] { take_pcboard_dat(s, split_lines(read_file(host_path_of(kit, dos_path))), drop_location::pcboard_dat); });
 }
 
-void read_door_sys(Kit& kit) { read_text_drop_file(kit, drop_kind::door_sys, drop_location::door_sys, parse_door_sys); }
-
-void read_door32_sys(Kit& kit) {
-  read_text_drop_file(kit, drop_kind::door32_sys, drop_location::door32_sys, parse_door32_sys);
+bool check_pcboard_files(Kit& kit, const DropFileFormat& format, const FilesBesideCheck& check) {
+  const std::string& path = kit.session.drop_file_path;
+  if (format.kind == DropKind::users_sys &&
+      !check.present("the PCBOARD.SYS beside it,", pcboard_sys_beside_users_sys(path)))
+    return false;
+  if (!check.read("PCBOARD.DAT", [&] { read_pcboard_dat(kit, format.kind); })) return false;
+  return check.present("the USERS file that PCBOARD.DAT names,", trim_blanks(kit.session.users_file_path));
 }
-
-void write_door_sys(Kit& kit) { write_text_drop_file(kit, drop_location::door_sys_write, door_sys_text(kit.session)); }
 
 }  // namespace velmor

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "kit/dropfiles/drop_file_locations.h"
 #include "kit/dropfiles/session_time.h"
+#include "kit/dropfiles/text_drop_files.h"
 #include "kit/text/number_conversion.h"
 #include "kit/text/string_functions.h"
 #include "pure/exit_and_failure.h"
@@ -66,6 +66,19 @@ void parse_gtuser_bbs(SessionRecord& s, const std::vector<std::string>& lines, c
   const double allowed = std::min(leading_number(words[8]), leading_number(words[9]));
   s.minutes_left_at_start = to_int16(allowed - elapsed, location);
   s.local_display = true;
+}
+
+void read_gtuser_bbs(Kit& kit, const DropFileFormat& format) {
+  const std::vector<std::string>& lines = kit.config.file.lines;
+  SessionRecord& s = kit.session;
+  if (lines.size() >= 5) {
+    s.com_port_text = trim_blanks(lines[4]);
+    s.com_port = int16_value(lines[4], configuration_location);
+  }
+  if (lines.size() >= 6) s.node_number = int16_value(lines[5], configuration_location);
+  s.com_port = std::max<int16_t>(s.com_port, 1);
+  s.node_number = std::max<int16_t>(s.node_number, 1);
+  read_text_drop_file(kit, format.read_location, parse_gtuser_bbs);
 }
 
 }  // namespace velmor

@@ -21,7 +21,7 @@ std::string date_from_yymmdd(std::string_view yymmdd) {
   return text_mid(yymmdd, 3, 2) + "-" + text_mid(yymmdd, 5, 2) + "-" + text_mid(yymmdd, 1, 2);
 }
 
-void take_pcboard_sys_fields(SessionRecord& s, std::string_view r, int16_t kind) {
+void take_pcboard_sys_fields(SessionRecord& s, std::string_view r, DropKind kind) {
   namespace f = pcboard_sys_field;
   s.local_display = field_flag(r, f::local_display);
   s.printer_flag = field_flag(r, f::printer_flag);
@@ -38,7 +38,7 @@ void take_pcboard_sys_fields(SessionRecord& s, std::string_view r, int16_t kind)
   s.login_minute = field_int16(r, f::login_minute);
   s.login_time_text = field_text(r, f::login_time_text);
   s.download_allowance_bytes = int32_t{field_int16(r, f::download_allowance_k)} * 1024;
-  if (kind == drop_kind::pcboard_sys) {
+  if (kind == DropKind::pcboard_sys) {
     s.language = field_text(r, f::language);
     s.user_name = field_zero_terminated(r, f::user_name);
   }
@@ -75,20 +75,20 @@ int32_t field_int32(std::string_view record, Field f) {
   return static_cast<int32_t>(v);
 }
 
-void take_pcboard_sys(SessionRecord& s, std::string_view record, int16_t kind) {
+void take_pcboard_sys(SessionRecord& s, std::string_view record, DropKind kind) {
   s.pcboard_sys_record = std::string(record);
   s.connect_speed = upper_case(field_zero_terminated(record, pcboard_sys_field::connect_speed));
   if (s.connect_speed.empty()) return;
   take_pcboard_sys_fields(s, record, kind);
 }
 
-void take_users_record(SessionRecord& s, std::string_view r, int16_t kind) {
+void take_users_record(SessionRecord& s, std::string_view r, DropKind kind) {
   namespace f = users_field;
   s.users_record = std::string(r);
   s.last_date_on = date_from_yymmdd(field_trimmed(r, f::last_date_on));
   s.last_scan_date = field_text(r, f::last_scan_date);
   s.expiration_date = field_text(r, f::expiration_date);
-  if (kind != drop_kind::pcboard_sys) return;  // USERS.SYS gives the others
+  if (kind != DropKind::pcboard_sys) return;  // USERS.SYS gives the others
   s.city = field_trimmed(r, f::city);
   s.data_phone = field_trimmed(r, f::data_phone);
   s.home_phone = field_trimmed(r, f::home_phone);
@@ -202,7 +202,7 @@ void put_users_fields(SessionRecord& s, int16_t location) {
   put_text(r, f::expiration_date, s.expiration_date);
 }
 
-void put_pcboard_sys_fields(SessionRecord& s, int16_t kind) {
+void put_pcboard_sys_fields(SessionRecord& s, DropKind kind) {
   namespace f = pcboard_sys_field;
   std::string& r = sized(s.pcboard_sys_record, f::record_size);
   put_flag(r, f::local_display, s.local_display);
@@ -214,7 +214,7 @@ void put_pcboard_sys_fields(SessionRecord& s, int16_t kind) {
   put_text(r, f::node_chat_status, s.node_chat_status);
   put_number(r, f::minutes_used, s.minutes_used);
   put_number(r, f::download_allowance_k, s.download_allowance_bytes / 1024);
-  if (kind == drop_kind::pcboard_sys) put_text(r, f::language, trim_blanks(s.language));
+  if (kind == DropKind::pcboard_sys) put_text(r, f::language, trim_blanks(s.language));
   put_number(r, f::minutes_left, s.minutes_left);
 }
 

@@ -49,8 +49,8 @@ constexpr Field login_minute{52, 2};
 constexpr Field minutes_used{54, 2};  // written back only
 constexpr Field login_time_text{56, 5};
 constexpr Field download_allowance_k{63, 2};
-constexpr Field language{80, 4};    // kind 1 only
-constexpr Field user_name{84, 25};  // kind 1 only
+constexpr Field language{80, 4};    // PCBOARD.SYS only
+constexpr Field user_name{84, 25};  // PCBOARD.SYS only
 constexpr Field minutes_left{109, 2};
 constexpr Field node_number{111, 1};
 constexpr Field com_port{125, 1};  // one digit character
@@ -129,13 +129,14 @@ int16_t field_int16(std::string_view record, Field f);
 int32_t field_int32(std::string_view record, Field f);
 
 // Takes the PCBOARD.SYS record: keeps it raw, sets connect_speed (trimmed and upper-cased, so "Local"
-// gives "LOCAL") and then every other field marked for the kind (1 or 2). Its trimmed texts may be
-// padded with zero bytes as well as blanks. When connect_speed is blank nothing else is taken: the
-// reader then ends the program.
-void take_pcboard_sys(SessionRecord& s, std::string_view record, int16_t kind);
+// gives "LOCAL") and then every other field marked for the kind (PCBOARD.SYS or USERS.SYS). Its
+// trimmed texts may be padded with zero bytes as well as blanks. When connect_speed is blank nothing
+// else is taken: the reader then ends the program.
+void take_pcboard_sys(SessionRecord& s, std::string_view record, DropKind kind);
 
-// Takes the caller's USERS record: keeps it raw and sets the fields marked for the kind (1 or 2).
-void take_users_record(SessionRecord& s, std::string_view record, int16_t kind);
+// Takes the caller's USERS record: keeps it raw and sets the fields marked for the kind (PCBOARD.SYS
+// or USERS.SYS).
+void take_users_record(SessionRecord& s, std::string_view record, DropKind kind);
 
 // The PCBOARD.SYS of the directory that holds this USERS.SYS (its last 9 characters replaced, in
 // the case they have).
@@ -157,9 +158,9 @@ void take_users_sys(SessionRecord& s, std::string_view record);
 // RunTimeFailure{6 "Overflow", location} before any byte changes.
 void put_users_fields(SessionRecord& s, int16_t location);
 
-// Puts the PCBOARD.SYS fields into pcboard_sys_record; the language only for kind 1 (kind 2 keeps
+// Puts the PCBOARD.SYS fields into pcboard_sys_record; the language only for PCBOARD.SYS (USERS.SYS keeps
 // the bytes as read).
-void put_pcboard_sys_fields(SessionRecord& s, int16_t kind);
+void put_pcboard_sys_fields(SessionRecord& s, DropKind kind);
 
 // Puts the USERS.SYS fields into users_sys_record (of the size its header asks for; the alias,
 // padded with zero bytes as the file has it, only into a record of 285 bytes or more), with the byte

@@ -10,11 +10,10 @@ namespace velmor {
 namespace {
 
 // PCBOARD.SYS with its fields put, as record 1 of the file at the DOS path.
-void write_pcboard_sys_record(Kit& kit, const std::string& dos_path) {
+void write_pcboard_sys_record(Kit& kit, const std::string& dos_path, int16_t location) {
   SessionRecord& s = kit.session;
   put_pcboard_sys_fields(s, s.drop_file_kind);
-  at_location(drop_location::pcboard_sys_write,
-              [&] { write_record(host_path_of(kit, dos_path), 1, s.pcboard_sys_record); });
+  at_location(location, [&] { write_record(host_path_of(kit, dos_path), 1, s.pcboard_sys_record); });
 }
 
 }  // namespace
@@ -28,18 +27,17 @@ void write_users_record(Kit& kit) {
   });
 }
 
-void write_pcboard_sys(Kit& kit) {
+void write_pcboard_sys(Kit& kit, const DropFileFormat& format) {
   write_users_record(kit);
-  write_pcboard_sys_record(kit, kit.session.drop_file_path);
+  write_pcboard_sys_record(kit, kit.session.drop_file_path, format.write_location);
 }
 
-void write_users_sys(Kit& kit) {
+void write_users_sys(Kit& kit, const DropFileFormat& format) {
   SessionRecord& s = kit.session;
-  put_users_sys_fields(s, kit.os.now(), drop_location::users_sys_write);  // its checks come before any write
+  put_users_sys_fields(s, kit.os.now(), format.write_location);  // its checks come before any write
   write_users_record(kit);
-  write_pcboard_sys_record(kit, pcboard_sys_beside_users_sys(s.drop_file_path));
-  at_location(drop_location::users_sys_write,
-              [&] { write_record(host_path_of(kit, s.drop_file_path), 1, s.users_sys_record); });
+  write_pcboard_sys_record(kit, pcboard_sys_beside_users_sys(s.drop_file_path), drop_location::pcboard_sys_write);
+  at_location(format.write_location, [&] { write_record(host_path_of(kit, s.drop_file_path), 1, s.users_sys_record); });
 }
 
 }  // namespace velmor

@@ -3,6 +3,7 @@
 // record, a missing file created, nothing truncated). Failures are raised as RunTimeFailure with the
 // locations of drop_file_locations.h; what was written before a failure stays written.
 #pragma once
+#include "kit/dropfiles/drop_file_formats.h"
 #include "kit/kit.h"
 
 namespace velmor {
@@ -11,11 +12,13 @@ namespace velmor {
 // USERS file. A security_level or page_length outside 0..255 fails before anything is written.
 void write_users_record(Kit& kit);
 
-// Kind 1: the USERS record, then PCBOARD.SYS (drop_file_path) with the minutes and the language.
-void write_pcboard_sys(Kit& kit);
+// The writer of PCBOARD.SYS's row: the USERS record, then PCBOARD.SYS (drop_file_path) with the
+// minutes and the language, at the row's location.
+void write_pcboard_sys(Kit& kit, const DropFileFormat& format);
 
-// Kind 2: the USERS record, then the PCBOARD.SYS beside USERS.SYS (its language bytes as read), then
-// USERS.SYS record 1 of 258 or 285 bytes. Every one-byte field is checked before anything is written.
-void write_users_sys(Kit& kit);
+// The writer of USERS.SYS's row: the USERS record, then the PCBOARD.SYS beside USERS.SYS (its
+// language bytes as read), then USERS.SYS record 1 of 258 or 285 bytes at the row's location. Every
+// one-byte field is checked before anything is written.
+void write_users_sys(Kit& kit, const DropFileFormat& format);
 
 }  // namespace velmor

@@ -7,25 +7,26 @@
 
 namespace velmor {
 
-// Which drop file was read.
-namespace drop_kind {
-constexpr int16_t none = 0;
-constexpr int16_t pcboard_sys = 1;
-constexpr int16_t users_sys = 2;
-constexpr int16_t door_sys = 3;
-constexpr int16_t callinfo_bbs = 4;
-constexpr int16_t dorinfo_def = 6;
-constexpr int16_t sfdoors_dat = 7;
-constexpr int16_t userinfo_dat = 8;
-constexpr int16_t gtuser_bbs = 9;
-constexpr int16_t tribbs_sys = 10;
-constexpr int16_t door32_sys = 11;
-}  // namespace drop_kind
+// Which drop file was read: the kind of a row of the table of formats (drop_file_formats.cpp),
+// numbered as the door has always numbered them (5 names none); a new format takes the next number.
+enum class DropKind : int16_t {
+  none = 0,
+  pcboard_sys = 1,
+  users_sys = 2,
+  door_sys = 3,
+  callinfo_bbs = 4,
+  dorinfo_def = 6,
+  sfdoors_dat = 7,
+  userinfo_dat = 8,
+  gtuser_bbs = 9,
+  tribbs_sys = 10,
+  door32_sys = 11,
+};
 
 struct SessionRecord {
   // Core fields.
   std::string drop_file_path;
-  int16_t drop_file_kind = 0;
+  DropKind drop_file_kind = DropKind::none;
   std::string user_name;
   std::string first_name;
   int32_t security_level = 0;

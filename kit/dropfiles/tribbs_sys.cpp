@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "kit/dropfiles/drop_file_locations.h"
 #include "kit/dropfiles/line_table.h"
 #include "kit/dropfiles/session_time.h"
+#include "kit/dropfiles/text_drop_files.h"
 #include "kit/text/string_functions.h"
 
 namespace velmor {
@@ -49,6 +49,17 @@ void finish_lines(SessionRecord& s, const LocalTime& now) {
   take_call_of_unknown_start(s, now);
 }
 
+// The sysop's name from line 18: first and last name split at the first blank. An empty line (a
+// short file) leaves the configured name; the line goes back as it was read.
+void take_sysop_name(KitConfig& c, const std::string& name) {
+  if (name.empty()) return;
+  c.sysop_name = name;
+  const size_t blank = name.find(' ');
+  if (blank == std::string::npos) return;
+  c.sysop_first_name = name.substr(0, blank);
+  c.sysop_last_name = name.substr(blank + 1);
+}
+
 }  // namespace
 
 void parse_tribbs_sys(SessionRecord& s, const std::vector<std::string>& lines, const LocalTime& now) {
@@ -61,6 +72,11 @@ std::string tribbs_sys_text(const SessionRecord& s) {
   if (s.connect_speed == "LOCAL") lines[12] = "0";
   if (s.locked_speed == "LOCAL") lines[13] = "0";
   return crlf_text(lines);
+}
+
+void read_tribbs_sys(Kit& kit, const DropFileFormat& format) {
+  read_text_drop_file(kit, format.read_location, parse_tribbs_sys);
+  take_sysop_name(kit.config, kept_line(kit.session, 18));
 }
 
 }  // namespace velmor

@@ -2,13 +2,21 @@
 // where a line says otherwise. It also names the sysop, replacing the configured name. Writing turns
 // the record back into the file with the caller's minutes left now and the sysop's changes.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "kit/dropfiles/drop_file_formats.h"
 #include "kit/dropfiles/session_record.h"
 #include "platform/clock.h"
 
 namespace velmor {
+
+// Its locations in the error table: reading it, and writing it back.
+namespace drop_location {
+constexpr int16_t tribbs_sys = 73;
+constexpr int16_t tribbs_sys_write = 74;
+}  // namespace drop_location
 
 constexpr size_t tribbs_sys_lines = 18;
 
@@ -19,5 +27,9 @@ void parse_tribbs_sys(SessionRecord& s, const std::vector<std::string>& lines, c
 
 // The file's new text: 18 lines, each ended by CR LF.
 std::string tribbs_sys_text(const SessionRecord& s);
+
+// The row's reader: the file, whose sysop's name (line 18), when it has one, replaces the configured
+// one.
+void read_tribbs_sys(Kit& kit, const DropFileFormat& format);
 
 }  // namespace velmor

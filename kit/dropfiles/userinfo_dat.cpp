@@ -2,9 +2,10 @@
 
 #include <array>
 
-#include "kit/dropfiles/drop_file_locations.h"
+#include "kit/dropfiles/drop_text.h"
 #include "kit/dropfiles/line_table.h"
 #include "kit/dropfiles/session_time.h"
+#include "kit/dropfiles/text_drop_files.h"
 #include "kit/text/string_functions.h"
 
 namespace velmor {
@@ -44,5 +45,23 @@ void parse_userinfo_dat(SessionRecord& s, const std::vector<std::string>& lines)
 }
 
 std::string userinfo_dat_text(const SessionRecord& s) { return crlf_text(written_lines(s, line_rules)); }
+
+std::string door_sys_beside_userinfo_dat(std::string_view userinfo_dat_path) {
+  return path_beside(userinfo_dat_path, 12, "DOOR.SYS");
+}
+
+void read_userinfo_dat(Kit& kit, const DropFileFormat& format) {
+  SessionRecord& s = kit.session;
+  const std::string path = s.drop_file_path;
+  s.drop_file_path = door_sys_beside_userinfo_dat(path);
+  read_drop_file_as(kit, DropKind::door_sys);
+  s.drop_file_path = path;
+  s.drop_file_kind = format.kind;  // only USERINFO.DAT is written back
+  read_text_drop_file(kit, format.read_location, without_clock<parse_userinfo_dat>);
+}
+
+bool check_userinfo_dat_files(Kit& kit, const DropFileFormat&, const FilesBesideCheck& check) {
+  return check.present("the DOOR.SYS read before it,", door_sys_beside_userinfo_dat(kit.session.drop_file_path));
+}
 
 }  // namespace velmor

@@ -13,7 +13,7 @@ constexpr uint8_t blinking_black_on_grey = 0xF0;
 constexpr uint8_t white_on_black = 0x0F;
 
 bool is_pcboard(const Kit& kit) {
-  return kit.session.drop_file_kind == drop_kind::pcboard_sys || kit.session.drop_file_kind == drop_kind::users_sys;
+  return kit.session.drop_file_kind == DropKind::pcboard_sys || kit.session.drop_file_kind == DropKind::users_sys;
 }
 
 // Opens the whole screen for drawing rows 24 and 25 and blanks them; writes the node number.

@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "kit/dropfiles/drop_file_readers.h"
-#include "kit/dropfiles/drop_text.h"
+#include "kit/dropfiles/drop_file_formats.h"
 #include "kit/dropfiles/session_time.h"
-#include "kit/dropfiles/text_drop_files.h"
 #include "kit/screen/status_lines.h"
 #include "kit/screen/pc_services.h"
 #include "kit/session/line_open.h"
@@ -21,12 +19,6 @@
 
 namespace velmor {
 namespace {
-
-constexpr int16_t at_configuration = 10;
-
-bool ends_with(const std::string& s, std::string_view tail) {
-  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
 
 bool contains(const std::string& s, std::string_view part) { return s.find(part) != std::string::npos; }
 
@@ -85,11 +77,11 @@ void read_command_line(Kit& kit, std::string_view raw) {
   const std::string& line = c.command_line;
   if (contains(line, "/") || contains(line, "*")) {
     if (contains(line, "%IRQ%")) {
-      c.irq_override = int16_value(kit.os.env("IRQ").value_or(""), at_configuration);
+      c.irq_override = int16_value(kit.os.env("IRQ").value_or(""), configuration_location);
     } else {
       const size_t slash = line.find('/');
       const size_t from = slash == std::string::npos ? 0 : slash + 1;
-      c.irq_override = int16_value(line.substr(std::min(from, line.size()), 2), at_configuration);
+      c.irq_override = int16_value(line.substr(std::min(from, line.size()), 2), configuration_location);
     }
   }
   if (contains(line, "/FD")) c.fossil = true;
@@ -98,10 +90,11 @@ void read_command_line(Kit& kit, std::string_view raw) {
 }  // namespace
 
 std::vector<std::string> configuration_lines(Kit& kit, const std::string& name) {
-  return at_location(at_configuration, [&] {
+  return at_location(configuration_location, [&] {
     const std::string path = host_path_of(kit, name);
     std::vector<std::string> lines = split_lines(read_file(path));
-    if (lines.size() < 4) throw RunTimeFailure{error_number::input_past_end, at_configuration};
+    if (lines.size() < kit_configuration_lines)
+      throw RunTimeFailure{error_number::input_past_end, configuration_location};
     return lines;
   });
 }
@@ -116,76 +109,16 @@ void take_kit_lines(Kit& kit, const std::vector<std::string>& lines) {
   c.sysop_name = c.sysop_first_name + " " + c.sysop_last_name;
 }
 
-int16_t drop_file_kind_of(std::string_view drop_file_path) {
-  const std::string path = upper_case(drop_file_path);
-  if (ends_with(path, "PCBOARD.SYS")) return drop_kind::pcboard_sys;
-  if (ends_with(path, "USERS.SYS")) return drop_kind::users_sys;
-  if (ends_with(path, "DOOR.SYS")) return drop_kind::door_sys;
-  if (ends_with(path, "CALLINFO.BBS")) return drop_kind::callinfo_bbs;
-  if (contains(text_right(path, 12), "DORINFO")) return drop_kind::dorinfo_def;
-  if (ends_with(path, "SFDOORS.DAT")) return drop_kind::sfdoors_dat;
-  if (ends_with(path, "USERINFO.DAT")) return drop_kind::userinfo_dat;
-  if (ends_with(path, "GTUSER.BBS")) return drop_kind::gtuser_bbs;
-  if (ends_with(path, "TRIBBS.SYS")) return drop_kind::tribbs_sys;
-  if (ends_with(path, "DOOR32.SYS")) return drop_kind::door32_sys;
-  return drop_kind::none;
-}
-
 ConfigFile configuration_after_kit_lines(std::vector<std::string> lines) {
-  const bool gtuser = !lines.empty() && drop_file_kind_of(trim_blanks(lines[0])) == drop_kind::gtuser_bbs;
-  const size_t kit_lines = std::min(lines.size(), gtuser ? size_t{6} : size_t{4});
+  const DropFileFormat* format = lines.empty() ? nullptr : drop_file_format_named(trim_blanks(lines[0]));
+  const size_t kit_lines = std::min(lines.size(), format != nullptr ? format->kit_lines : kit_configuration_lines);
   return ConfigFile{true, std::move(lines), kit_lines};
 }
 
-std::string door_sys_beside_userinfo_dat(std::string_view userinfo_dat_path) {
-  return path_beside(userinfo_dat_path, 12, "DOOR.SYS");
-}
-
-namespace {
-
-// GTUSER.BBS names no port and no node: configuration lines 5 and 6 do, where the file has them;
-// each is at least 1.
-void take_gtuser_configuration(Kit& kit) {
-  const std::vector<std::string>& lines = kit.config.file.lines;
-  SessionRecord& s = kit.session;
-  if (lines.size() >= 5) {
-    s.com_port_text = trim_blanks(lines[4]);
-    s.com_port = int16_value(lines[4], at_configuration);
-  }
-  if (lines.size() >= 6) s.node_number = int16_value(lines[5], at_configuration);
-  s.com_port = std::max<int16_t>(s.com_port, 1);
-  s.node_number = std::max<int16_t>(s.node_number, 1);
-}
-
-// USERINFO.DAT comes with a DOOR.SYS in its folder, which is read first; its own lines then
-// replace what they name.
-void read_userinfo_dat_with_door_sys(Kit& kit) {
-  const std::string path = kit.session.drop_file_path;
-  kit.session.drop_file_path = door_sys_beside_userinfo_dat(path);
-  read_door_sys(kit);
-  kit.session.drop_file_path = path;
-  read_userinfo_dat(kit);
-}
-
-}  // namespace
-
 void read_drop_file(Kit& kit) {
-  switch (drop_file_kind_of(kit.session.drop_file_path)) {
-    case drop_kind::pcboard_sys: read_pcboard_sys(kit); break;
-    case drop_kind::users_sys: read_users_sys(kit); break;
-    case drop_kind::door_sys: read_door_sys(kit); break;
-    case drop_kind::callinfo_bbs: read_callinfo_bbs(kit); break;
-    case drop_kind::dorinfo_def: read_dorinfo_def(kit); break;
-    case drop_kind::sfdoors_dat: read_sfdoors_dat(kit); break;
-    case drop_kind::userinfo_dat: read_userinfo_dat_with_door_sys(kit); break;
-    case drop_kind::gtuser_bbs:
-      take_gtuser_configuration(kit);
-      read_gtuser_bbs(kit);
-      break;
-    case drop_kind::tribbs_sys: read_tribbs_sys(kit); break;
-    case drop_kind::door32_sys: read_door32_sys(kit); break;
-    default: configuration_error(kit);
-  }
+  const DropFileFormat* format = drop_file_format_named(kit.session.drop_file_path);
+  if (format == nullptr) configuration_error(kit);
+  read_drop_file_as(kit, *format);
 }
 
 namespace {

@@ -18,15 +18,11 @@ void kit_startup(Kit& kit, std::string_view command_line);
 std::vector<std::string> configuration_lines(Kit& kit, const std::string& name);
 // The kit's four lines into the kit: drop_file_path (markers replaced), the board's and sysop's names.
 void take_kit_lines(Kit& kit, const std::vector<std::string>& lines);
-// The kind of drop file the end of the path names, in any case; drop_kind::none when none fits.
-int16_t drop_file_kind_of(std::string_view drop_file_path);
-// The configuration file positioned after the kit's lines: four, and six when line 1 names a
-// GTUSER.BBS (fewer when the file ends first).
+// The configuration file positioned after the kit's lines: four, or as many as the format that line 1
+// names takes (six for a GTUSER.BBS); fewer when the file ends first.
 ConfigFile configuration_after_kit_lines(std::vector<std::string> lines);
-// The DOOR.SYS that is read before a USERINFO.DAT: the one in its folder.
-std::string door_sys_beside_userinfo_dat(std::string_view userinfo_dat_path);
-// Runs the reader of the drop file's kind (from kit.config.file, GTUSER.BBS's port and node lines);
-// the configuration-error screen when there is none.
+// Runs the reader of the format that the drop file's name matches (drop_file_formats.h); the
+// configuration-error screen when there is none.
 void read_drop_file(Kit& kit);
 
 // Replaces the first "%PCBDRIVE%", "%PCBDIR%", "%PCBNODE%" and "%WCNODEID%", in this order, by the

@@ -18,8 +18,8 @@ void toggle_and_show_legend(Kit& kit, bool& flag) {
 
 // Alt-X and Alt-N set PCBoard's instruction for after the door, or clear it again.
 void toggle_sysop_instruction(Kit& kit, const char* instruction) {
-  const int16_t kind = kit.session.drop_file_kind;
-  if (kind != drop_kind::pcboard_sys && kind != drop_kind::users_sys) return;
+  const DropKind kind = kit.session.drop_file_kind;
+  if (kind != DropKind::pcboard_sys && kind != DropKind::users_sys) return;
   kit.session.sysop_flag = kit.session.sysop_flag == instruction ? " " : instruction;
   if (kit.session.local_display) status_refresh(kit);
 }

@@ -10,6 +10,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   using namespace velmor;
   fuzz::check_text_round_trip(fuzz::as_text(bytes, size),
-                              {fuzz::without_clock<parse_callinfo_bbs>, callinfo_bbs_text, drop_location::callinfo_bbs});
+                              {without_clock<parse_callinfo_bbs>, callinfo_bbs_text, drop_location::callinfo_bbs});
   return 0;
 }

@@ -23,22 +23,22 @@ struct Records {
 
 // Reads the records as the reader of the kind does; false when the connect speed is blank, where
 // the reader ends the program.
-bool read_records(SessionRecord& s, const Records& r, int16_t kind) {
+bool read_records(SessionRecord& s, const Records& r, DropKind kind) {
   take_pcboard_sys(s, r.pcboard_sys, kind);
   if (s.connect_speed.empty()) return false;
   take_users_record(s, r.users, kind);
-  if (kind == drop_kind::users_sys) take_users_sys(s, r.users_sys);
+  if (kind == DropKind::users_sys) take_users_sys(s, r.users_sys);
   s.minutes_left = s.minutes_left_at_start;  // no time has passed
   return true;
 }
 
 // Puts the fields back as the write-back of the kind does; false on an overflow, the documented
 // failure.
-bool put_records(SessionRecord& s, int16_t kind) {
+bool put_records(SessionRecord& s, DropKind kind) {
   try {
     put_users_fields(s, drop_location::users_file_write);
     put_pcboard_sys_fields(s, kind);
-    if (kind == drop_kind::users_sys) put_users_sys_fields(s, now, drop_location::users_sys_write);
+    if (kind == DropKind::users_sys) put_users_sys_fields(s, now, drop_location::users_sys_write);
   } catch (const RunTimeFailure& failure) {
     fuzz::require(failure.number == error_number::overflow &&
                       (failure.location == drop_location::users_file_write ||
@@ -68,7 +68,7 @@ bool same_fields(const SessionRecord& a, const SessionRecord& b) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   using namespace velmor;
   fuzz::ByteReader in{fuzz::as_text(bytes, size)};
-  const int16_t kind = in.byte() % 2 == 0 ? drop_kind::pcboard_sys : drop_kind::users_sys;
+  const DropKind kind = in.byte() % 2 == 0 ? DropKind::pcboard_sys : DropKind::users_sys;
   Records read;
   read.pcboard_sys = std::string(in.take(pcboard_sys_field::record_size));
   read.users = std::string(in.take(users_field::record_size));

@@ -29,12 +29,6 @@ struct RoundTrip {
   SessionRecord again;
 };
 
-// A parser that reads no clock, in the common form.
-template <void (*parse)(SessionRecord&, const std::vector<std::string>&)>
-void without_clock(SessionRecord& s, const std::vector<std::string>& lines, const LocalTime&) {
-  parse(s, lines);
-}
-
 // Checks the file as the format; nothing when it fails (as documented) to read.
 std::optional<RoundTrip> check_text_round_trip(std::string_view file, const TextDropFile& format);
 

@@ -10,6 +10,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   using namespace velmor;
   fuzz::check_text_round_trip(fuzz::as_text(bytes, size),
-                              {fuzz::without_clock<parse_userinfo_dat>, userinfo_dat_text, drop_location::userinfo_dat});
+                              {without_clock<parse_userinfo_dat>, userinfo_dat_text, drop_location::userinfo_dat});
   return 0;
 }
