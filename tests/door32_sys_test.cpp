@@ -91,7 +91,7 @@ TEST_P(Door32Package, IsNeverRewritten) {
   KitOnDriveC k;
   write_setup(k);
   ASSERT_TRUE(k.start("C:\\DOOR.CFG /FD"));
-  EXPECT_THROW(session_end(k.kit, "Y"), ProgramExit);
+  EXPECT_THROW(session_end(k.kit, SessionEndReason::caller_left), ProgramExit);
   EXPECT_EQ(k.drive.read("NODE/" + GetParam().file_name), GetParam().text);
   EXPECT_FALSE(k.os.showed("Error writing System File!!"));
 }

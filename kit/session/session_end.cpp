@@ -41,6 +41,10 @@ void farewell(Kit& kit) {
   output(kit, " ", {.newline = true});
 }
 
+bool says_farewell(SessionEndReason reason) {
+  return reason != SessionEndReason::carrier_lost && reason != SessionEndReason::dos_too_old;
+}
+
 std::string number_as_printed(int n) { return (n < 0 ? "" : " ") + std::to_string(n) + " "; }
 
 }  // namespace
@@ -52,12 +56,12 @@ void error_banner(Kit& kit) {
   big_letters(kit, "ERROR!", {.fill = "#", .row = 8, .col = 20, .attr = blinking_white_on_red});
 }
 
-void session_end(Kit& kit, std::string_view reason) {
+void session_end(Kit& kit, SessionEndReason reason) {
   kit.config.file = ConfigFile{};
   if (kit.config.command_line.find("LOCAL") != std::string::npos) {
     screen_write(kit.os.screen(), "\r\nReturning you to DOS\r\n");
   } else {
-    if (reason == "Y" || reason == "y") farewell(kit);
+    if (says_farewell(reason)) farewell(kit);
     if (!write_back_drop_file(kit)) {
       error_banner(kit);
       ScreenModel& s = kit.os.screen();

@@ -47,7 +47,7 @@ void refuse_old_dos(Kit& kit) {
   local_line(kit, "This program requires the use of DOS 3.x and above!!");
   kit.os.local_beep();
   tick_delay(kit.os, 3);
-  session_end(kit, "N");
+  session_end(kit, SessionEndReason::dos_too_old);
 }
 
 [[noreturn]] void missing_configuration(Kit& kit) {

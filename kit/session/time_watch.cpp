@@ -38,13 +38,13 @@ void time_check(Kit& kit, int32_t& last_activity) {
                              std::to_string((limit % 60) * 100 / 60) + " minutes . . .";
     output(kit, text, {.fore = light_red, .beep = true, .newline = true, .centre = true});
     tick_delay(kit.os, 3);
-    session_end(kit, "Y");
+    session_end(kit, SessionEndReason::caller_idle);
   }
   if (kit.session.minutes_left < 2) {
     new_line(kit, 1);
     output(kit, "Sorry, but your time has expired!",
            {.fore = light_red, .beep = true, .newline = true, .centre = true});
-    session_end(kit, "Y");
+    session_end(kit, SessionEndReason::time_used_up);
   }
   screen_move_cursor(kit.os.screen(), kit.screen.cursor_row, kit.screen.cursor_col);
   update_send_limit(kit);
@@ -65,7 +65,7 @@ void carrier_lost_handling(Kit& kit) {
     s.attr = 0x0B;
     screen_write(s, " Loading " + kit.config.board_name + crlf_string);
   }
-  session_end(kit, "N");
+  session_end(kit, SessionEndReason::carrier_lost);
 }
 
 void check_carrier_notice(Kit& kit) {
