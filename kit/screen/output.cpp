@@ -49,8 +49,7 @@ ShownTexts shown_texts(const Kit& kit, std::string_view text_as_given, const Out
   const bool colour_flag = kit.session.colour_flag;
   ShownTexts t;
   t.text = in_case(text_as_given, options.text_case);
-  t.coloured = colour_sequences(colour_flag, fore, back) + t.text;
-  if (options.blink) make_blink(t.coloured, colour_flag, fore, back);
+  t.coloured = colour_sequences(colour_flag, fore, back, options.blink) + t.text;
   t.plain = t.text;
   if (options.markup) {
     remove_prefixed_codes(t.plain);
