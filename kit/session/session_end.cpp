@@ -6,6 +6,7 @@
 #include <string>
 
 #include "kit/dropfiles/write_back.h"
+#include "kit/screen/attributes.h"
 #include "kit/screen/big_letters.h"
 #include "kit/screen/output.h"
 #include "kit/text/string_functions.h"
@@ -18,7 +19,8 @@
 namespace velmor {
 namespace {
 
-constexpr uint8_t blinking_white_on_red = 207;
+constexpr uint8_t blinking_white_on_red = attribute(white, red, {.blink = true});
+constexpr uint8_t white_on_black = attribute(white, black);
 
 // Blanks that centre a line of m characters (at most 78) for a caller without ANSI.
 std::string centring_pad(size_t length) {
@@ -66,7 +68,7 @@ void session_end(Kit& kit, SessionEndReason reason) {
       error_banner(kit);
       ScreenModel& s = kit.os.screen();
       screen_move_cursor(s, 20, 20);
-      s.attr = 0x0F;
+      s.attr = white_on_black;
       screen_write(s, "Error writing System File!!");
       tick_delay(kit.os, 4);
     }
@@ -79,9 +81,9 @@ void error_routine(Kit& kit, int16_t number, int16_t location) {
   error_banner(kit);
   ScreenModel& s = kit.os.screen();
   screen_move_cursor(s, 20, 20);
-  s.attr = 0x8C;  // light red, blinking
+  s.attr = attribute(light_red, black, {.blink = true});
   screen_write(s, error_text(number));
-  s.attr = 0x0F;
+  s.attr = white_on_black;
   screen_write(s, "  Aborting.......\r\n");
   wait_or_local_key(kit.os, 2);
 

@@ -1,6 +1,7 @@
 #include "kit/session/time_watch.h"
 
 #include "platform/tick_delay.h"
+#include "kit/screen/attributes.h"
 #include "kit/screen/output.h"
 #include "kit/session/line_open.h"
 #include "kit/session/session_end.h"
@@ -59,10 +60,10 @@ void carrier_lost_handling(Kit& kit) {
   if (kit.session.local_display) {
     clear_screen(kit);
     ScreenModel& s = kit.os.screen();
-    s.attr = 0x0C;
+    s.attr = attribute(light_red, black);
     screen_move_cursor(s, 10, 20);
     screen_write(s, "Carrier lost ...");
-    s.attr = 0x0B;
+    s.attr = attribute(light_cyan, black);
     screen_write(s, " Loading " + kit.config.board_name + crlf_string);
   }
   session_end(kit, SessionEndReason::carrier_lost);
