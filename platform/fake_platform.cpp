@@ -78,7 +78,7 @@ int16_t FakePlatform::line_open(const LineSettings& settings) {
   ++line_opens;
   last_open = settings;
   line_is_open = true;
-  return settings.standard_handles ? open_status : 0;
+  return settings.kind == LineKind::standard_handles ? open_status : 0;
 }
 
 void FakePlatform::line_close() {

@@ -28,10 +28,10 @@ class LineDriver {
   virtual int wait_fd() const = 0;
 };
 
-// Serial device: port n is the device named by VELMOR_COM<n>, else /dev/ttyS<n-1>, or the handed-over
-// descriptor of LineSettings::handle (which must be an open terminal, else opening raises
-// RunTimeFailure{52}, and which is never closed); raw mode, settings restored on close; carrier from
-// DCD, or hang-up on a device without modem lines.
+// Serial device: for LineKind::serial_port, port n is the device named by VELMOR_COM<n>, else
+// /dev/ttyS<n-1>; for LineKind::handed_over_serial, the descriptor of LineSettings::handle (which must
+// be an open terminal, else opening raises RunTimeFailure{52}, and which is never closed); raw mode,
+// settings restored on close; carrier from DCD, or hang-up on a device without modem lines.
 std::unique_ptr<LineDriver> make_serial_device_line(EnvLookup env = process_env);
 // Standard handles ("/FD"): the caller is on the given input and output descriptors (-1: a handle
 // that was closed when the door started, which is a hang-up). A handle that is a terminal is set

@@ -100,12 +100,12 @@ void LinuxPlatform::offer_screen(int node) {
 
 int16_t LinuxPlatform::line_open(const LineSettings& settings) {
   line_close();
-  if (settings.standard_handles) {
+  if (settings.kind == LineKind::standard_handles) {
     line_ = make_standard_handles_line(options_.closed.input ? -1 : STDIN_FILENO,
                                        options_.closed.output ? -1 : STDOUT_FILENO);
     return line_->open(settings);
   }
-  if (settings.telnet && settings.handle >= 0) {
+  if (settings.kind == LineKind::telnet_socket) {
     line_ = make_telnet_socket_line(settings.handle);
     return line_->open(settings);
   }

@@ -14,15 +14,27 @@
 
 namespace velmor {
 
-// What the caller's line is asked to open.
+// Where the caller is, as the command line and the drop file tell it.
+enum class LineKind {
+  serial_port,         // a serial device the door opens by the port's number
+  standard_handles,    // "/FD": the caller is on standard input and output
+  handed_over_serial,  // a serial device the BBS opened and hands over by its descriptor (DOOR32.SYS)
+  telnet_socket,       // a telnet socket the BBS hands over by its descriptor (DOOR32.SYS)
+};
+
+// The kinds of line the BBS opened and hands over by a descriptor.
+constexpr bool is_handed_over(LineKind kind) {
+  return kind == LineKind::handed_over_serial || kind == LineKind::telnet_socket;
+}
+
+// What the caller's line is asked to open; each field says which kinds it serves.
 struct LineSettings {
-  int port = 1;               // 1.. : VELMOR_COM<n>, else /dev/ttyS<n-1>
-  int16_t irq_override = 0;   // accepted and ignored on Linux
-  bool standard_handles = false;  // "/FD": the caller is on standard input and output
-  int flow_control = 3;       // 3 = RTS/CTS and XON/XOFF
-  int32_t speed = 0;          // 0 = leave the line's speed and framing as the BBS set them
-  int handle = -1;            // a descriptor the BBS handed over for the caller (DOOR32.SYS); -1: none
-  bool telnet = false;        // the handle is the caller's telnet socket, not a serial device
+  LineKind kind = LineKind::serial_port;
+  int port = 1;              // serial_port, 1.. : VELMOR_COM<n>, else /dev/ttyS<n-1>
+  int handle = -1;           // handed_over_serial and telnet_socket: the descriptor the BBS handed over
+  int16_t irq_override = 0;  // serial_port: accepted and ignored on Linux
+  int flow_control = 3;      // the serial devices: 3 = RTS/CTS and XON/XOFF
+  int32_t speed = 0;         // the serial devices: 0 = leave the line's speed and framing as the BBS set them
 };
 
 // The most bytes that one write to the caller's line carries (what a pipe takes at once after it
