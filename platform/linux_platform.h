@@ -5,9 +5,8 @@
 #include <memory>
 
 #include "platform/host_terminal.h"
-#include "platform/line_driver.h"
+#include "platform/linux_line.h"
 #include "platform/platform.h"
-#include "platform/send_collector.h"
 #include "platform/standard_descriptors.h"
 #include "platform/watch_point.h"
 
@@ -30,16 +29,7 @@ class LinuxPlatform final : public Platform {
   LinuxPlatform(const LinuxPlatform&) = delete;
   LinuxPlatform& operator=(const LinuxPlatform&) = delete;
 
-  int16_t line_open(const LineSettings& settings) override;
-  void line_close() override;
-  void line_reinitialise() override;
-  void line_set_send_limit(int ms) override;
-  void line_purge_input() override;
-  bool line_data_waiting() override;
-  int line_read_char() override;
-  bool line_carrier_lost() override;
-  void line_send(std::string_view bytes) override;
-  bool line_hangup_seen() override;
+  CallerLine& line() override { return line_; }
 
   std::string local_read_key() override;
   void local_flush_keys() override;
@@ -64,9 +54,8 @@ class LinuxPlatform final : public Platform {
 
  private:
   void draw();
-  // Gives the line what the door has sent; called before every wait and before the line closes.
-  void flush_line();
-  WriteToLine to_line();
+  // The caller's line has turned out to be the sysop's terminal: the door goes headless.
+  void give_up_terminal();
 
   ScreenModel model_;
   HostTerminal* terminal();
@@ -75,8 +64,7 @@ class LinuxPlatform final : public Platform {
   bool terminal_tried_ = false;
   std::string terminal_problem_;  // why the terminal could not be taken over
   decltype(open_host_terminal()) terminal_{nullptr, nullptr};
-  std::unique_ptr<LineDriver> line_;
-  SendCollector sends_;
+  LinuxLine line_;
   WatchPoint watch_;  // the screen offered to a watcher, when the door has no terminal
 };
 

@@ -26,7 +26,7 @@ void update_send_limit(Kit& kit) {
   const int32_t limit = kit.watch.inactivity_limit < 60 ? default_inactivity_limit : kit.watch.inactivity_limit;
   const int32_t seconds_left = int32_t{kit.session.minutes_left} * 60;
   const int32_t seconds = seconds_left > 0 ? std::min(limit, seconds_left) : limit;
-  kit.os.line_set_send_limit(seconds * 1000);
+  kit.os.line().set_send_limit(seconds * 1000);
 }
 
 LineSettings caller_line_settings(const Kit& kit) {
@@ -41,7 +41,7 @@ LineSettings caller_line_settings(const Kit& kit) {
 
 void open_caller_line(Kit& kit) {
   const LineSettings settings = caller_line_settings(kit);
-  const int16_t status = at_location(drop_location::door32_handle, [&] { return kit.os.line_open(settings); });
+  const int16_t status = at_location(drop_location::door32_handle, [&] { return kit.os.line().open(settings); });
   update_send_limit(kit);
   if (settings.kind != LineKind::standard_handles) return;
   kit.config.fossil_status = status;

@@ -73,7 +73,7 @@ void session_end(Kit& kit, SessionEndReason reason) {
       tick_delay(kit.os, 4);
     }
   }
-  if (!kit.session.local_session) kit.os.line_close();
+  if (!kit.session.local_session) kit.os.line().close();
   throw ProgramExit{0};
 }
 
@@ -98,7 +98,7 @@ void error_routine(Kit& kit, int16_t number, int16_t location) {
     // A failure is never silent: without the error file, the sysop's logs get the line.
     kit.os.log_for_sysop(line + "; TAMBLN.ERR could not be written (" + error_text(failure.number) + ")");
   }
-  kit.os.line_close();  // on Linux the line is released, so the sysop's terminal is not left raw
+  kit.os.line().close();  // on Linux the line is released, so the sysop's terminal is not left raw
   throw ProgramExit{kit.config.serving ? 0 : exit_failed};
 }
 

@@ -18,8 +18,8 @@ bool in_reinit_window(int32_t idle) { return (idle >= 50 && idle <= 55) || (idle
 // The DOS recovery step for a silent line. On Linux the line stays open: its settings are applied
 // again, so no key typed meanwhile is lost or held back and the BBS never sees a hang-up.
 void reinitialise_line(Kit& kit) {
-  kit.os.line_reinitialise();
-  if (kit.os.line_carrier_lost()) carrier_lost_handling(kit);
+  kit.os.line().reinitialise();
+  if (kit.os.line().carrier_lost()) carrier_lost_handling(kit);
   kit.session.local_session = false;
 }
 
@@ -72,7 +72,7 @@ void carrier_lost_handling(Kit& kit) {
 void check_carrier_notice(Kit& kit) {
   // A local session has no line, but a hang-up signal (the sysop's terminal went away) ends it too.
   const bool watching = kit.watch.carrier_notice_on || kit.session.local_session;
-  if (watching && !kit.watch.handling_carrier_loss && kit.os.line_hangup_seen()) carrier_lost_handling(kit);
+  if (watching && !kit.watch.handling_carrier_loss && kit.os.line().hangup_seen()) carrier_lost_handling(kit);
 }
 
 }  // namespace velmor
