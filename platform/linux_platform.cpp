@@ -52,58 +52,50 @@ LinuxPlatform::LinuxPlatform(const LinuxPlatformOptions& options)
 }
 
 // The sysop's terminal is taken over when the door first draws or reads a key, so that nothing of
-// the terminal's set-up stands between the door's start and its first byte to the caller. A terminal
-// that cannot show the local screen is told why, so that the sysop is not left guessing.
-HostTerminal* LinuxPlatform::terminal() {
-  if (!options_.headless && !terminal_tried_) {
-    terminal_tried_ = true;
-    terminal_ = open_host_terminal();
-    if (!terminal_) {
-      terminal_problem_ = local_screen_problem();
-      if (terminal_problem_.empty()) terminal_problem_ = "the terminal could not be taken over";
-      if (::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)) say_local_screen_off(terminal_problem_);
-    }
-  }
-  return terminal_.get();
+// the terminal's set-up stands between the door's start and its first byte to the caller.
+LocalConsole& LinuxPlatform::console() {
+  if (!console_) console_ = options_.headless ? make_no_console() : host_terminal_or_none();
+  return *console_;
+}
+
+// A terminal that cannot show the local screen is told why, so that the sysop is not left guessing.
+std::unique_ptr<LocalConsole> LinuxPlatform::host_terminal_or_none() {
+  if (auto terminal = open_host_terminal_console()) return terminal;
+  terminal_problem_ = local_screen_problem();
+  if (terminal_problem_.empty()) terminal_problem_ = "the terminal could not be taken over";
+  if (::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO)) say_local_screen_off(terminal_problem_);
+  return make_no_console();
 }
 
 std::string LinuxPlatform::screen_problem() {
-  if (terminal() != nullptr) return "";
+  if (console().kind() == LocalConsoleKind::host_terminal) return "";
   return options_.headless ? "the door's terminal is the caller's line" : terminal_problem_;
 }
 
 LinuxPlatform::~LinuxPlatform() {
   draw();  // the last screen, which stays in view after the terminal is given back (or the watcher leaves)
-  watch_close(watch_);
   line_.close();
 }
 
 void LinuxPlatform::offer_screen(int node) {
-  if (terminal() != nullptr || watch_.listening.fd >= 0) return;
-  if (const std::string problem = watch_open(watch_, node); !problem.empty())
-    log_for_sysop("node " + std::to_string(node) + " cannot be watched: " + problem);
+  if (console().kind() != LocalConsoleKind::none) return;
+  WatchPointOffer offer = offer_watch_point(node);
+  if (offer.console)
+    console_ = std::move(offer.console);
+  else
+    log_for_sysop("node " + std::to_string(node) + " cannot be watched: " + offer.problem);
 }
 
 void LinuxPlatform::give_up_terminal() {
   options_.headless = true;
-  terminal_.reset();
+  if (console_ && console_->kind() == LocalConsoleKind::host_terminal) console_ = make_no_console();
 }
 
-std::string LinuxPlatform::local_read_key() { return terminal() ? host_read_key(*terminal_) : watch_read_key(watch_); }
+std::string LinuxPlatform::local_read_key() { return console().read_key(); }
 
-void LinuxPlatform::local_flush_keys() {
-  if (terminal())
-    host_flush_keys(*terminal_);
-  else
-    watch_flush_keys(watch_);
-}
+void LinuxPlatform::local_flush_keys() { console().flush_keys(); }
 
-void LinuxPlatform::local_beep() {
-  if (terminal())
-    host_beep(*terminal_);
-  else
-    watch_beep(watch_);
-}
+void LinuxPlatform::local_beep() { console().beep(); }
 
 LocalTime LinuxPlatform::now() {
   timespec ts{};
@@ -141,15 +133,14 @@ void LinuxPlatform::wait_for_input(int max_ms, bool watch_line) {
   show_now();
   // Bytes already in the driver's buffer, or a hang-up already seen, do not show on the descriptors.
   if (watch_line && (line_.hangup_seen() || line_.data_waiting())) return;
-  pollfd fds[5];
+  pollfd fds[4];
   nfds_t count = 0;
-  if (terminal()) fds[count++] = {host_key_fd(*terminal_), POLLIN, 0};
-  watch_add_fds(watch_, fds, count);
+  console().add_wait_fds(fds, count);
   if (watch_line) {
     if (line_.wait_fd() >= 0) fds[count++] = {line_.wait_fd(), POLLIN, 0};
     fds[count++] = {hangup_signal_fd(), POLLIN, 0};
   }
-  if (::poll(fds, count, std::max(max_ms, 0)) > 0) watch_serve(watch_, fds, count);
+  if (::poll(fds, count, std::max(max_ms, 0)) > 0) console().serve(fds, count);
 }
 
 void LinuxPlatform::wait_for_line(int max_ms) {
@@ -165,18 +156,9 @@ std::optional<std::string> LinuxPlatform::env(std::string_view name) {
   return std::string(value);
 }
 
-// Headless, the shell runs on the watcher's terminal, as the watcher's own process: the sysop gets
-// a shell of their own terminal and session while the door waits, and nothing of it passes the door.
 void LinuxPlatform::run_shell() {
   line_.flush();
-  if (!terminal()) {
-    draw();
-    watch_shell(watch_, hangup_signal_fd(), line_.wait_fd());
-    return;
-  }
-  host_suspend(*terminal_);
-  run_command_interpreter();
-  host_resume(*terminal_);
+  console().run_shell(model_, hangup_signal_fd(), line_.wait_fd());
 }
 
 void LinuxPlatform::log_for_sysop(std::string_view line) {
@@ -185,16 +167,12 @@ void LinuxPlatform::log_for_sysop(std::string_view line) {
   ::closelog();
   // Headless, the standard handles may be the caller's; with a local screen, stderr is under it.
   const bool callers = options_.headless && standard_error_is_a_standard_handle();
-  const bool under_the_local_screen = terminal() != nullptr && ::isatty(STDERR_FILENO);
+  const bool under_the_local_screen =
+      console().kind() == LocalConsoleKind::host_terminal && ::isatty(STDERR_FILENO);
   if (callers || under_the_local_screen) return;
   write_line(STDERR_FILENO, "velmor: " + std::string(line) + "\n");
 }
 
-void LinuxPlatform::draw() {
-  if (terminal())
-    host_draw(*terminal_, model_);
-  else
-    watch_offer(watch_, model_);
-}
+void LinuxPlatform::draw() { console().draw(model_); }
 
 }  // namespace velmor

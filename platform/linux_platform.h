@@ -4,11 +4,10 @@
 #pragma once
 #include <memory>
 
-#include "platform/host_terminal.h"
 #include "platform/linux_line.h"
+#include "platform/local_console.h"
 #include "platform/platform.h"
 #include "platform/standard_descriptors.h"
-#include "platform/watch_point.h"
 
 namespace velmor {
 
@@ -36,7 +35,7 @@ class LinuxPlatform final : public Platform {
   void local_beep() override;
 
   ScreenModel& screen() override { return model_; }
-  bool screen_is_shown() override { return terminal() != nullptr; }
+  bool screen_is_shown() override { return console().kind() == LocalConsoleKind::host_terminal; }
   std::string screen_problem() override;
   void offer_screen(int node) override;
 
@@ -54,18 +53,17 @@ class LinuxPlatform final : public Platform {
 
  private:
   void draw();
+  // The console, chosen when it is first needed.
+  LocalConsole& console();
+  std::unique_ptr<LocalConsole> host_terminal_or_none();
   // The caller's line has turned out to be the sysop's terminal: the door goes headless.
   void give_up_terminal();
 
   ScreenModel model_;
-  HostTerminal* terminal();
-
   LinuxPlatformOptions options_;
-  bool terminal_tried_ = false;
   std::string terminal_problem_;  // why the terminal could not be taken over
-  decltype(open_host_terminal()) terminal_{nullptr, nullptr};
+  std::unique_ptr<LocalConsole> console_;
   LinuxLine line_;
-  WatchPoint watch_;  // the screen offered to a watcher, when the door has no terminal
 };
 
 }  // namespace velmor
