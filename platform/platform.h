@@ -3,7 +3,6 @@
 // Everything observable passes through here: bytes to and from the caller, the local screen and
 // keyboard, the clock, the environment and the sysop's shell.
 #pragma once
-#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
