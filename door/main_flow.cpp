@@ -97,7 +97,7 @@ void page_top(Kit& kit) {
   show_lines(kit, {{"This Version Dedicated to the BBS Public", light_cyan, 9}});
   new_line(kit, 1);
   input_flush(kit, InputSide::both);
-  session_end(kit, "Y");
+  session_end(kit, SessionEndReason::caller_left);
 }
 
 Choice choice_prompt(Kit& kit, Door& door) {

@@ -64,8 +64,8 @@ std::string format_names() {
 // Where a caller who is not at the board would be served without /FD.
 std::string line_words(const Kit& kit) {
   const LineSettings line = caller_line_settings(kit);
-  if (line.handle < 0) return ", on serial port " + std::to_string(line.port);
-  return std::string(line.telnet ? ", on the telnet socket" : ", on the serial device") +
+  if (!is_handed_over(line.kind)) return ", on serial port " + std::to_string(line.port);
+  return std::string(line.kind == LineKind::telnet_socket ? ", on the telnet socket" : ", on the serial device") +
          " that the BBS hands over as descriptor " + std::to_string(line.handle);
 }
 

@@ -74,45 +74,46 @@ int64_t FakePlatform::next_event_after_now() const {
   return next;
 }
 
-int16_t FakePlatform::line_open(const LineSettings& settings) {
-  ++line_opens;
-  last_open = settings;
-  line_is_open = true;
-  return settings.standard_handles ? open_status : 0;
+int16_t FakePlatform::Line::open(const LineSettings& settings) {
+  ++os_.line_opens;
+  os_.last_open = settings;
+  os_.line_is_open = true;
+  return settings.kind == LineKind::standard_handles ? os_.open_status : 0;
 }
 
-void FakePlatform::line_close() {
-  flush_line();
-  if (line_is_open) ++line_closes;
-  line_is_open = false;
+void FakePlatform::Line::close() {
+  os_.flush_line();
+  if (os_.line_is_open) ++os_.line_closes;
+  os_.line_is_open = false;
 }
 
-void FakePlatform::line_reinitialise() {
-  if (line_is_open) ++line_reinitialisations;
+void FakePlatform::Line::reinitialise() {
+  if (os_.line_is_open) ++os_.line_reinitialisations;
 }
 
-void FakePlatform::line_purge_input() {
-  while (!line_in_.empty() && line_in_.front().at_ms <= clock_ms) line_in_.pop_front();
+void FakePlatform::Line::purge_input() {
+  while (!os_.line_in_.empty() && os_.line_in_.front().at_ms <= os_.clock_ms) os_.line_in_.pop_front();
 }
 
-bool FakePlatform::line_data_waiting() { return line_is_open && !hung_up() && line_byte_ready(); }
+bool FakePlatform::Line::data_waiting() { return os_.line_is_open && !os_.hung_up() && os_.line_byte_ready(); }
 
-int FakePlatform::line_read_char() {
-  if (!line_data_waiting()) return 0;
-  while (line_in_.front().bytes.empty()) line_in_.pop_front();
-  const auto c = static_cast<unsigned char>(line_in_.front().bytes.front());
-  line_in_.front().bytes.erase(0, 1);
-  if (line_in_.front().bytes.empty()) line_in_.pop_front();
+int FakePlatform::Line::read_char() {
+  if (!data_waiting()) return 0;
+  auto& arrivals = os_.line_in_;
+  while (arrivals.front().bytes.empty()) arrivals.pop_front();
+  const auto c = static_cast<unsigned char>(arrivals.front().bytes.front());
+  arrivals.front().bytes.erase(0, 1);
+  if (arrivals.front().bytes.empty()) arrivals.pop_front();
   return c;
 }
 
-bool FakePlatform::line_carrier_lost() { return line_is_open && hung_up(); }
+bool FakePlatform::Line::carrier_lost() { return os_.line_is_open && os_.hung_up(); }
 
-void FakePlatform::line_send(std::string_view bytes) {
-  if (hung_up()) return;
-  sent.append(bytes);
-  collect_send(sends_, bytes, to_writes());
-  if (on_send) on_send(*this);
+void FakePlatform::Line::send(std::string_view bytes) {
+  if (os_.hung_up()) return;
+  os_.sent.append(bytes);
+  collect_send(os_.sends_, bytes, os_.to_writes());
+  if (os_.on_send) os_.on_send(os_);
 }
 
 void FakePlatform::flush_line() { flush_sends(sends_, to_writes()); }
@@ -120,8 +121,6 @@ void FakePlatform::flush_line() { flush_sends(sends_, to_writes()); }
 WriteToLine FakePlatform::to_writes() {
   return [this](std::string_view bytes) { writes.push_back({clock_ms, std::string(bytes)}); };
 }
-
-bool FakePlatform::line_hangup_seen() { return hung_up(); }
 
 std::string FakePlatform::local_read_key() {
   if (!key_ready()) return "";

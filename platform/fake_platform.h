@@ -59,17 +59,28 @@ class FakePlatform : public Platform {
   // Moves the clock on (as a wait would).
   void advance(int64_t ms);
 
+  // The caller's line over the script above. A test that watches the line derives its own from it
+  // and hands that out instead (by overriding line()).
+  class Line : public CallerLine {
+   public:
+    explicit Line(FakePlatform& os) : os_(os) {}
+    int16_t open(const LineSettings& settings) override;
+    void close() override;
+    void reinitialise() override;
+    void set_send_limit(int ms) override { os_.send_limit_ms = ms; }
+    void purge_input() override;
+    bool data_waiting() override;
+    int read_char() override;
+    bool carrier_lost() override;
+    void send(std::string_view bytes) override;
+    bool hangup_seen() override { return os_.hung_up(); }
+
+   protected:
+    FakePlatform& os_;
+  };
+
   // --- Platform ---
-  int16_t line_open(const LineSettings& settings) override;
-  void line_close() override;
-  void line_reinitialise() override;
-  void line_set_send_limit(int ms) override { send_limit_ms = ms; }
-  void line_purge_input() override;
-  bool line_data_waiting() override;
-  int line_read_char() override;
-  bool line_carrier_lost() override;
-  void line_send(std::string_view bytes) override;
-  bool line_hangup_seen() override;
+  CallerLine& line() override { return line_; }
   std::string local_read_key() override;
   void local_flush_keys() override;
   void local_beep() override;
@@ -108,6 +119,7 @@ class FakePlatform : public Platform {
   std::deque<Arrival> keys_;
   int64_t hangup_at_ms_ = -1;
   SendCollector sends_;
+  Line line_{*this};
 };
 
 }  // namespace velmor

@@ -1,37 +1,24 @@
-// The caller's line: one interface of exactly the operations the kit uses, with its Linux drivers.
+// The Linux drivers of the caller's line, one for each way a caller reaches the door.
 #pragma once
-#include <cstdint>
 #include <memory>
-#include <string_view>
 
+#include "platform/caller_line.h"
 #include "platform/dos_path.h"
-#include "platform/platform.h"
 
 namespace velmor {
 
-class LineDriver {
+// A driver writes at once, and its hangup_seen() answers for the line's own signs of a hang-up;
+// the platform's line (platform/linux_line.h) collects the sends and adds the hang-up signals.
+class LineDriver : public CallerLine {
  public:
-  virtual ~LineDriver() = default;
-  virtual int16_t open(const LineSettings& settings) = 0;
-  virtual void close() = 0;
-  // Re-applies the line's settings on the open descriptor; the line is never closed for it.
-  virtual void reinitialise() = 0;
-  // How long a send may wait for a caller who takes nothing before the line counts as hung up.
-  virtual void set_send_limit(int ms) = 0;
-  virtual void purge_input() = 0;
-  virtual bool data_waiting() = 0;
-  virtual int read_char() = 0;
-  virtual bool carrier_lost() = 0;
-  virtual void send(std::string_view bytes) = 0;
-  virtual bool hangup_seen() = 0;
   // The descriptor to wait on for received bytes, -1 when the line is not open.
   virtual int wait_fd() const = 0;
 };
 
-// Serial device: port n is the device named by VELMOR_COM<n>, else /dev/ttyS<n-1>, or the handed-over
-// descriptor of LineSettings::handle (which must be an open terminal, else opening raises
-// RunTimeFailure{52}, and which is never closed); raw mode, settings restored on close; carrier from
-// DCD, or hang-up on a device without modem lines.
+// Serial device: for LineKind::serial_port, port n is the device named by VELMOR_COM<n>, else
+// /dev/ttyS<n-1>; for LineKind::handed_over_serial, the descriptor of LineSettings::handle (which must
+// be an open terminal, else opening raises RunTimeFailure{52}, and which is never closed); raw mode,
+// settings restored on close; carrier from DCD, or hang-up on a device without modem lines.
 std::unique_ptr<LineDriver> make_serial_device_line(EnvLookup env = process_env);
 // Standard handles ("/FD"): the caller is on the given input and output descriptors (-1: a handle
 // that was closed when the door started, which is a hang-up). A handle that is a terminal is set

@@ -4,12 +4,10 @@
 #pragma once
 #include <memory>
 
-#include "platform/host_terminal.h"
-#include "platform/line_driver.h"
+#include "platform/linux_line.h"
+#include "platform/local_console.h"
 #include "platform/platform.h"
-#include "platform/send_collector.h"
 #include "platform/standard_descriptors.h"
-#include "platform/watch_point.h"
 
 namespace velmor {
 
@@ -30,23 +28,14 @@ class LinuxPlatform final : public Platform {
   LinuxPlatform(const LinuxPlatform&) = delete;
   LinuxPlatform& operator=(const LinuxPlatform&) = delete;
 
-  int16_t line_open(const LineSettings& settings) override;
-  void line_close() override;
-  void line_reinitialise() override;
-  void line_set_send_limit(int ms) override;
-  void line_purge_input() override;
-  bool line_data_waiting() override;
-  int line_read_char() override;
-  bool line_carrier_lost() override;
-  void line_send(std::string_view bytes) override;
-  bool line_hangup_seen() override;
+  CallerLine& line() override { return line_; }
 
   std::string local_read_key() override;
   void local_flush_keys() override;
   void local_beep() override;
 
   ScreenModel& screen() override { return model_; }
-  bool screen_is_shown() override { return terminal() != nullptr; }
+  bool screen_is_shown() override { return console().kind() == LocalConsoleKind::host_terminal; }
   std::string screen_problem() override;
   void offer_screen(int node) override;
 
@@ -64,20 +53,17 @@ class LinuxPlatform final : public Platform {
 
  private:
   void draw();
-  // Gives the line what the door has sent; called before every wait and before the line closes.
-  void flush_line();
-  WriteToLine to_line();
+  // The console, chosen when it is first needed.
+  LocalConsole& console();
+  std::unique_ptr<LocalConsole> host_terminal_or_none();
+  // The caller's line has turned out to be the sysop's terminal: the door goes headless.
+  void give_up_terminal();
 
   ScreenModel model_;
-  HostTerminal* terminal();
-
   LinuxPlatformOptions options_;
-  bool terminal_tried_ = false;
   std::string terminal_problem_;  // why the terminal could not be taken over
-  decltype(open_host_terminal()) terminal_{nullptr, nullptr};
-  std::unique_ptr<LineDriver> line_;
-  SendCollector sends_;
-  WatchPoint watch_;  // the screen offered to a watcher, when the door has no terminal
+  std::unique_ptr<LocalConsole> console_;
+  LinuxLine line_;
 };
 
 }  // namespace velmor

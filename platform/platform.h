@@ -3,61 +3,24 @@
 // Everything observable passes through here: bytes to and from the caller, the local screen and
 // keyboard, the clock, the environment and the sysop's shell.
 #pragma once
-#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/caller_line.h"
 #include "platform/clock.h"
 #include "pure/screen_model.h"
 
 namespace velmor {
-
-// What the caller's line is asked to open.
-struct LineSettings {
-  int port = 1;               // 1.. : VELMOR_COM<n>, else /dev/ttyS<n-1>
-  int16_t irq_override = 0;   // accepted and ignored on Linux
-  bool standard_handles = false;  // "/FD": the caller is on standard input and output
-  int flow_control = 3;       // 3 = RTS/CTS and XON/XOFF
-  int32_t speed = 0;          // 0 = leave the line's speed and framing as the BBS set them
-  int handle = -1;            // a descriptor the BBS handed over for the caller (DOOR32.SYS); -1: none
-  bool telnet = false;        // the handle is the caller's telnet socket, not a serial device
-};
-
-// The most bytes that one write to the caller's line carries (what a pipe takes at once after it
-// reports room); a longer send takes several writes.
-constexpr std::size_t line_send_chunk = 4096;
-
-// The FOSSIL driver's answer when it is there; the standard-handles driver gives it when both are open.
-constexpr int16_t fossil_ready = 6484;
 
 class Platform {
  public:
   virtual ~Platform() = default;
 
   // --- the caller's line ---
-  // Opens the line; returns the driver's status (fossil_ready for standard handles that are open, else 0).
-  // A handed-over handle that is not open as what it is said to be raises RunTimeFailure{52}.
-  virtual int16_t line_open(const LineSettings& settings) = 0;
-  // Restores the line as it was before the open; closing a line that is not open does nothing.
-  virtual void line_close() = 0;
-  // Re-applies the line's settings on the open line (the recovery step after a silence); the line
-  // is never closed for it, since closing a pty or a modem port would hang the caller up.
-  virtual void line_reinitialise() = 0;
-  // How long a send may wait for a caller who takes nothing before the line counts as hung up.
-  virtual void line_set_send_limit(int ms) = 0;
-  virtual void line_purge_input() = 0;
-  virtual bool line_data_waiting() = 0;
-  // The next received byte 0..255, or 0 when none is waiting.
-  virtual int line_read_char() = 0;
-  // True when the carrier is down (DCD low, or the peer hung up); false when no line is open.
-  virtual bool line_carrier_lost() = 0;
-  // Sends every byte; stops early once the line has hung up.
-  virtual void line_send(std::string_view bytes) = 0;
-  // True once any form of hang-up has been seen: zero-byte read, EIO, EPIPE, POLLHUP/POLLERR,
-  // SIGHUP or SIGTERM. This is the carrier-loss notice; the kit decides when it acts on it.
-  virtual bool line_hangup_seen() = 0;
+  // What is sent on it goes out at the next wait, sleep or shell at the latest (show_now: at once).
+  virtual CallerLine& line() = 0;
 
   // --- the local keyboard ---
   // One key as the PC delivers it: one character, or NUL followed by the scan code; "" when none.

@@ -52,7 +52,7 @@ class SerialDeviceLine final : public BufferedLine {
   // descriptor that is not an open terminal is no serial device: RunTimeFailure{52 "Bad File Number"}.
   int16_t open(const LineSettings& settings) override {
     release();
-    owned_ = settings.handle < 0;
+    owned_ = settings.kind != LineKind::handed_over_serial;
     if (owned_) {
       const std::string path = device_path(settings.port, env_);
       fd_ = path.empty() ? -1 : ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);

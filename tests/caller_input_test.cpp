@@ -26,7 +26,7 @@ struct CallerInputTest : test::RemoteCallerTest {
   // What the caller typed that the call left unread.
   std::string unread() {
     std::string rest;
-    while (os.line_data_waiting()) rest.push_back(static_cast<char>(os.line_read_char()));
+    while (os.line().data_waiting()) rest.push_back(static_cast<char>(os.line().read_char()));
     return rest;
   }
 };
@@ -384,11 +384,11 @@ class InputFlush : public ::testing::TestWithParam<FlushCase> {};
 TEST_P(InputFlush, EmptiesTheChosenSides) {
   FakePlatform os;
   Kit kit{os};
-  os.line_open(LineSettings{});
+  os.line().open(LineSettings{});
   os.caller_sends(0, "abc");
   os.sysop_presses(0, "x");
   input_flush(kit, GetParam().which);
-  EXPECT_EQ(os.line_data_waiting(), !GetParam().line_emptied);
+  EXPECT_EQ(os.line().data_waiting(), !GetParam().line_emptied);
   EXPECT_EQ(os.local_read_key().empty(), GetParam().keys_emptied);
 }
 

@@ -139,6 +139,34 @@ TEST(ColourMarkup, ForegroundAndBackgroundTable) {
   EXPECT_EQ(colour_sequences(true, -1, -1), "\x1b[1;37;40m");
 }
 
+struct BlinkCase {
+  const char* name;
+  bool colour_on;
+  int fore;
+  int back;
+  std::string sequences;
+};
+
+void PrintTo(const BlinkCase& c, std::ostream* os) { *os << c.name; }
+
+class BlinkingSequences : public ::testing::TestWithParam<BlinkCase> {};
+
+TEST_P(BlinkingSequences, DarkColoursBlinkAloneAndBrightOnesAfterTheirBoldSequence) {
+  const BlinkCase& c = GetParam();
+  EXPECT_EQ(colour_sequences(c.colour_on, c.fore, c.back, true), c.sequences);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BlinkingSequences,
+    ::testing::Values(BlinkCase{"dark_red_on_blue", true, 4, 1, "\x1b[5;31;44m"},
+                      BlinkCase{"light_red_on_blue", true, 12, 1, "\x1b[1;31;44m\x1b[5;31;44m"},
+                      BlinkCase{"white_on_grey", true, 15, 7, "\x1b[1;37;47m\x1b[5;37;47m"},
+                      BlinkCase{"out_of_range_dark", true, -1, 9, "\x1b[5;37;40m"},
+                      BlinkCase{"out_of_range_bright", true, 16, 3, "\x1b[1;37;46m\x1b[5;37;46m"},
+                      BlinkCase{"colour_off_dark", false, 2, 3, "\x1b[5;37;40m"},
+                      BlinkCase{"colour_off_bright", false, 10, 3, "\x1b[1;37;40m\x1b[5;37;40m"}),
+    [](const ::testing::TestParamInfo<BlinkCase>& i) { return std::string(i.param.name); });
+
 struct PrefixCase {
   const char* name;
   std::string text;

@@ -82,7 +82,7 @@ TEST_P(Door32Package, FillsTheSessionRecord) {
   EXPECT_TRUE(s.colour_flag);
   EXPECT_EQ(s.login_time_text, "10:49");
   EXPECT_FALSE(s.local_session);  // /FD: the caller is on the standard handles, whatever line 1 says
-  EXPECT_TRUE(k.os.last_open.standard_handles);
+  EXPECT_EQ(k.os.last_open.kind, LineKind::standard_handles);
   EXPECT_EQ(k.os.last_open.handle, -1);
 }
 
@@ -91,7 +91,7 @@ TEST_P(Door32Package, IsNeverRewritten) {
   KitOnDriveC k;
   write_setup(k);
   ASSERT_TRUE(k.start("C:\\DOOR.CFG /FD"));
-  EXPECT_THROW(session_end(k.kit, "Y"), ProgramExit);
+  EXPECT_THROW(session_end(k.kit, SessionEndReason::caller_left), ProgramExit);
   EXPECT_EQ(k.drive.read("NODE/" + GetParam().file_name), GetParam().text);
   EXPECT_FALSE(k.os.showed("Error writing System File!!"));
 }
@@ -107,9 +107,8 @@ struct LineChoice {
   std::string handle;      // line 2
   std::string switches;    // after the configuration file's name
   bool local;              // no line opened at all
-  bool standard_handles;
+  LineKind kind;
   int handle_opened;
-  bool telnet;
 };
 
 class Door32LineChoice : public ::testing::TestWithParam<LineChoice> {};
@@ -123,10 +122,9 @@ TEST_P(Door32LineChoice, AtStartUp) {
   EXPECT_EQ(k.kit.session.local_session, c.local);
   EXPECT_EQ(k.os.line_opens, c.local ? 0 : 1);
   if (c.local) return;
-  EXPECT_EQ(k.os.last_open.standard_handles, c.standard_handles);
+  EXPECT_EQ(k.os.last_open.kind, c.kind);
   EXPECT_EQ(k.os.last_open.handle, c.handle_opened);
-  EXPECT_EQ(k.os.last_open.telnet, c.telnet);
-  if (!c.standard_handles && c.handle_opened < 0) {
+  if (c.kind == LineKind::serial_port) {
     EXPECT_EQ(k.os.last_open.port, 1);  // the serial rules' port where no descriptor serves
   }
   EXPECT_TRUE(k.kit.watch.carrier_notice_on);
@@ -134,17 +132,17 @@ TEST_P(Door32LineChoice, AtStartUp) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Door32LineChoice,
-    ::testing::Values(LineChoice{"telnet_socket", "2", "5", "", false, false, 5, true},
-                      LineChoice{"telnet_socket_zero", "2", "0", "", false, false, 0, true},
-                      LineChoice{"telnet_without_a_handle", "2", "-1", "", false, false, -1, false},
-                      LineChoice{"telnet_handle_line_missing", "2", "", "", false, false, -1, false},
-                      LineChoice{"serial_handle", "1", "4", "", false, false, 4, false},
-                      LineChoice{"serial_without_a_handle", "1", "-1", "", false, false, -1, false},
-                      LineChoice{"comm_type_0_is_local", "0", "9", "", true, false, -1, false},
-                      LineChoice{"unknown_comm_type_uses_no_handle", "3", "5", "", false, false, -1, false},
-                      LineChoice{"fd_with_a_socket", "2", "5", " /FD", false, true, -1, false},
-                      LineChoice{"fd_with_comm_type_0", "0", "9", " /FD", false, true, -1, false},
-                      LineChoice{"fd_with_a_serial_handle", "1", "4", " /FD", false, true, -1, false}),
+    ::testing::Values(LineChoice{"telnet_socket", "2", "5", "", false, LineKind::telnet_socket, 5},
+                      LineChoice{"telnet_socket_zero", "2", "0", "", false, LineKind::telnet_socket, 0},
+                      LineChoice{"telnet_without_a_handle", "2", "-1", "", false, LineKind::serial_port, -1},
+                      LineChoice{"telnet_handle_line_missing", "2", "", "", false, LineKind::serial_port, -1},
+                      LineChoice{"serial_handle", "1", "4", "", false, LineKind::handed_over_serial, 4},
+                      LineChoice{"serial_without_a_handle", "1", "-1", "", false, LineKind::serial_port, -1},
+                      LineChoice{"comm_type_0_is_local", "0", "9", "", true, LineKind::serial_port, -1},
+                      LineChoice{"unknown_comm_type_uses_no_handle", "3", "5", "", false, LineKind::serial_port, -1},
+                      LineChoice{"fd_with_a_socket", "2", "5", " /FD", false, LineKind::standard_handles, -1},
+                      LineChoice{"fd_with_comm_type_0", "0", "9", " /FD", false, LineKind::standard_handles, -1},
+                      LineChoice{"fd_with_a_serial_handle", "1", "4", " /FD", false, LineKind::standard_handles, -1}),
     [](const ::testing::TestParamInfo<LineChoice>& i) { return std::string(i.param.name); });
 
 // ---------------------------------------------------------------- single lines and damaged files

@@ -192,7 +192,7 @@ TEST(SerialDeviceLine, HandedOverDescriptorIsRawWhileOpenAndStaysOpen) {
   termios before{};
   ASSERT_EQ(::tcgetattr(slave, &before), 0);
   auto line = make_serial_device_line([](std::string_view) { return std::optional<std::string>("/nonexistent/ttyS0"); });
-  EXPECT_EQ(line->open(LineSettings{.handle = slave}), 0);
+  EXPECT_EQ(line->open(LineSettings{.kind = LineKind::handed_over_serial, .handle = slave}), 0);
   EXPECT_EQ(line->wait_fd(), slave);
   termios during{};
   ASSERT_EQ(::tcgetattr(slave, &during), 0);
@@ -216,7 +216,7 @@ TEST(SerialDeviceLine, HandedOverNumberThatIsNoTerminalIsBadFileNumber) {
   const int closed = ::dup(p[0]);
   ::close(closed);
   auto line = make_serial_device_line();
-  for (const int fd : {closed, p[0]}) EXPECT_EQ(open_failure(*line, LineSettings{.handle = fd}), 52) << fd;
+  for (const int fd : {closed, p[0]}) EXPECT_EQ(open_failure(*line, LineSettings{.kind = LineKind::handed_over_serial, .handle = fd}), 52) << fd;
   ::close(p[0]);
   ::close(p[1]);
 }

@@ -20,10 +20,10 @@ class LinuxPlatformTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ::setenv("VELMOR_COM1", pty.slave_path.c_str(), 1);
-    ASSERT_EQ(os.line_open(LineSettings{}), 0);
+    ASSERT_EQ(os.line().open(LineSettings{}), 0);
   }
   void TearDown() override {
-    os.line_close();
+    os.line().close();
     ::unsetenv("VELMOR_COM1");
   }
   test::PtyPair pty;
@@ -35,32 +35,32 @@ TEST_F(LinuxPlatformTest, WaitEndsWhenTheLineHasData) {
   const int64_t start = os.monotonic_ms();
   os.wait_for_input(60000);
   EXPECT_LT(os.monotonic_ms() - start, 30000);
-  ASSERT_TRUE(os.line_data_waiting());
-  EXPECT_EQ(os.line_read_char(), 'a');
+  ASSERT_TRUE(os.line().data_waiting());
+  EXPECT_EQ(os.line().read_char(), 'a');
 
   // "b" now sits in the driver's buffer, where poll() cannot see it; the wait must not block.
   const int64_t again = os.monotonic_ms();
   os.wait_for_input(60000);
   EXPECT_LT(os.monotonic_ms() - again, 30000);
-  EXPECT_EQ(os.line_read_char(), 'b');
+  EXPECT_EQ(os.line().read_char(), 'b');
 }
 
 TEST_F(LinuxPlatformTest, WaitEndsAfterItsTimeWhenNothingComes) {
   const int64_t start = os.monotonic_ms();
   os.wait_for_input(50);
   EXPECT_GE(os.monotonic_ms() - start, 40);  // it slept rather than spun
-  EXPECT_FALSE(os.line_data_waiting());
+  EXPECT_FALSE(os.line().data_waiting());
   os.wait_for_input(50, false);
-  EXPECT_FALSE(os.line_hangup_seen());
+  EXPECT_FALSE(os.line().hangup_seen());
 }
 
 TEST_F(LinuxPlatformTest, BytesReachTheCallerAndHangUpIsSeen) {
-  os.line_send("hello");
+  os.line().send("hello");
   os.wait_for_input(0);
   EXPECT_EQ(pty.receive(5), "hello");
   pty.hang_up();
-  EXPECT_TRUE(os.line_carrier_lost());
-  EXPECT_TRUE(os.line_hangup_seen());
+  EXPECT_TRUE(os.line().carrier_lost());
+  EXPECT_TRUE(os.line().hangup_seen());
   os.wait_for_input(60000);  // a hung-up line ends the wait at once
 }
 
@@ -74,10 +74,10 @@ bool caller_has_bytes(const test::PtyPair& pty, int ms) {
 // or closes the line.
 TEST_F(LinuxPlatformTest, SendsReachTheCallerWhenTheDoorWaits) {
   const std::vector<std::function<void()>> waits = {[&] { os.wait_for_input(0); }, [&] { os.wait_for_line(0); },
-                                                    [&] { os.sleep_ms(0); }, [&] { os.line_close(); }};
+                                                    [&] { os.sleep_ms(0); }, [&] { os.line().close(); }};
   for (size_t i = 0; i < waits.size(); ++i) {
-    os.line_send("hel");
-    os.line_send("lo");
+    os.line().send("hel");
+    os.line().send("lo");
     EXPECT_FALSE(caller_has_bytes(pty, 50)) << i;
     waits[i]();
     EXPECT_EQ(pty.receive(5), "hello") << i;
@@ -87,8 +87,8 @@ TEST_F(LinuxPlatformTest, SendsReachTheCallerWhenTheDoorWaits) {
 // A send that would make the collected bytes more than one write carries sends them first.
 TEST_F(LinuxPlatformTest, WhatFillsOneWriteGoesOutWithoutAWait) {
   const std::string first(line_send_chunk - 100, 'a');
-  os.line_send(first);
-  os.line_send(std::string(200, 'b'));
+  os.line().send(first);
+  os.line().send(std::string(200, 'b'));
   EXPECT_EQ(pty.receive(first.size()), first);
   EXPECT_FALSE(caller_has_bytes(pty, 50));
   os.wait_for_input(0);
@@ -101,8 +101,8 @@ TEST(LinuxPlatform, HeadlessHasNoLocalSide) {
   EXPECT_EQ(os.local_read_key(), "");
   os.run_shell();  // nothing to hand the screen to
   EXPECT_EQ(os.dos_major_version(), 7);
-  EXPECT_FALSE(os.line_carrier_lost());  // no line open
-  EXPECT_EQ(os.line_read_char(), 0);
+  EXPECT_FALSE(os.line().carrier_lost());  // no line open
+  EXPECT_EQ(os.line().read_char(), 0);
   ::setenv("VELMOR_TEST_NAME", "value", 1);
   EXPECT_EQ(os.env("VELMOR_TEST_NAME"), "value");
   ::unsetenv("VELMOR_TEST_NAME");
@@ -129,7 +129,7 @@ TEST(LinuxPlatform, NowIsTheLocalWallClock) {
   const int64_t start = os.monotonic_ms();
   os.sleep_ms(60000);
   os.wait_for_input(60000);
-  std::_Exit(os.monotonic_ms() - start < 30000 && os.line_hangup_seen() ? 0 : 1);
+  std::_Exit(os.monotonic_ms() - start < 30000 && os.line().hangup_seen() ? 0 : 1);
 }
 
 // In a freshly started process: the hang-up signal's state is process-wide and stays set.

@@ -38,6 +38,18 @@ TEST(Video, AttributeFromPairTakesTheForegroundModSixteen) {
   EXPECT_EQ(attribute_from_pair(47, 7), 0x7F);  // bit 4 clear: no blink
 }
 
+TEST(Video, NamedAttributesAreTheKitsColourPairs) {
+  EXPECT_EQ(attribute(white, red, {.blink = true}), 207);
+  EXPECT_EQ(attribute(light_red, black, {.blink = true}), 0x8C);
+  EXPECT_EQ(attribute(black, light_grey), 0x70);
+  for (int fore = black; fore <= white; ++fore)
+    for (int back = black; back <= light_grey; ++back)
+      for (const bool blink : {false, true})
+        EXPECT_EQ(attribute(static_cast<PcColour>(fore), static_cast<PcColour>(back), {.blink = blink}),
+                  attribute_from_pair(static_cast<int16_t>(fore + (blink ? 16 : 0)), static_cast<int16_t>(back)))
+            << fore << " " << back << " " << blink;
+}
+
 class LocalBackspace : public ::testing::Test {
  protected:
   LocalBackspace() {

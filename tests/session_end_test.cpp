@@ -29,7 +29,7 @@ struct Ending : ::testing::Test {
     ASSERT_TRUE(k.start());
   }
   // Session end with the reason; its exit code.
-  int end(std::string_view reason) {
+  int end(SessionEndReason reason) {
     try {
       session_end(k.kit, reason);
     } catch (const ProgramExit& exit) {
@@ -56,7 +56,7 @@ struct Ending : ::testing::Test {
 TEST_F(Ending, FarewellToAnAnsiCallerIsCentred) {
   k.kit.session.ansi_flag = true;
   k.kit.session.colour_flag = true;
-  EXPECT_EQ(end("Y"), 0);
+  EXPECT_EQ(end(SessionEndReason::caller_left), 0);
   const std::string thanks = "Thank you for using Vellimor's Top Ten";
   const std::string reload = "Please wait while The Late Night Board reloads.";
   EXPECT_TRUE(k.os.showed(std::string((80 - thanks.size()) / 2 - 1, ' ') + thanks));
@@ -84,7 +84,7 @@ TEST_P(FarewellPadding, ForAPlainTextCaller) {
   const PadCase& c = GetParam();
   k.kit.identity.program_title = c.title;
   k.kit.config.board_name = c.board;
-  EXPECT_EQ(end("Y"), 0);
+  EXPECT_EQ(end(SessionEndReason::caller_left), 0);
   const size_t first = c.board.find_first_not_of(' ');
   const std::string board = c.board.substr(first, c.board.find_last_not_of(' ') + 1 - first);
   EXPECT_NE(k.os.sent.find("\r\n" + std::string(c.thanks_pad, ' ') + "Thank you for using " + c.title + "\r\n"),
@@ -105,13 +105,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct ReasonCase {
   const char* name;
-  std::string reason;
+  SessionEndReason reason;
   bool farewell;
 };
 
 class EndingReasons : public Ending, public ::testing::WithParamInterface<ReasonCase> {};
 
-TEST_P(EndingReasons, FarewellOnlyForYes) {
+TEST_P(EndingReasons, FarewellOnlyWhenTheDoorEndsInOrder) {
   const ReasonCase& c = GetParam();
   EXPECT_EQ(end(c.reason), 0);
   EXPECT_EQ(k.os.sent.find("Thank you for using") != std::string::npos, c.farewell);
@@ -120,9 +120,12 @@ TEST_P(EndingReasons, FarewellOnlyForYes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EndingReasons,
-                         ::testing::Values(ReasonCase{"Y", "Y", true}, ReasonCase{"y", "y", true},
-                                           ReasonCase{"N", "N", false}, ReasonCase{"n", "n", false},
-                                           ReasonCase{"other", "X", false}),
+                         ::testing::Values(ReasonCase{"caller_left", SessionEndReason::caller_left, true},
+                                           ReasonCase{"caller_idle", SessionEndReason::caller_idle, true},
+                                           ReasonCase{"time_used_up", SessionEndReason::time_used_up, true},
+                                           ReasonCase{"sysop_dumped", SessionEndReason::sysop_dumped, true},
+                                           ReasonCase{"carrier_lost", SessionEndReason::carrier_lost, false},
+                                           ReasonCase{"dos_too_old", SessionEndReason::dos_too_old, false}),
                          [](const ::testing::TestParamInfo<ReasonCase>& i) { return std::string(i.param.name); });
 
 class KindsWithoutWriter : public Ending, public ::testing::WithParamInterface<DropKind> {};
@@ -131,7 +134,7 @@ TEST_P(KindsWithoutWriter, ShowTheWriteErrorAndStillEndNormally) {
   k.kit.session.drop_file_kind = GetParam();
   const int beeps = k.os.beeps;
   const int64_t clock = k.os.clock_ms;
-  EXPECT_EQ(end("N"), 0);
+  EXPECT_EQ(end(SessionEndReason::carrier_lost), 0);
   ScreenModel& s = k.os.screen();
   EXPECT_EQ(test::row_at(s, 20, 20, "Error writing System File!!"), "Error writing System File!!");
   EXPECT_TRUE(test::banner_drawn(s));
@@ -148,7 +151,7 @@ class ReadOnlyKinds : public Ending, public ::testing::WithParamInterface<DropKi
 TEST_P(ReadOnlyKinds, WriteNothing) {
   k.kit.session.drop_file_kind = GetParam();
   const std::string before = k.drive.read("DOOR.SYS");
-  EXPECT_EQ(end("N"), 0);
+  EXPECT_EQ(end(SessionEndReason::carrier_lost), 0);
   EXPECT_EQ(k.drive.read("DOOR.SYS"), before);
   EXPECT_FALSE(k.os.showed("Error writing System File!!"));
 }
@@ -158,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReadOnlyKinds, ::testing::Values(DropKind::gtuse
 TEST(SessionEnd, LocalFromTheCommandLineReturnsToDos) {
   test::KitOnDriveC k;
   ASSERT_TRUE(k.start("LOCAL"));
-  EXPECT_THROW(session_end(k.kit, "Y"), ProgramExit);
+  EXPECT_THROW(session_end(k.kit, SessionEndReason::caller_left), ProgramExit);
   EXPECT_TRUE(k.os.showed("Returning you to DOS"));
   EXPECT_FALSE(k.os.showed("Thank you for using"));
   EXPECT_FALSE(k.os.showed("Error writing System File!!"));  // nothing to write back

@@ -324,7 +324,7 @@ TEST(Startup, RemoteDoorSysCallerGetsTheLineOpenedAndWatched) {
   EXPECT_EQ(k.os.line_opens, 1);
   EXPECT_EQ(k.os.last_open.port, 2);
   EXPECT_EQ(k.os.last_open.irq_override, 5);
-  EXPECT_FALSE(k.os.last_open.standard_handles);
+  EXPECT_EQ(k.os.last_open.kind, LineKind::serial_port);
   EXPECT_EQ(k.os.last_open.flow_control, 3);
   EXPECT_EQ(k.os.last_open.speed, 0);
   EXPECT_TRUE(k.kit.watch.carrier_notice_on);
@@ -396,7 +396,7 @@ TEST(Startup, StandardHandlesServeADropFileThatNamesALocalPort) {
     EXPECT_EQ(k.kit.session.local_session, c.local_session) << c.lines.begin()->second << " " << c.command_line;
     EXPECT_EQ(k.os.line_opens, c.local_session ? 0 : 1) << c.lines.begin()->second << " " << c.command_line;
     if (!c.local_session) {
-      EXPECT_TRUE(k.os.last_open.standard_handles);
+      EXPECT_EQ(k.os.last_open.kind, LineKind::standard_handles);
     }
   }
 }
@@ -435,7 +435,7 @@ TEST_P(FossilTable, StandardHandlesOpen) {
   k.write_door_sys_setup();
   k.os.open_status = c.driver_answer;
   ASSERT_TRUE(k.start("C:\\DOOR.CFG /3 /FD"));
-  EXPECT_TRUE(k.os.last_open.standard_handles);
+  EXPECT_EQ(k.os.last_open.kind, LineKind::standard_handles);
   EXPECT_EQ(k.os.last_open.irq_override, 0);  // no IRQ with a FOSSIL driver
   EXPECT_EQ(k.kit.config.fossil_status, c.driver_answer);
   EXPECT_EQ(k.os.showed("Fossil driver not initialized!"), c.message);

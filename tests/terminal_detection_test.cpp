@@ -25,7 +25,7 @@ struct TerminalDetectionLine : ::testing::Test {
   // What is left on the line, read the way the input loop reads it.
   std::string left_on_line() {
     std::string got;
-    while (k.os.line_data_waiting()) got += static_cast<char>(k.os.line_read_char());
+    while (k.os.line().data_waiting()) got += static_cast<char>(k.os.line().read_char());
     return got;
   }
   test::KitOnDriveC k;

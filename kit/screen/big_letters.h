@@ -5,6 +5,7 @@
 #include <string>
 
 #include "kit/kit.h"
+#include "kit/screen/attributes.h"
 
 namespace velmor {
 
@@ -13,7 +14,7 @@ struct BigLetterOptions {
   std::string fill = "";  // its first character draws the letters; the full block when empty
   int16_t row = 1;        // of the top-left corner
   int16_t col = 1;
-  uint8_t attr = 0x0F;
+  uint8_t attr = attribute(white, black);
 };
 
 // Draws text along the glyphs, each letter 8 columns wide. Cells under clear pixels stay as they are;

@@ -4,7 +4,7 @@ namespace velmor {
 
 void send_to_caller(Kit& kit, std::string_view bytes) {
   if (kit.session.local_session) return;
-  kit.os.line_send(bytes);
+  kit.os.line().send(bytes);
   if (kit.watch.after_send != nullptr) kit.watch.after_send(kit);
 }
 

@@ -5,10 +5,6 @@
 namespace velmor {
 namespace {
 
-constexpr const char* fore_parts[16] = {"[0;30;", "[0;34;", "[0;32;", "[0;36;", "[0;31;", "[0;35;", "[0;33;", "[0;37;",
-                                        "[1;30;", "[1;34;", "[1;32;", "[1;36;", "[1;31;", "[1;35;", "[1;33;", "[1;37;"};
-constexpr const char* back_parts[8] = {"40m", "44m", "42m", "46m", "41m", "45m", "43m", "47m"};
-
 constexpr std::string_view code_characters = "~`@^|{}";
 const std::string reset = "\x1b[0m";
 
@@ -31,22 +27,6 @@ void erase_first(std::string& s, char c) {
 }
 
 }  // namespace
-
-std::string colour_sequences(bool colour_on, int fore, int back) {
-  if (!colour_on) return "\x1b[1;37;40m";
-  const char* f = (fore >= 0 && fore <= 15) ? fore_parts[fore] : fore_parts[15];
-  const char* b = (back >= 1 && back <= 7) ? back_parts[back] : back_parts[0];
-  return "\x1b" + std::string(f) + b;
-}
-
-void make_blink(std::string& coloured, bool colour_on, int colour, int back) {
-  if (colour >= 8) {
-    coloured.insert(0, colour_sequences(colour_on, colour, back));
-    coloured[12] = '5';
-  } else {
-    coloured[2] = '5';
-  }
-}
 
 void remove_prefixed_codes(std::string& plain) {
   if (plain.find_first_of("*%") == std::string::npos) return;
@@ -90,10 +70,9 @@ void colour_pairs(std::string& coloured, std::string& plain, bool colour_on, int
       stretch_blinks = true;
     }
 
-    std::string stretch = colour_sequences(colour_on, colour, back) + coloured.substr(p + 1, q - p - 1);
-    if (stretch_blinks) make_blink(stretch, colour_on, colour, back);
-    std::string tail = colour_sequences(colour_on, fore, back) + coloured.substr(q + 1);
-    if (blink) make_blink(tail, colour_on, fore, back);
+    const std::string stretch =
+        colour_sequences(colour_on, colour, back, stretch_blinks) + coloured.substr(p + 1, q - p - 1);
+    const std::string tail = colour_sequences(colour_on, fore, back, blink) + coloured.substr(q + 1);
 
     coloured = coloured.substr(0, head_end) + reset + stretch + reset + tail;
     start = p + 1;  // on through the reset and sequences into the enclosed characters

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "kit/screen/attributes.h"
 #include "kit/screen/caller_stream.h"
 #include "kit/screen/colour_markup.h"
 #include "kit/screen/status_lines.h"
@@ -10,7 +11,7 @@ namespace velmor {
 namespace {
 
 constexpr int16_t screen_cols = 80;
-constexpr uint8_t white_on_black = 0x0F;
+constexpr uint8_t white_on_black = attribute(white, black);
 
 std::string in_case(std::string_view text, TextCase text_case) {
   std::string out(text);
@@ -49,8 +50,7 @@ ShownTexts shown_texts(const Kit& kit, std::string_view text_as_given, const Out
   const bool colour_flag = kit.session.colour_flag;
   ShownTexts t;
   t.text = in_case(text_as_given, options.text_case);
-  t.coloured = colour_sequences(colour_flag, fore, back) + t.text;
-  if (options.blink) make_blink(t.coloured, colour_flag, fore, back);
+  t.coloured = colour_sequences(colour_flag, fore, back, options.blink) + t.text;
   t.plain = t.text;
   if (options.markup) {
     remove_prefixed_codes(t.plain);
@@ -139,8 +139,7 @@ PcColour clear_screen(Kit& kit, PcColour back) {
     screen_write(s, clearing + crlf_string);
   } else {
     // A background still below 0 clears to black, as its colour sequence does.
-    const int background = back >= 0 ? back : 0;
-    screen_fill_rows(s, 1, last_text_row, static_cast<uint8_t>((background << 4) | 0x07));
+    screen_fill_rows(s, 1, last_text_row, attribute(light_grey, back >= black ? back : black));
   }
   // Home, as the caller's cursor is: the status refresh puts it there too, but only when it draws.
   screen_move_cursor(s, 1, 1);

@@ -3,14 +3,15 @@
 #include <algorithm>
 
 #include "kit/dropfiles/session_time.h"
+#include "kit/screen/attributes.h"
 
 namespace velmor {
 namespace {
 
-constexpr uint8_t black_on_grey = 0x70;
-constexpr uint8_t yellow_on_red = 0x4E;
-constexpr uint8_t blinking_black_on_grey = 0xF0;
-constexpr uint8_t white_on_black = 0x0F;
+constexpr uint8_t black_on_grey = attribute(black, light_grey);
+constexpr uint8_t yellow_on_red = attribute(yellow, red);
+constexpr uint8_t blinking_black_on_grey = attribute(black, light_grey, {.blink = true});
+constexpr uint8_t white_on_black = attribute(white, black);
 
 bool is_pcboard(const Kit& kit) {
   return kit.session.drop_file_kind == DropKind::pcboard_sys || kit.session.drop_file_kind == DropKind::users_sys;

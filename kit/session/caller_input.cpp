@@ -96,7 +96,7 @@ void decode_key(Kit& kit, const std::string& key) {
 }
 
 void input_flush(Kit& kit, InputSide side) {
-  if (side != InputSide::local_keyboard) kit.os.line_purge_input();
+  if (side != InputSide::local_keyboard) kit.os.line().purge_input();
   if (side != InputSide::caller_line) kit.os.local_flush_keys();
 }
 
@@ -131,9 +131,9 @@ void caller_input(Kit& kit, const InputOptions& options) {
     std::string caller_key;
     bool caller_sent = false;
     if (!kit.session.local_session) {
-      if (kit.os.line_carrier_lost()) carrier_lost_handling(kit);
+      if (kit.os.line().carrier_lost()) carrier_lost_handling(kit);
       check_carrier_notice(kit);
-      const int c = kit.os.line_read_char();
+      const int c = kit.os.line().read_char();
       caller_sent = c != 0;
       caller_key = std::string(1, static_cast<char>(c));
       if (kit.config.fossil && c == '*') caller_key.clear();

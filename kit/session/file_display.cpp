@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "kit/screen/caller_stream.h"
+#include "kit/screen/attributes.h"
 #include "kit/screen/output.h"
 #include "kit/session/prompts.h"
 #include "kit/text/string_functions.h"
@@ -28,7 +29,7 @@ void show_ansi_screen(Kit& kit, const std::vector<std::string>& lines) {
 void show_pages(Kit& kit, const std::vector<std::string>& lines) {
   int page_line = 1;
   for (const auto& l : lines) {
-    kit.os.screen().attr = 0x0F;
+    kit.os.screen().attr = attribute(white, black);
     screen_write(kit.os.screen(), l);
     screen_line_end(kit.os.screen());
     send_to_caller(kit, l + nul + crlf_string);

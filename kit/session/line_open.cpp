@@ -12,11 +12,12 @@ namespace {
 
 constexpr int32_t default_inactivity_limit = 300;
 
-// The descriptor DOOR32.SYS hands over for a serial or telnet line; without one, the port's rules.
-void take_handed_over_line(const SessionRecord& s, LineSettings& settings) {
-  if (s.comm_handle < 0 || (s.comm_type != comm_type::serial && s.comm_type != comm_type::telnet)) return;
-  settings.handle = s.comm_handle;
-  settings.telnet = s.comm_type == comm_type::telnet;
+// The line DOOR32.SYS hands over by its descriptor, serial or telnet; without one, the port's.
+LineKind kind_without_standard_handles(const SessionRecord& s) {
+  if (s.comm_handle < 0) return LineKind::serial_port;
+  if (s.comm_type == comm_type::serial) return LineKind::handed_over_serial;
+  if (s.comm_type == comm_type::telnet) return LineKind::telnet_socket;
+  return LineKind::serial_port;
 }
 
 }  // namespace
@@ -25,25 +26,24 @@ void update_send_limit(Kit& kit) {
   const int32_t limit = kit.watch.inactivity_limit < 60 ? default_inactivity_limit : kit.watch.inactivity_limit;
   const int32_t seconds_left = int32_t{kit.session.minutes_left} * 60;
   const int32_t seconds = seconds_left > 0 ? std::min(limit, seconds_left) : limit;
-  kit.os.line_set_send_limit(seconds * 1000);
+  kit.os.line().set_send_limit(seconds * 1000);
 }
 
 LineSettings caller_line_settings(const Kit& kit) {
-  LineSettings settings;
-  settings.port = kit.session.com_port;
-  settings.standard_handles = kit.config.fossil;
-  settings.irq_override = settings.standard_handles ? 0 : kit.config.irq_override;
-  settings.flow_control = 3;
-  settings.speed = 0;
-  if (!settings.standard_handles) take_handed_over_line(kit.session, settings);
-  return settings;
+  const LineKind kind = kit.config.fossil ? LineKind::standard_handles : kind_without_standard_handles(kit.session);
+  return {.kind = kind,
+          .port = kit.session.com_port,
+          .handle = is_handed_over(kind) ? kit.session.comm_handle : -1,
+          .irq_override = kind == LineKind::standard_handles ? int16_t{0} : kit.config.irq_override,
+          .flow_control = 3,
+          .speed = 0};
 }
 
 void open_caller_line(Kit& kit) {
   const LineSettings settings = caller_line_settings(kit);
-  const int16_t status = at_location(drop_location::door32_handle, [&] { return kit.os.line_open(settings); });
+  const int16_t status = at_location(drop_location::door32_handle, [&] { return kit.os.line().open(settings); });
   update_send_limit(kit);
-  if (!settings.standard_handles) return;
+  if (settings.kind != LineKind::standard_handles) return;
   kit.config.fossil_status = status;
   if (status != fossil_ready) {
     clear_screen(kit);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "kit/dropfiles/write_back.h"
+#include "kit/screen/attributes.h"
 #include "kit/screen/big_letters.h"
 #include "kit/screen/output.h"
 #include "kit/text/string_functions.h"
@@ -18,7 +19,8 @@
 namespace velmor {
 namespace {
 
-constexpr uint8_t blinking_white_on_red = 207;
+constexpr uint8_t blinking_white_on_red = attribute(white, red, {.blink = true});
+constexpr uint8_t white_on_black = attribute(white, black);
 
 // Blanks that centre a line of m characters (at most 78) for a caller without ANSI.
 std::string centring_pad(size_t length) {
@@ -41,6 +43,10 @@ void farewell(Kit& kit) {
   output(kit, " ", {.newline = true});
 }
 
+bool says_farewell(SessionEndReason reason) {
+  return reason != SessionEndReason::carrier_lost && reason != SessionEndReason::dos_too_old;
+}
+
 std::string number_as_printed(int n) { return (n < 0 ? "" : " ") + std::to_string(n) + " "; }
 
 }  // namespace
@@ -52,22 +58,22 @@ void error_banner(Kit& kit) {
   big_letters(kit, "ERROR!", {.fill = "#", .row = 8, .col = 20, .attr = blinking_white_on_red});
 }
 
-void session_end(Kit& kit, std::string_view reason) {
+void session_end(Kit& kit, SessionEndReason reason) {
   kit.config.file = ConfigFile{};
   if (kit.config.command_line.find("LOCAL") != std::string::npos) {
     screen_write(kit.os.screen(), "\r\nReturning you to DOS\r\n");
   } else {
-    if (reason == "Y" || reason == "y") farewell(kit);
+    if (says_farewell(reason)) farewell(kit);
     if (!write_back_drop_file(kit)) {
       error_banner(kit);
       ScreenModel& s = kit.os.screen();
       screen_move_cursor(s, 20, 20);
-      s.attr = 0x0F;
+      s.attr = white_on_black;
       screen_write(s, "Error writing System File!!");
       tick_delay(kit.os, 4);
     }
   }
-  if (!kit.session.local_session) kit.os.line_close();
+  if (!kit.session.local_session) kit.os.line().close();
   throw ProgramExit{0};
 }
 
@@ -75,9 +81,9 @@ void error_routine(Kit& kit, int16_t number, int16_t location) {
   error_banner(kit);
   ScreenModel& s = kit.os.screen();
   screen_move_cursor(s, 20, 20);
-  s.attr = 0x8C;  // light red, blinking
+  s.attr = attribute(light_red, black, {.blink = true});
   screen_write(s, error_text(number));
-  s.attr = 0x0F;
+  s.attr = white_on_black;
   screen_write(s, "  Aborting.......\r\n");
   wait_or_local_key(kit.os, 2);
 
@@ -92,7 +98,7 @@ void error_routine(Kit& kit, int16_t number, int16_t location) {
     // A failure is never silent: without the error file, the sysop's logs get the line.
     kit.os.log_for_sysop(line + "; TAMBLN.ERR could not be written (" + error_text(failure.number) + ")");
   }
-  kit.os.line_close();  // on Linux the line is released, so the sysop's terminal is not left raw
+  kit.os.line().close();  // on Linux the line is released, so the sysop's terminal is not left raw
   throw ProgramExit{kit.config.serving ? 0 : exit_failed};
 }
 

@@ -2,15 +2,25 @@
 #pragma once
 #include <cstdint>
 #include <functional>
-#include <string_view>
 
 #include "kit/kit.h"
 
 namespace velmor {
 
-// Says goodbye when reason is "Y" (either case), writes the drop file back, releases the line and
-// ends the program with exit code 0 (by throwing ProgramExit).
-[[noreturn]] void session_end(Kit& kit, std::string_view reason);
+// Why a session ends. The caller is thanked when the door ends it in order; a caller whose
+// line dropped cannot read a farewell, and a door that refuses to run has nothing to thank for.
+enum class SessionEndReason {
+  caller_left,       // the caller chose to leave
+  caller_idle,       // the keyboard timeout
+  time_used_up,      // the caller's time ran out
+  sysop_dumped,      // the sysop's F8
+  carrier_lost,      // the caller hung up
+  dos_too_old,       // start-up refused the DOS version
+};
+
+// Says goodbye when the reason calls for it, writes the drop file back, releases the line and ends
+// the program with exit code 0 (by throwing ProgramExit).
+[[noreturn]] void session_end(Kit& kit, SessionEndReason reason);
 
 // Shows the failure on the local screen, appends its line to TAMBLN.ERR and ends the program with
 // exit code 0; nothing is written back.

@@ -5,6 +5,7 @@
 
 #include "kit/dropfiles/drop_file_formats.h"
 #include "kit/dropfiles/session_time.h"
+#include "kit/screen/attributes.h"
 #include "kit/screen/status_lines.h"
 #include "kit/screen/pc_services.h"
 #include "kit/session/line_open.h"
@@ -39,13 +40,13 @@ void refuse_old_dos(Kit& kit) {
   local_line(kit, "This program requires the use of DOS 3.x and above!!");
   kit.os.local_beep();
   tick_delay(kit.os, 3);
-  session_end(kit, "N");
+  session_end(kit, SessionEndReason::dos_too_old);
 }
 
 [[noreturn]] void missing_configuration(Kit& kit) {
   kit.os.log_for_sysop("no configuration file named on the command line: not serving");
   error_banner(kit);
-  screen_put_text(kit.os.screen(), 20, 20, "No Configuration file has been specified!", 0x0F);
+  screen_put_text(kit.os.screen(), 20, 20, "No Configuration file has been specified!", attribute(white, black));
   tick_delay(kit.os, 3);
   throw ProgramExit{exit_failed};
 }

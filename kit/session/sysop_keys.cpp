@@ -44,7 +44,7 @@ bool serve_sysop_key(Kit& kit) {
     case key_code::f4: toggle_and_show_legend(kit, session.page_bell_flag); break;
     case key_code::f5: sysop_shell(kit); break;
     case key_code::f7: toggle_and_show_legend(kit, session.caller_alarm_flag); break;
-    case key_code::f8: session_end(kit, "Y");
+    case key_code::f8: session_end(kit, SessionEndReason::sysop_dumped);
     case key_code::f9: toggle_local_display(kit); break;
     case key_code::f10:
       if (!kit.input.chat) sysop_chat(kit);

@@ -33,8 +33,8 @@ void take(AnswerWatch& watch, int c) {
 void listen(Kit& kit, AnswerWatch& watch, int awaited) {
   const int64_t until = kit.os.monotonic_ms() + delay_ms(try_seconds);
   for (;;) {
-    while (kit.os.line_data_waiting()) take(watch, kit.os.line_read_char());
-    if (watch.complete >= awaited || kit.os.line_hangup_seen()) return;
+    while (kit.os.line().data_waiting()) take(watch, kit.os.line().read_char());
+    if (watch.complete >= awaited || kit.os.line().hangup_seen()) return;
     const int64_t left = until - kit.os.monotonic_ms();
     if (left <= 0) return;
     kit.os.wait_for_line(static_cast<int>(left));
@@ -50,12 +50,12 @@ void terminal_detection(Kit& kit) {
   }
   AnswerWatch watch;
   for (int asked = 1; asked <= 2; ++asked) {
-    kit.os.line_purge_input();
+    kit.os.line().purge_input();
     send_to_caller(kit, esc_string + "[6n");
     listen(kit, watch, asked);
     if (watch.bracket_seen) {
       kit.session.ansi_flag = true;
-      kit.os.line_purge_input();
+      kit.os.line().purge_input();
       return;
     }
     check_carrier_notice(kit);

@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   kit.session.minutes_left_at_start = minutes_left;
   kit.session.door_start_minute = kit.session.login_minute = minute_of_day(os.now());
   screen_set_window(os.screen(), 1, last_text_row);
-  os.line_open(LineSettings{});
+  os.line().open(LineSettings{});
   status_refresh(kit);
   os.clock_limit_ms = fuzz::script_arrivals(os, in, 0) + quiet_limit_ms;
 

@@ -54,9 +54,9 @@ std::string KeyWatchingPlatform::local_read_key() {
   return key;
 }
 
-int KeyWatchingPlatform::line_read_char() {
-  if (line_data_waiting()) caller_key_moments.push_back({screen(), sent.size()});
-  return FakePlatform::line_read_char();
+int KeyWatchingPlatform::KeyWatchingLine::read_char() {
+  if (data_waiting()) watching.caller_key_moments.push_back({watching.screen(), watching.sent.size()});
+  return Line::read_char();
 }
 
 std::string index_bytes(const std::vector<IndexEntry>& entries) {

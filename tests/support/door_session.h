@@ -64,7 +64,15 @@ struct KeyWatchingPlatform : FakePlatform {
   std::vector<Screen> local_screens;
   std::vector<CallerKeyMoment> caller_key_moments;
   std::string local_read_key() override;
-  int line_read_char() override;
+  CallerLine& line() override { return line_; }
+
+ private:
+  struct KeyWatchingLine : FakePlatform::Line {
+    explicit KeyWatchingLine(KeyWatchingPlatform& os) : Line(os), watching(os) {}
+    int read_char() override;
+    KeyWatchingPlatform& watching;
+  };
+  KeyWatchingLine line_{*this};
 };
 
 struct DoorSession {

@@ -27,19 +27,19 @@ void RecordingPlatform::wait_for_input(int max_ms, bool watch_line) {
   FakePlatform::wait_for_input(max_ms, watch_line);
 }
 
-int16_t RecordingPlatform::line_open(const LineSettings& settings) {
-  opened_at.push_back(clock_ms);
-  return FakePlatform::line_open(settings);
+int16_t RecordingPlatform::RecordingLine::open(const LineSettings& settings) {
+  recording.opened_at.push_back(recording.clock_ms);
+  return Line::open(settings);
 }
 
-void RecordingPlatform::line_close() {
-  if (line_is_open) closed_at.push_back(clock_ms);
-  FakePlatform::line_close();
+void RecordingPlatform::RecordingLine::close() {
+  if (recording.line_is_open) recording.closed_at.push_back(recording.clock_ms);
+  Line::close();
 }
 
-void RecordingPlatform::line_reinitialise() {
-  reinitialised_at.push_back(clock_ms);
-  FakePlatform::line_reinitialise();
+void RecordingPlatform::RecordingLine::reinitialise() {
+  recording.reinitialised_at.push_back(recording.clock_ms);
+  Line::reinitialise();
 }
 
 bool RecordingPlatform::showed(std::string_view text) {

@@ -24,9 +24,7 @@ class RecordingPlatform : public FakePlatform {
 
   void sleep_ms(int ms) override;
   void wait_for_input(int max_ms, bool watch_line = true) override;
-  int16_t line_open(const LineSettings& settings) override;
-  void line_close() override;
-  void line_reinitialise() override;
+  CallerLine& line() override { return line_; }
 
   // True when a noted screen, or the screen now, has the text on one of its rows.
   bool showed(std::string_view text);
@@ -35,6 +33,16 @@ class RecordingPlatform : public FakePlatform {
   std::vector<int64_t> opened_at;
   std::vector<int64_t> closed_at;
   std::vector<int64_t> reinitialised_at;
+
+ private:
+  struct RecordingLine : FakePlatform::Line {
+    explicit RecordingLine(RecordingPlatform& os) : Line(os), recording(os) {}
+    int16_t open(const LineSettings& settings) override;
+    void close() override;
+    void reinitialise() override;
+    RecordingPlatform& recording;
+  };
+  RecordingLine line_{*this};
 };
 
 // The 25 rows of the screen, each ended by '\n'.

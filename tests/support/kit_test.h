@@ -43,7 +43,7 @@ struct RemoteCallerTest : KitTest {
     s.local_display = true;
     s.minutes_left_at_start = minutes_left;
     s.door_start_minute = s.login_minute = minute_of_day(os.now());
-    os.line_open(LineSettings{});
+    os.line().open(LineSettings{});
     status_refresh(kit);
     at(5, 10);
   }
