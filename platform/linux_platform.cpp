@@ -157,7 +157,7 @@ WriteToLine LinuxPlatform::to_line() {
 
 bool LinuxPlatform::line_hangup_seen() { return (line_ && line_->hangup_seen()) || hangup_signal_seen(); }
 
-std::string LinuxPlatform::local_read_key() { return terminal() ? host_read_key(*terminal_) : watch_read_key(watch_); }
+std::optional<Key> LinuxPlatform::local_read_key() { return terminal() ? host_read_key(*terminal_) : watch_read_key(watch_); }
 
 void LinuxPlatform::local_flush_keys() {
   if (terminal())

@@ -41,7 +41,7 @@ class LinuxPlatform final : public Platform {
   void line_send(std::string_view bytes) override;
   bool line_hangup_seen() override;
 
-  std::string local_read_key() override;
+  std::optional<Key> local_read_key() override;
   void local_flush_keys() override;
   void local_beep() override;
 
