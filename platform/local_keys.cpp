@@ -44,10 +44,11 @@ std::optional<Key> character_key(char32_t ch) {
   return std::nullopt;
 }
 
-std::optional<Key> alt_key(const HostKeyEvent& e) {
-  if (is_char(e, 'x') || is_char(e, 'X')) return Key::alt_x;
-  if (is_char(e, 'n') || is_char(e, 'N')) return Key::alt_n;
-  return std::nullopt;
+// ESC and the letter: an Alt key, or nothing for a letter the PC's Alt keys here do not use.
+LocalKey alt_key(const HostKeyEvent& e) {
+  if (is_char(e, 'x') || is_char(e, 'X')) return {Key::alt_x, 2};
+  if (is_char(e, 'n') || is_char(e, 'N')) return {Key::alt_n, 2};
+  return {std::nullopt, 2};
 }
 
 // Length of a control sequence the host terminal did not decode (ESC [ ... final, or ESC O and one
@@ -70,7 +71,7 @@ LocalKey decode_escape(std::span<const HostKeyEvent> events, bool delay_over) {
     if (const size_t n = undecoded_sequence_length(events)) return {std::nullopt, n};
     return delay_over ? LocalKey{std::nullopt, events.size()} : LocalKey{};
   }
-  return {alt_key(next), 2};
+  return alt_key(next);
 }
 
 }  // namespace

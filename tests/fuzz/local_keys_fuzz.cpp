@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     const LocalKey k = decode_local_key(left, delay_over);
     fuzz::require(k.used <= left.size(), "a key never takes more events than there are");
     fuzz::require(pc_key_shape(k.key), "a key is a character other than NUL, or an extended key with a scan code");
-    fuzz::require(k.used > 0 || (!delay_over && k.key.empty()), "once the delay is over every call takes events");
+    fuzz::require(k.used > 0 || (!delay_over && !k.key), "once the delay is over every call takes events");
     for (size_t n = 1; n <= std::min(left.size(), longest_prefix_checked); ++n) {
       const LocalKey early = decode_local_key(left.first(n), false);
       fuzz::require(early.used == 0 || same_key(early, decode_local_key(left, false)),
