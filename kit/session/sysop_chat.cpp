@@ -22,13 +22,13 @@ void sysop_chat(Kit& kit) {
   kit.input.chat = true;
   kit.screen.cursor_row = 3;
   kit.screen.cursor_col = 1;
-  const auto place_cursor = [&kit] { screen_move_cursor(kit.os.screen(), kit.screen.cursor_row, kit.screen.cursor_col); };
   // One line after the other, each placed at the kit's cursor, until the sysop's ESC.
-  place_cursor();
-  while (caller_input(kit, {.echo_fore = light_green, .auto_return = true, .prompt_fore = light_cyan}).ending !=
-         InputEnding::chat_ended)
-    place_cursor();
-  place_cursor();
+  for (bool ended = false;;) {
+    screen_move_cursor(kit.os.screen(), kit.screen.cursor_row, kit.screen.cursor_col);
+    if (ended) break;
+    ended = caller_input(kit, {.echo_fore = light_green, .auto_return = true, .prompt_fore = light_cyan}).ending ==
+            InputEnding::chat_ended;
+  }
 
   new_line(kit, 2);
   t = kit.os.now();
