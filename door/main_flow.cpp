@@ -105,8 +105,7 @@ Choice choice_prompt(Kit& kit, Door& door) {
   new_line(kit, 1);
   output(kit, "Enter Number, Q to Quit or Press ENTER for More - Your Choice is -> ",
          {.fore = light_green, .centre = true});
-  caller_input(kit, {.echo_fore = light_cyan, .prompt_fore = yellow});
-  const std::string reply = kit.input.last_input;
+  const std::string reply = caller_input(kit, {.echo_fore = light_cyan, .prompt_fore = yellow}).text;
   if (upper_case(reply) == "Q") exit_screen(kit);
   const double choice = leading_number_with_exponent(reply);
   if (reply.empty() || choice < 1 || choice > door.index.entry_count) {

@@ -28,17 +28,13 @@ inline constexpr int16_t last_text_row = 23;
 
 // Where the next text goes, as the kit sees it (the caller's terminal cannot tell us).
 struct ScreenState {
-  int16_t cursor_row = 1;          // 1..last_text_row
-  int16_t cursor_col = 1;          // 1..80
-  bool markup_suppressed = false;  // the next output skips the markup pair pass
-  bool legend_shown = false;       // the status lines show the sysop key legend
+  int16_t cursor_row = 1;     // 1..last_text_row
+  int16_t cursor_col = 1;     // 1..80
+  bool legend_shown = false;  // the status lines show the sysop key legend
 };
 
 struct InputState {
-  std::string last_input;
-  int16_t last_key_code = 0;
-  bool newline_suppressed = false;  // the next input call that ends normally adds no new line
-  bool chat = false;                // the sysop chats
+  bool chat = false;  // the sysop chats: ESC ends the input call, F10 starts no other chat
 };
 
 // The configuration file stays open after the kit's lines, for the door's own lines.

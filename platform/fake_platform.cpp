@@ -42,9 +42,9 @@ void FakePlatform::caller_sends(int64_t at_ms, std::string bytes) {
 
 void FakePlatform::caller_hangs_up(int64_t at_ms) { hangup_at_ms_ = at_ms; }
 
-void FakePlatform::sysop_presses(int64_t at_ms, std::string key) {
-  keys_.push_back({at_ms, std::move(key)});
-  std::stable_sort(keys_.begin(), keys_.end(), [](const Arrival& a, const Arrival& b) { return a.at_ms < b.at_ms; });
+void FakePlatform::sysop_presses(int64_t at_ms, Key key) {
+  keys_.push_back({at_ms, key});
+  std::stable_sort(keys_.begin(), keys_.end(), [](const KeyArrival& a, const KeyArrival& b) { return a.at_ms < b.at_ms; });
 }
 
 void FakePlatform::advance(int64_t ms) {
@@ -122,9 +122,9 @@ WriteToLine FakePlatform::to_writes() {
   return [this](std::string_view bytes) { writes.push_back({clock_ms, std::string(bytes)}); };
 }
 
-std::string FakePlatform::local_read_key() {
-  if (!key_ready()) return "";
-  std::string k = std::move(keys_.front().bytes);
+std::optional<Key> FakePlatform::local_read_key() {
+  if (!key_ready()) return std::nullopt;
+  const Key k = keys_.front().key;
   keys_.pop_front();
   return k;
 }

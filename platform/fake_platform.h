@@ -21,7 +21,7 @@ class FakePlatform : public Platform {
   // --- the script (times are milliseconds since the start) ---
   void caller_sends(int64_t at_ms, std::string bytes);
   void caller_hangs_up(int64_t at_ms);
-  void sysop_presses(int64_t at_ms, std::string key);
+  void sysop_presses(int64_t at_ms, Key key);
   // Runs when the door sends to the caller, after the bytes are captured (e.g. to hang up mid-text).
   std::function<void(FakePlatform&)> on_send;
   std::function<void(FakePlatform&)> on_shell;
@@ -34,6 +34,10 @@ class FakePlatform : public Platform {
   struct Write {
     int64_t at_ms;
     std::string bytes;
+  };
+  struct KeyArrival {
+    int64_t at_ms;
+    Key key;
   };
   std::vector<Write> writes;
   int beeps = 0;
@@ -81,7 +85,7 @@ class FakePlatform : public Platform {
 
   // --- Platform ---
   CallerLine& line() override { return line_; }
-  std::string local_read_key() override;
+  std::optional<Key> local_read_key() override;
   void local_flush_keys() override;
   void local_beep() override;
   ScreenModel& screen() override { return model_; }
@@ -116,7 +120,7 @@ class FakePlatform : public Platform {
   LocalTime start_;
   ScreenModel model_;
   std::deque<Arrival> line_in_;
-  std::deque<Arrival> keys_;
+  std::deque<KeyArrival> keys_;
   int64_t hangup_at_ms_ = -1;
   SendCollector sends_;
   Line line_{*this};

@@ -223,7 +223,7 @@ bool read_event(HostTerminal& t) {
 // Takes the decoded key's events off the pending ones; true when it gave the PC a key.
 bool take(HostTerminal& t, const LocalKey& k) {
   t.pending.erase(t.pending.begin(), t.pending.begin() + static_cast<std::ptrdiff_t>(k.used));
-  return !k.key.empty();
+  return k.key.has_value();
 }
 
 }  // namespace
@@ -293,7 +293,7 @@ int host_key_fd(const HostTerminal&) { return STDIN_FILENO; }
 // curses has already waited its escape delay for the rest of a sequence before it reports that
 // nothing more is waiting, so that is when the delay is over. The rare event left over after a key
 // (a second ESC within the delay) is delivered by the next call.
-std::string host_read_key(HostTerminal& t) {
+std::optional<Key> host_read_key(HostTerminal& t) {
   while (true) {
     const LocalKey k = decode_local_key(t.pending, false);
     if (k.used > 0) {

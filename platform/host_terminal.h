@@ -1,9 +1,11 @@
 // The sysop's terminal: draws the local screen model through ncursesw and reads local keys.
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "pure/key.h"
 #include "pure/screen_model.h"
 
 namespace velmor {
@@ -18,9 +20,9 @@ std::unique_ptr<HostTerminal, void (*)(HostTerminal*)> open_host_terminal();
 void host_draw(HostTerminal& t, const ScreenModel& s);
 // The descriptor that becomes readable when a key is waiting.
 int host_key_fd(const HostTerminal& t);
-// One key as the PC delivers it (one character, or NUL and the scan code), "" when none is waiting.
+// The next key as the PC delivers it; none when no key is waiting.
 // Never blocks.
-std::string host_read_key(HostTerminal& t);
+std::optional<Key> host_read_key(HostTerminal& t);
 void host_flush_keys(HostTerminal& t);
 void host_beep(HostTerminal& t);
 // Hands the terminal to another program (the sysop's shell) and takes it back, redrawing everything.

@@ -91,7 +91,7 @@ void LinuxPlatform::give_up_terminal() {
   if (console_ && console_->kind() == LocalConsoleKind::host_terminal) console_ = make_no_console();
 }
 
-std::string LinuxPlatform::local_read_key() { return console().read_key(); }
+std::optional<Key> LinuxPlatform::local_read_key() { return console().read_key(); }
 
 void LinuxPlatform::local_flush_keys() { console().flush_keys(); }
 

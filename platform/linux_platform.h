@@ -30,7 +30,7 @@ class LinuxPlatform final : public Platform {
 
   CallerLine& line() override { return line_; }
 
-  std::string local_read_key() override;
+  std::optional<Key> local_read_key() override;
   void local_flush_keys() override;
   void local_beep() override;
 

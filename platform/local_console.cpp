@@ -12,7 +12,7 @@ class HostTerminalConsole final : public LocalConsole {
   explicit HostTerminalConsole(decltype(open_host_terminal()) terminal) : t_(std::move(terminal)) {}
   LocalConsoleKind kind() const override { return LocalConsoleKind::host_terminal; }
   void draw(const ScreenModel& s) override { host_draw(*t_, s); }
-  std::string read_key() override { return host_read_key(*t_); }
+  std::optional<Key> read_key() override { return host_read_key(*t_); }
   void flush_keys() override { host_flush_keys(*t_); }
   void beep() override { host_beep(*t_); }
   void add_wait_fds(pollfd* fds, nfds_t& count) override { fds[count++] = {host_key_fd(*t_), POLLIN, 0}; }
@@ -35,7 +35,7 @@ class WatchPointConsole final : public LocalConsole {
   std::string open(int node) { return watch_open(w_, node); }
   LocalConsoleKind kind() const override { return LocalConsoleKind::watch_point; }
   void draw(const ScreenModel& s) override { watch_offer(w_, s); }
-  std::string read_key() override { return watch_read_key(w_); }
+  std::optional<Key> read_key() override { return watch_read_key(w_); }
   void flush_keys() override { watch_flush_keys(w_); }
   void beep() override { watch_beep(w_); }
   void add_wait_fds(pollfd* fds, nfds_t& count) override { watch_add_fds(w_, fds, count); }
@@ -55,7 +55,7 @@ class NoConsole final : public LocalConsole {
  public:
   LocalConsoleKind kind() const override { return LocalConsoleKind::none; }
   void draw(const ScreenModel&) override {}
-  std::string read_key() override { return ""; }
+  std::optional<Key> read_key() override { return std::nullopt; }
   void flush_keys() override {}
   void beep() override {}
   void add_wait_fds(pollfd*, nfds_t&) override {}

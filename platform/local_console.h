@@ -5,8 +5,10 @@
 #include <poll.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "pure/key.h"
 #include "pure/screen_model.h"
 
 namespace velmor {
@@ -19,9 +21,8 @@ class LocalConsole {
   virtual LocalConsoleKind kind() const = 0;
   // Shows what changed in the model since it was last shown.
   virtual void draw(const ScreenModel& s) = 0;
-  // One key as the PC delivers it (one character, or NUL and the scan code), "" when none is
-  // waiting. Never blocks.
-  virtual std::string read_key() = 0;
+  // The next key as the PC delivers it, or none when none is waiting. Never blocks.
+  virtual std::optional<Key> read_key() = 0;
   virtual void flush_keys() = 0;
   virtual void beep() = 0;
   // The descriptors a wait adds to its poll (at most two), and what the console does with them

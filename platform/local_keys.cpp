@@ -7,42 +7,48 @@ namespace {
 
 constexpr char32_t esc = 27;
 
-std::string extended(uint8_t scan) { return std::string{'\0', static_cast<char>(scan)}; }
-
 bool is_char(const HostKeyEvent& e, char32_t ch) { return e.key == HostKey::character && e.ch == ch; }
 
-std::string key_string(HostKey key) {
-  constexpr int f1_scan = 59;
-  if (key >= HostKey::f1 && key <= HostKey::f10)
-    return extended(static_cast<uint8_t>(f1_scan + static_cast<int>(key) - static_cast<int>(HostKey::f1)));
+std::optional<Key> key_of(HostKey key) {
   switch (key) {
-    case HostKey::up: return extended(72);
-    case HostKey::down: return extended(80);
-    case HostKey::left: return extended(75);
-    case HostKey::right: return extended(77);
-    case HostKey::home: return extended(71);
-    case HostKey::backspace: return "\b";
-    case HostKey::enter: return "\r";
-    default: return "";  // keys the PC has no answer for
+    case HostKey::f1: return Key::f1;
+    case HostKey::f2: return Key::f2;
+    case HostKey::f3: return Key::f3;
+    case HostKey::f4: return Key::f4;
+    case HostKey::f5: return Key::f5;
+    case HostKey::f6: return Key::f6;
+    case HostKey::f7: return Key::f7;
+    case HostKey::f8: return Key::f8;
+    case HostKey::f9: return Key::f9;
+    case HostKey::f10: return Key::f10;
+    case HostKey::up: return Key::up;
+    case HostKey::down: return Key::down;
+    case HostKey::left: return Key::left;
+    case HostKey::right: return Key::right;
+    case HostKey::home: return Key::home;
+    case HostKey::backspace: return Key::backspace;
+    case HostKey::enter: return Key::enter;
+    default: return std::nullopt;  // keys the PC has no answer for
   }
 }
 
 // Characters beyond ASCII come back as the CP437 code that shows them, if it is one of the upper
 // half; the glyphs of control codes are dropped, since those codes are the keyboard's control keys.
-std::string character_string(char32_t ch) {
-  if (ch == 8 || ch == 127) return "\b";  // the host's Backspace, whichever code it sends
-  if (ch == '\n' || ch == '\r') return "\r";
-  if (ch == 0) return "";  // Ctrl-@ has a scan code of its own on the PC, which the door does not use
-  if (ch < 128) return std::string(1, static_cast<char>(ch));
+std::optional<Key> character_key(char32_t ch) {
+  if (ch == 8 || ch == 127) return Key::backspace;  // the host's Backspace, whichever code it sends
+  if (ch == '\n' || ch == '\r') return Key::enter;
+  if (ch == 0) return std::nullopt;  // Ctrl-@ has a scan code of its own on the PC, which the door does not use
+  if (ch < 128) return Key::character(static_cast<char>(ch));
   const auto code = cp437_code_of(ch);
-  if (code && *code >= 128) return std::string(1, static_cast<char>(*code));
-  return "";
+  if (code && *code >= 128) return Key::character(static_cast<char>(*code));
+  return std::nullopt;
 }
 
-std::string alt_string(const HostKeyEvent& e) {
-  if (is_char(e, 'x') || is_char(e, 'X')) return extended(45);
-  if (is_char(e, 'n') || is_char(e, 'N')) return extended(49);
-  return "";
+// ESC and the letter: an Alt key, or nothing for a letter the PC's Alt keys here do not use.
+LocalKey alt_key(const HostKeyEvent& e) {
+  if (is_char(e, 'x') || is_char(e, 'X')) return {Key::alt_x, 2};
+  if (is_char(e, 'n') || is_char(e, 'N')) return {Key::alt_n, 2};
+  return {std::nullopt, 2};
 }
 
 // Length of a control sequence the host terminal did not decode (ESC [ ... final, or ESC O and one
@@ -58,14 +64,14 @@ size_t undecoded_sequence_length(std::span<const HostKeyEvent> events) {
 }
 
 LocalKey decode_escape(std::span<const HostKeyEvent> events, bool delay_over) {
-  if (events.size() == 1) return delay_over ? LocalKey{"\x1b", 1} : LocalKey{};
+  if (events.size() == 1) return delay_over ? LocalKey{Key::esc, 1} : LocalKey{};
   const HostKeyEvent& next = events[1];
-  if (is_char(next, esc)) return {"\x1b", 1};
+  if (is_char(next, esc)) return {Key::esc, 1};
   if (is_char(next, '[') || is_char(next, 'O')) {
-    if (const size_t n = undecoded_sequence_length(events)) return {"", n};
-    return delay_over ? LocalKey{"", events.size()} : LocalKey{};
+    if (const size_t n = undecoded_sequence_length(events)) return {std::nullopt, n};
+    return delay_over ? LocalKey{std::nullopt, events.size()} : LocalKey{};
   }
-  return {alt_string(next), 2};
+  return alt_key(next);
 }
 
 }  // namespace
@@ -73,9 +79,9 @@ LocalKey decode_escape(std::span<const HostKeyEvent> events, bool delay_over) {
 LocalKey decode_local_key(std::span<const HostKeyEvent> events, bool delay_over) {
   if (events.empty()) return {};
   const HostKeyEvent& first = events[0];
-  if (first.key != HostKey::character) return {key_string(first.key), 1};
+  if (first.key != HostKey::character) return {key_of(first.key), 1};
   if (first.ch == esc) return decode_escape(events, delay_over);
-  return {character_string(first.ch), 1};
+  return {character_key(first.ch), 1};
 }
 
 }  // namespace velmor

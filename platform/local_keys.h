@@ -4,8 +4,10 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
-#include <string>
+
+#include "pure/key.h"
 
 namespace velmor {
 
@@ -25,7 +27,7 @@ struct HostKeyEvent {
 };
 
 struct LocalKey {
-  std::string key;  // one character, or NUL and the scan code; "" when the PC has no such key
+  std::optional<Key> key;  // none when the PC has no such key
   size_t used = 0;  // events taken; 0 means the events so far begin a key and more are needed
 };
 

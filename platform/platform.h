@@ -10,6 +10,7 @@
 
 #include "platform/caller_line.h"
 #include "platform/clock.h"
+#include "pure/key.h"
 #include "pure/screen_model.h"
 
 namespace velmor {
@@ -23,8 +24,8 @@ class Platform {
   virtual CallerLine& line() = 0;
 
   // --- the local keyboard ---
-  // One key as the PC delivers it: one character, or NUL followed by the scan code; "" when none.
-  virtual std::string local_read_key() = 0;
+  // The next key as the PC delivers it; none when no key is waiting.
+  virtual std::optional<Key> local_read_key() = 0;
   virtual void local_flush_keys() = 0;
   virtual void local_beep() = 0;
 

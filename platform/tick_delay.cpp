@@ -12,7 +12,7 @@ void tick_delay(Platform& os, int16_t seconds) {
 bool wait_or_local_key(Platform& os, int16_t seconds) {
   const int64_t until = os.monotonic_ms() + delay_ms(seconds);
   for (;;) {
-    if (!os.local_read_key().empty()) return true;
+    if (os.local_read_key()) return true;
     const int64_t left = until - os.monotonic_ms();
     if (left <= 0) return false;
     os.wait_for_input(static_cast<int>(left), false);

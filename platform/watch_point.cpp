@@ -182,13 +182,11 @@ void watch_offer(WatchPoint& w, const ScreenModel& s) {
   w.sent_cursor_visible = s.cursor_visible;
 }
 
-std::string watch_read_key(WatchPoint& w) {
+std::optional<Key> watch_read_key(WatchPoint& w) {
   std::string message;
-  for (int n = 0; n < most_messages_per_key && next_message(w, message); ++n) {
-    std::string key = key_of_message(message);
-    if (!key.empty()) return key;
-  }
-  return "";
+  for (int n = 0; n < most_messages_per_key && next_message(w, message); ++n)
+    if (const std::optional<Key> key = key_of_message(message)) return key;
+  return std::nullopt;
 }
 
 void watch_flush_keys(WatchPoint& w) {

@@ -10,9 +10,11 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/descriptor.h"
+#include "pure/key.h"
 #include "pure/screen_model.h"
 
 namespace velmor {
@@ -40,8 +42,8 @@ void watch_serve(WatchPoint& w, const pollfd* fds, nfds_t count);
 
 // Sends the screen when it changed since the watcher last got it.
 void watch_offer(WatchPoint& w, const ScreenModel& s);
-// The watcher's next key, "" when none; anything that is no key is passed over.
-std::string watch_read_key(WatchPoint& w);
+// The watcher's next key, none when none is waiting; anything that is no key is passed over.
+std::optional<Key> watch_read_key(WatchPoint& w);
 void watch_flush_keys(WatchPoint& w);
 void watch_beep(WatchPoint& w);
 // Runs the shell on the watcher's terminal and waits until the watcher is back or gone, or a

@@ -41,14 +41,18 @@ bool take_screen_message(std::string_view message, ScreenModel& s) {
   return true;
 }
 
-std::string key_message(std::string_view key) { return watch_kind::key + std::string(key); }
+std::string key_message(Key key) {
+  std::string message(1, watch_kind::key);
+  if (key.kind == KeyKind::extended) message += '\0';
+  return message + static_cast<char>(key.code);
+}
 
-std::string key_of_message(std::string_view message) {
-  if (!is_kind(message, watch_kind::key)) return "";
+std::optional<Key> key_of_message(std::string_view message) {
+  if (!is_kind(message, watch_kind::key)) return std::nullopt;
   const std::string_view key = message.substr(1);
-  const bool character = key.size() == 1 && key[0] != '\0';
-  const bool extended = key.size() == 2 && key[0] == '\0' && key[1] != '\0';
-  return character || extended ? std::string(key) : "";
+  if (key.size() == 1 && key[0] != '\0') return Key::character(key[0]);
+  if (key.size() == 2 && key[0] == '\0' && key[1] != '\0') return Key::extended(static_cast<uint8_t>(key[1]));
+  return std::nullopt;
 }
 
 std::string refusal_message(std::string_view reason) {

@@ -11,9 +11,11 @@
 //   'R' text: the door does not serve this watcher, and why (door to watcher)
 #pragma once
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "pure/key.h"
 #include "pure/screen_model.h"
 
 namespace velmor {
@@ -36,9 +38,10 @@ std::string screen_message(const ScreenModel& s);
 // off); false, and the model untouched, for anything that is not a well-formed screen message.
 bool take_screen_message(std::string_view message, ScreenModel& s);
 
-std::string key_message(std::string_view key);
-// The PC key a message carries; "" for any other message, or for a key the PC cannot deliver.
-std::string key_of_message(std::string_view message);
+// A key goes as its character, or as NUL and its scan code.
+std::string key_message(Key key);
+// The PC key a message carries; none for any other message, or for a key the PC cannot deliver.
+std::optional<Key> key_of_message(std::string_view message);
 
 std::string refusal_message(std::string_view reason);
 // The reason a refusal gives, cut to one line of printable text; "" for any other message.

@@ -22,7 +22,7 @@ struct CallerInputTest : test::RemoteCallerTest {
   explicit CallerInputTest(LocalTime start = LocalTime{1995, 12, 21, 10, 49, 0, 0}) : RemoteCallerTest(start) {}
 
   // The menu's call: a line of any length, echoed.
-  void read_line() { caller_input(kit, {.echo_fore = light_cyan, .prompt_fore = yellow}); }
+  InputReply read_line() { return caller_input(kit, {.echo_fore = light_cyan, .prompt_fore = yellow}); }
   // What the caller typed that the call left unread.
   std::string unread() {
     std::string rest;
@@ -37,8 +37,8 @@ std::string echo_at(int row, int col, const std::string& c) {
 
 TEST_F(CallerInputTest, EchoesEachCharacterAndEndsWithANewLine) {
   os.caller_sends(100, "ab\r");
-  read_line();
-  EXPECT_EQ(kit.input.last_input, "ab");
+  const InputReply reply = read_line();
+  EXPECT_EQ(reply.text, "ab");
   EXPECT_EQ(os.sent, "\x1b[5;10f\x1b[0m" + echo_at(5, 10, "a") + echo_at(5, 11, "b") + "\r\n");
   EXPECT_EQ(row_text(5).substr(9, 3), "ab ");
   expect_cursor(6, 1);
@@ -52,16 +52,13 @@ TEST_F(CallerInputTest, PlainCallerGetsTheBareCharacters) {
   EXPECT_EQ(row_text(5).substr(9, 2), "ab");
 }
 
-TEST_F(CallerInputTest, SuppressedNewLineIsSkippedOnceAndReset) {
-  kit.input.newline_suppressed = true;
+TEST_F(CallerInputTest, WithoutTheNewLineAtTheEndTheCursorStaysAfterTheReply) {
   os.caller_sends(100, "ab\r");
   os.caller_sends(200, "c\r");
-  read_line();
-  EXPECT_FALSE(kit.input.newline_suppressed);
+  EXPECT_EQ(caller_input(kit, {.echo_fore = light_cyan, .prompt_fore = yellow, .new_line_at_end = false}).text, "ab");
   EXPECT_EQ(os.sent.find("\r\n"), std::string::npos);
   expect_cursor(5, 12);
-  read_line();
-  EXPECT_EQ(kit.input.last_input, "c");
+  EXPECT_EQ(read_line().text, "c");
   expect_cursor(6, 1);
 }
 
@@ -84,8 +81,8 @@ class TakenCharacters : public CallerInputTest, public ::testing::WithParamInter
 TEST_P(TakenCharacters, Reply) {
   kit.config.fossil = GetParam().fossil;
   os.caller_sends(100, GetParam().typed);
-  read_line();
-  EXPECT_EQ(kit.input.last_input, GetParam().reply);
+  const InputReply reply = read_line();
+  EXPECT_EQ(reply.text, GetParam().reply);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, TakenCharacters,
@@ -104,8 +101,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, TakenCharacters,
 
 TEST_F(CallerInputTest, DeleteIsEchoedAndErasesNothing) {
   os.caller_sends(100, "ab\x7f\r");
-  read_line();
-  EXPECT_EQ(kit.input.last_input, "ab\x7f");
+  const InputReply reply = read_line();
+  EXPECT_EQ(reply.text, "ab\x7f");
   EXPECT_NE(os.sent.find(echo_at(5, 12, "\x7f")), std::string::npos);
   EXPECT_EQ(os.sent.find('\b'), std::string::npos);
   EXPECT_EQ(row_text(5).substr(9, 3), "ab\x7f");
@@ -113,44 +110,44 @@ TEST_F(CallerInputTest, DeleteIsEchoedAndErasesNothing) {
 
 TEST_F(CallerInputTest, LocalKeysAreTypedIntoTheSameReply) {
   os.caller_sends(100, "1");
-  os.sysop_presses(200, "2");
-  os.sysop_presses(300, "\xe9");  // above 127: dropped on the local side too
-  os.sysop_presses(400, "\r");
-  read_line();
-  EXPECT_EQ(kit.input.last_input, "12");
+  os.sysop_presses(200, Key::character('2'));
+  os.sysop_presses(300, Key::character('\xe9'));  // above 127: dropped on the local side too
+  os.sysop_presses(400, Key::enter);
+  const InputReply reply = read_line();
+  EXPECT_EQ(reply.text, "12");
 }
 
 TEST_F(CallerInputTest, LocalCharacterInTheSamePassWinsOverTheCallers) {
   os.caller_sends(100, "x");
-  os.sysop_presses(100, "y");
+  os.sysop_presses(100, Key::character('y'));
   os.caller_sends(200, "\r");
-  read_line();
-  EXPECT_EQ(kit.input.last_input, "y");
+  const InputReply reply = read_line();
+  EXPECT_EQ(reply.text, "y");
 }
 
 TEST_F(CallerInputTest, FunctionKeyInTheSamePassLeavesTheCallersCharacter) {
   os.caller_sends(100, "x");
-  os.sysop_presses(100, std::string("\0H", 2));  // Up arrow
+  os.sysop_presses(100, Key::up);
   os.caller_sends(200, "\r");
-  read_line();
-  EXPECT_EQ(kit.input.last_input, "x");
+  const InputReply reply = read_line();
+  EXPECT_EQ(reply.text, "x");
   EXPECT_EQ(kit.session.time_adjustment, -5);
 }
 
 TEST_F(CallerInputTest, CharacterAbove127InThePassTakesNothing) {
   os.caller_sends(100, "\x90");
-  os.sysop_presses(100, "y");
+  os.sysop_presses(100, Key::character('y'));
   os.caller_sends(200, "\r");
-  read_line();
-  EXPECT_EQ(kit.input.last_input, "");
+  const InputReply reply = read_line();
+  EXPECT_EQ(reply.text, "");
 }
 
 TEST_F(CallerInputTest, ALineWrapsAtColumn80FromItsLastWord) {
   at(1, 1);
   const std::string first = std::string(70, 'a') + " ";
   os.caller_sends(100, first + "bbbbbbbb" + "cc\r");
-  read_line();
-  EXPECT_EQ(kit.input.last_input, first + "bbbbbbbbcc");
+  const InputReply reply = read_line();
+  EXPECT_EQ(reply.text, first + "bbbbbbbbcc");
   EXPECT_EQ(row_text(1), first + std::string(9, ' '));
   EXPECT_EQ(row_text(2).substr(0, 11), "bbbbbbbbcc ");
   // The tail is blanked where it began, then written again at the start of the next row.
@@ -164,8 +161,8 @@ TEST_F(CallerInputTest, APlainTextCallerSeesTheMovedWordOnceOnly) {
   at(1, 1);
   const std::string first = std::string(70, 'a') + " ";
   os.caller_sends(100, first + "bbbbbbbb" + "cc\r");
-  read_line();
-  EXPECT_EQ(kit.input.last_input, first + "bbbbbbbbcc");
+  const InputReply reply = read_line();
+  EXPECT_EQ(reply.text, first + "bbbbbbbbcc");
   EXPECT_EQ(os.sent, first + "bbbbbbbb" + std::string(8, '\b') + std::string(8, ' ') + "\r\nbbbbbbbbcc\r\n");
 }
 
@@ -174,8 +171,8 @@ TEST_F(CallerInputTest, ReplyJoinsEveryWrappedLineWithTheBlanksAtTheWrapPoints) 
   const std::string line1 = std::string(75, 'a') + " ";
   const std::string line2 = std::string(3, 'b') + " " + std::string(74, 'c') + " ";
   os.caller_sends(100, line1 + line2 + "dd\r");
-  read_line();
-  EXPECT_EQ(kit.input.last_input, line1 + line2 + "dd");
+  const InputReply reply = read_line();
+  EXPECT_EQ(reply.text, line1 + line2 + "dd");
   EXPECT_EQ(row_text(2).substr(0, 79), line2.substr(0, 79));
   EXPECT_EQ(row_text(3).substr(0, 3), "dd ");
   expect_cursor(4, 1);
@@ -187,8 +184,8 @@ TEST_F(CallerInputTest, BackspaceOverTheStartOfAWrappedLineGoesToTheEndOfThePrev
   os.caller_sends(100, first + std::string(9, 'b'));
   os.caller_sends(200, std::string(9, '\b'));
   os.caller_sends(300, "\bZ\r");
-  read_line();
-  EXPECT_EQ(kit.input.last_input, std::string(60, 'a') + "Z");
+  const InputReply reply = read_line();
+  EXPECT_EQ(reply.text, std::string(60, 'a') + "Z");
   const std::string sent = os.sent;
   const size_t back_up = sent.find("\x1b[5;71f\x1b[0m");  // the cursor put after the blank, one row up
   ASSERT_NE(back_up, std::string::npos);
@@ -205,16 +202,16 @@ TEST_F(CallerInputTest, SecondWrappedLineComesBackToItsLengthPlusOne) {
   os.caller_sends(100, line1 + line2 + std::string(8, 'c'));
   os.caller_sends(200, std::string(8, '\b'));
   os.caller_sends(300, "\r");
-  read_line();
-  EXPECT_EQ(kit.input.last_input, line1 + line2);
+  const InputReply reply = read_line();
+  EXPECT_EQ(reply.text, line1 + line2);
   EXPECT_NE(os.sent.find("\x1b[2;72f\x1b[0m"), std::string::npos);
 }
 
 TEST_F(CallerInputTest, ALineWithoutBlanksDoesNotWrap) {
   at(1, 1);
   os.caller_sends(100, std::string(85, 'x') + "\r");
-  read_line();
-  EXPECT_EQ(kit.input.last_input, std::string(85, 'x'));
+  const InputReply reply = read_line();
+  EXPECT_EQ(reply.text, std::string(85, 'x'));
   EXPECT_EQ(row_text(1), std::string(80, 'x'));
   EXPECT_EQ(row_text(2), std::string(80, ' '));
 }
@@ -225,9 +222,10 @@ TEST_F(CallerInputTest, ATwentyFirstWrapEndsTheReplyAsEnterWould) {
   std::string typed;
   for (int i = 0; i < 21; ++i) typed += screen_line;
   os.caller_sends(100, typed + "more\r");
-  read_line();
-  EXPECT_EQ(kit.input.last_input.size(), 21 * screen_line.size());
-  EXPECT_EQ(kit.input.last_input, typed);
+  const InputReply reply = read_line();
+  EXPECT_EQ(reply.text.size(), 21 * screen_line.size());
+  EXPECT_EQ(reply.text, typed);
+  EXPECT_EQ(reply.ending, InputEnding::wrap_limit);
   EXPECT_EQ(unread(), "more\r");
   expect_cursor(22, 1);
 }
@@ -235,8 +233,8 @@ TEST_F(CallerInputTest, ATwentyFirstWrapEndsTheReplyAsEnterWould) {
 TEST_F(CallerInputTest, AReplyNeverHoldsMoreThan21Rows) {
   at(1, 1);
   os.caller_sends(100, std::string(1700, 'x') + "\r");
-  read_line();
-  EXPECT_EQ(kit.input.last_input, std::string(21 * 80, 'x'));
+  const InputReply reply = read_line();
+  EXPECT_EQ(reply.text, std::string(21 * 80, 'x'));
   EXPECT_EQ(std::count(os.sent.begin(), os.sent.end(), '\a'), 20);
 }
 
@@ -247,6 +245,7 @@ struct LengthCase {
   std::string reply;
   long bells;
   std::string unread;
+  InputEnding ending;
 };
 
 class MaxLength : public CallerInputTest, public ::testing::WithParamInterface<LengthCase> {};
@@ -254,8 +253,9 @@ class MaxLength : public CallerInputTest, public ::testing::WithParamInterface<L
 TEST_P(MaxLength, Reply) {
   const auto& c = GetParam();
   os.caller_sends(100, c.typed);
-  caller_input(kit, {.max_length = c.max_length, .auto_return = c.auto_return});
-  EXPECT_EQ(kit.input.last_input, c.reply);
+  const InputReply reply = caller_input(kit, {.max_length = c.max_length, .auto_return = c.auto_return});
+  EXPECT_EQ(reply.text, c.reply);
+  EXPECT_EQ(reply.ending, c.ending);
   EXPECT_EQ(std::count(os.sent.begin(), os.sent.end(), '\a'), c.bells);
   EXPECT_EQ(unread(), c.unread);
   EXPECT_EQ(os.beeps, 0);  // the bell is the caller's only
@@ -263,12 +263,12 @@ TEST_P(MaxLength, Reply) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Replies, MaxLength,
-                         ::testing::Values(LengthCase{3, false, "abcde\r", "abc", 2, ""},
-                                           LengthCase{3, false, "ab\bcd\r", "acd", 0, ""},
-                                           LengthCase{1, true, "xyz", "x", 0, "yz"},
-                                           LengthCase{1, true, "\r", "", 0, ""},
-                                           LengthCase{3, true, "abcd", "abc", 0, "d"},
-                                           LengthCase{0, false, "abcdefgh\r", "abcdefgh", 0, ""}));
+                         ::testing::Values(LengthCase{3, false, "abcde\r", "abc", 2, "", InputEnding::enter},
+                                           LengthCase{3, false, "ab\bcd\r", "acd", 0, "", InputEnding::enter},
+                                           LengthCase{1, true, "xyz", "x", 0, "yz", InputEnding::full_length},
+                                           LengthCase{1, true, "\r", "", 0, "", InputEnding::enter},
+                                           LengthCase{3, true, "abcd", "abc", 0, "d", InputEnding::full_length},
+                                           LengthCase{0, false, "abcdefgh\r", "abcdefgh", 0, "", InputEnding::enter}));
 
 TEST_F(CallerInputTest, FullReplyBellIsABareBelAfterTheCursorPosition) {
   os.caller_sends(100, "ab\r");
@@ -278,10 +278,11 @@ TEST_F(CallerInputTest, FullReplyBellIsABareBelAfterTheCursorPosition) {
 
 class CallTimeLimit : public CallerInputTest, public ::testing::WithParamInterface<int32_t> {};
 
-TEST_P(CallTimeLimit, GivesUpWithMinusOneAndNoNewLine) {
+TEST_P(CallTimeLimit, GivesUpWithWhatWasTypedAndNoNewLine) {
   os.caller_sends(2000, "ab");  // keys do not extend the call's own limit
-  caller_input(kit, {.time_limit = GetParam()});
-  EXPECT_EQ(kit.input.last_input, "-1");
+  const InputReply reply = caller_input(kit, {.time_limit = GetParam()});
+  EXPECT_EQ(reply.ending, InputEnding::timeout);
+  EXPECT_EQ(reply.text, "ab");
   EXPECT_EQ(os.clock_ms, 6000);  // more than 5 seconds
   EXPECT_EQ(os.sent.find("\r\n"), std::string::npos);
   expect_cursor(5, 12);
@@ -291,16 +292,17 @@ INSTANTIATE_TEST_SUITE_P(Seconds, CallTimeLimit, ::testing::Values(5, -5));
 
 TEST_F(CallerInputTest, TheMostNegativeTimeLimitIsALongOne) {
   os.caller_sends(10000, "ok\r");
-  caller_input(kit, {.time_limit = std::numeric_limits<int32_t>::min()});
-  EXPECT_EQ(kit.input.last_input, "ok");
+  const InputReply reply = caller_input(kit, {.time_limit = std::numeric_limits<int32_t>::min()});
+  EXPECT_EQ(reply.text, "ok");
+  EXPECT_EQ(reply.ending, InputEnding::enter);
 }
 
 TEST_F(CallerInputTest, BackspaceOnAnEmptyReplyDoesNothing) {
   os.caller_sends(100, "\b\b");
-  os.sysop_presses(200, "\b");
+  os.sysop_presses(200, Key::backspace);
   os.caller_sends(300, "\r");
-  read_line();
-  EXPECT_EQ(kit.input.last_input, "");
+  const InputReply reply = read_line();
+  EXPECT_EQ(reply.text, "");
   EXPECT_EQ(os.sent, "\x1b[5;10f\x1b[0m\r\n");
   EXPECT_EQ(row_text(5), std::string(80, ' '));
 }
@@ -308,10 +310,9 @@ TEST_F(CallerInputTest, BackspaceOnAnEmptyReplyDoesNothing) {
 TEST_F(CallerInputTest, BackspaceWithoutEchoStillErasesOnTheScreen) {
   output(kit, "XYZ", {.row = 5, .col = 1});
   take_sent();
-  kit.input.newline_suppressed = true;
   os.caller_sends(100, "ab\b\b\b\r");
-  caller_input(kit, {.max_length = 80, .prompt_fore = light_cyan, .echo = false});
-  EXPECT_EQ(kit.input.last_input, "");
+  EXPECT_EQ(caller_input(kit, {.max_length = 80, .prompt_fore = light_cyan, .echo = false, .new_line_at_end = false}).text,
+            "");
   EXPECT_EQ(os.sent, "\x1b[5;4f\x1b[0m\b \b\b \b");
   EXPECT_EQ(row_text(5).substr(0, 3), "X  ");
   expect_cursor(5, 2);
@@ -320,19 +321,19 @@ TEST_F(CallerInputTest, BackspaceWithoutEchoStillErasesOnTheScreen) {
 TEST_F(CallerInputTest, BackspaceWithTheLocalDisplayOffStillMovesTheCursor) {
   kit.session.local_display = false;
   os.caller_sends(100, "ab\bc\r");
-  read_line();
-  EXPECT_EQ(kit.input.last_input, "ac");
+  const InputReply reply = read_line();
+  EXPECT_EQ(reply.text, "ac");
   EXPECT_NE(os.sent.find(echo_at(5, 11, "b") + "\b \b" + echo_at(5, 11, "c")), std::string::npos);
 }
 
 TEST_F(CallerInputTest, LocalSessionSendsNothingButEchoesLocally) {
   kit.session.local_session = true;
-  os.sysop_presses(100, "h");
-  os.sysop_presses(200, "i");
-  os.sysop_presses(300, "\b");
-  os.sysop_presses(400, "\r");
-  read_line();
-  EXPECT_EQ(kit.input.last_input, "h");
+  os.sysop_presses(100, Key::character('h'));
+  os.sysop_presses(200, Key::character('i'));
+  os.sysop_presses(300, Key::backspace);
+  os.sysop_presses(400, Key::enter);
+  const InputReply reply = read_line();
+  EXPECT_EQ(reply.text, "h");
   EXPECT_EQ(os.sent, "");
   EXPECT_EQ(row_text(5).substr(9, 2), "h ");
 }
@@ -353,26 +354,6 @@ TEST_F(PassClock, StatusLinesAreRefreshedWhenTheSecondIsAMultipleOf30) {
   EXPECT_EQ(kit.session.minutes_left, 994);
 }
 
-TEST(KeyDecoder, LowByteFirstCharacterHighByteSecond) {
-  FakePlatform os;
-  Kit kit{os};
-  const std::pair<std::string, int16_t> cases[] = {
-      {"A", 65},
-      {std::string("\0D", 2), 17408},  // F10
-      {std::string("\0H", 2), 18432},  // Up arrow
-      {std::string("\0P", 2), 20480},  // Down arrow
-      {"", 0},
-      {"\xe0", 224},
-      {"ab", 'a' + 'b' * 256},
-      {"abc", 'a' + 'b' * 256},
-      {std::string("\0\x85", 2), static_cast<int16_t>(0x8500)},
-  };
-  for (const auto& [key, code] : cases) {
-    decode_key(kit, key);
-    EXPECT_EQ(kit.input.last_key_code, code) << "key of " << key.size() << " characters";
-  }
-}
-
 struct FlushCase {
   InputSide which;
   bool line_emptied;
@@ -386,10 +367,10 @@ TEST_P(InputFlush, EmptiesTheChosenSides) {
   Kit kit{os};
   os.line().open(LineSettings{});
   os.caller_sends(0, "abc");
-  os.sysop_presses(0, "x");
+  os.sysop_presses(0, Key::character('x'));
   input_flush(kit, GetParam().which);
   EXPECT_EQ(os.line().data_waiting(), !GetParam().line_emptied);
-  EXPECT_EQ(os.local_read_key().empty(), GetParam().keys_emptied);
+  EXPECT_EQ(!os.local_read_key(), GetParam().keys_emptied);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sides, InputFlush,

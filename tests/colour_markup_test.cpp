@@ -26,14 +26,14 @@ std::string sent_for(std::string text, int16_t fore, int16_t back, bool blink, b
   Kit kit(os);
   kit.session.ansi_flag = ansi_flag;
   kit.session.colour_flag = colour_flag;
-  kit.screen.markup_suppressed = suppressed;
   output(kit, text,
          {.fore = static_cast<PcColour>(fore),
           .back = static_cast<PcColour>(back),
           .blink = blink,
           .row = 1,
           .col = 1,
-          .markup = true});
+          .markup = true,
+          .markup_pairs = !suppressed});
   return os.sent;
 }
 

@@ -371,7 +371,7 @@ TEST_P(DoorMenuIndexAtTheTitle, TheMenuShowsTheIndexAsItIsAtTheKey) {
     std::filesystem::remove(door.dir.path / "tentrix.idx");
     std::filesystem::create_directory(door.dir.path / "tentrix.idx");
   }
-  door.os.sysop_presses(3000, std::string("\0", 1) + static_cast<char>(63));  // F5, at the title screen
+  door.os.sysop_presses(3000, Key::f5);  // at the title screen
   door.os.on_shell = [&](FakePlatform&) {
     if (c.folder_in_its_place) std::filesystem::remove(door.dir.path / "tentrix.idx");
     if (c.entries_after_shell > 0) door.numbered_lists(c.entries_after_shell);
@@ -398,7 +398,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DoorMenu, TheIndexIsReadBeforeTheTitleKey) {
   DoorSession door;
   door.configure();
-  door.os.sysop_presses(3000, std::string("\0", 1) + static_cast<char>(63));  // F5
+  door.os.sysop_presses(3000, Key::f5);
   bool index_made = false;
   door.os.on_shell = [&](FakePlatform&) { index_made = door.dir.exists("tentrix.idx"); };
   door.caller_types({"\r", " ", "Q\r"});

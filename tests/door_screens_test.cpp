@@ -93,16 +93,15 @@ INSTANTIATE_TEST_SUITE_P(Callers, DoorScreens,
 // afterwards the caller has the menu back with their reply at the prompt, and Enter chooses it.
 TEST(DoorScreensAfterAChat, ChatWithTheLocalDisplayOffGivesTheCallerTheirMenuAndReplyBack) {
   const std::string prompt = "Enter Number, Q to Quit or Press ENTER for More - Your Choice is -> ";
-  const std::string f9 = std::string(1, '\0') + '\x43', f10 = std::string(1, '\0') + '\x44';
   DoorSession door;
   door.configure();
   door.numbered_lists(3);
   door.os.caller_sends(100, "\x1b[1;1R");
   door.os.caller_sends(6000, " ");
   door.os.caller_sends(7000, "2");
-  door.os.sysop_presses(7500, f9);
-  door.os.sysop_presses(8000, f10);
-  door.os.sysop_presses(9000, "\x1b");
+  door.os.sysop_presses(7500, Key::f9);
+  door.os.sysop_presses(8000, Key::f10);
+  door.os.sysop_presses(9000, Key::esc);
   door.os.caller_sends(10000, "\r");  // the continue prompt after the chat
   door.os.caller_sends(11000, "\r");  // ends the reply: list 2
   door.os.caller_sends(12000, "\r");

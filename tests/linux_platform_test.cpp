@@ -98,7 +98,7 @@ TEST_F(LinuxPlatformTest, WhatFillsOneWriteGoesOutWithoutAWait) {
 TEST(LinuxPlatform, HeadlessHasNoLocalSide) {
   LinuxPlatform os{{.headless = true}};
   EXPECT_FALSE(os.screen_is_shown());
-  EXPECT_EQ(os.local_read_key(), "");
+  EXPECT_EQ(os.local_read_key(), std::nullopt);
   os.run_shell();  // nothing to hand the screen to
   EXPECT_EQ(os.dos_major_version(), 7);
   EXPECT_FALSE(os.line().carrier_lost());  // no line open

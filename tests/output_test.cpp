@@ -133,10 +133,8 @@ TEST_F(OutputTest, CaseChangesTheTextGivenBack) {
   EXPECT_EQ(text, "HELLO WORLD 1!");
 }
 
-TEST_F(OutputTest, MarkupSuppressionLastsOneCall) {
-  kit.screen.markup_suppressed = true;
-  output(kit, "@a@", {.fore = light_grey, .row = 1, .col = 1, .markup = true});
-  EXPECT_FALSE(kit.screen.markup_suppressed);
+TEST_F(OutputTest, MarkupPairsOffLeavesThePairsUncoloured) {
+  output(kit, "@a@", {.fore = light_grey, .row = 1, .col = 1, .markup = true, .markup_pairs = false});
   EXPECT_EQ(take_sent(), "\x1b[1;1f\x1b[0;37;40m@a@\x1b[0m");
   output(kit, "@a@", {.fore = light_grey, .row = 1, .col = 1, .markup = true});
   EXPECT_EQ(os.sent, "\x1b[1;1f\x1b[0;37;40m\x1b[0m\x1b[1;36;40ma\x1b[0m\x1b[0;37;40m\x1b[0m");
@@ -176,12 +174,10 @@ TEST_F(OutputTest, NewLineCountBelowOneDoesNothing) {
 }
 
 // A new line from the bottom row: an ANSI caller's cursor goes down to the terminal's last row, one
-// line feed scrolls, and the cursor is back on row 23; a plain-text caller keeps the two line ends
-// (one after a lone CR).
+// line feed scrolls, and the cursor is back on row 23; a plain-text caller keeps the two line ends.
 struct BottomNewLineCase {
   const char* name;
   bool ansi;
-  const char* last_input;
   const char* sent;
 };
 
@@ -190,7 +186,6 @@ class NewLineAtRow23 : public OutputTest, public ::testing::WithParamInterface<B
 TEST_P(NewLineAtRow23, SendsWhatScrollsTheCallerOnce) {
   const auto& c = GetParam();
   kit.session.ansi_flag = c.ansi;
-  kit.input.last_input = c.last_input;
   at(23, 12);
   new_line(kit, 1);
   EXPECT_EQ(take_sent(), c.sent);
@@ -201,10 +196,8 @@ TEST_P(NewLineAtRow23, SendsWhatScrollsTheCallerOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Callers, NewLineAtRow23,
-    ::testing::Values(BottomNewLineCase{"ansi", true, "", "\x1b[99B\r\n\x1b[23;1f"},
-                      BottomNewLineCase{"ansi_after_a_lone_cr", true, "\r", "\x1b[99B\r\n\x1b[23;1f"},
-                      BottomNewLineCase{"plain_text", false, "", "\r\n\r\n"},
-                      BottomNewLineCase{"plain_text_after_a_lone_cr", false, "\r", "\r\n"}),
+    ::testing::Values(BottomNewLineCase{"ansi", true, "\x1b[99B\r\n\x1b[23;1f"},
+                      BottomNewLineCase{"plain_text", false, "\r\n\r\n"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(OutputTest, OutputNewlineFollowsTheText) {

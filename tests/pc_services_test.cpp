@@ -109,11 +109,11 @@ TEST(Video, DosVersionZeroIsReportedAsOne) {
 
 TEST(Video, KeyboardFlushEmptiesTheLocalKeys) {
   FakePlatform fake;
-  fake.sysop_presses(0, "a");
-  fake.sysop_presses(0, std::string("\0\x3b", 2));
+  fake.sysop_presses(0, Key::character('a'));
+  fake.sysop_presses(0, Key::f1);
   Kit kit{fake};
   keyboard_flush(kit);
-  EXPECT_EQ(fake.local_read_key(), "");
+  EXPECT_EQ(fake.local_read_key(), std::nullopt);
 }
 
 TEST(Video, TickDelayCountsEighteenTicksASecond) {

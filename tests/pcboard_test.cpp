@@ -321,7 +321,7 @@ TEST(PcboardSysReader, MissingFileShowsTheMessageAndFailsWith53) {
 
 TEST(PcboardSysReader, ALocalKeyCutsTheMessageShort) {
   PcboardNode node;
-  node.os.sysop_presses(1000, " ");
+  node.os.sysop_presses(1000, Key::character(' '));
   const RunTimeFailure f = failure_of([&] { check_drop_file(node.kit, "C:\\NOWHERE\\DOOR.SYS", 30); });
   EXPECT_EQ(f.location, 30);
   EXPECT_EQ(node.os.clock_ms, 1000);

@@ -326,8 +326,7 @@ TEST(PcboardWriteBack, NothingChangedWritesTheBytesAsRead) {
 TEST(PcboardWriteBack, TheLevelKeyRaisesTheLevelInTheUsersRecordAndUsersSys) {
   for (const DropKind kind : pcboard_kinds) {
     WriteBackNode node(kind);
-    node.kit.input.last_key_code = key_code::right;
-    for (int i = 0; i < 10; ++i) serve_sysop_key(node.kit);
+    for (int i = 0; i < 10; ++i) serve_sysop_key(node.kit, Key::right);
     ASSERT_EQ(node.kit.session.security_level, 120);
     ASSERT_TRUE(write_back_drop_file(node.kit));
     EXPECT_EQ(node.dir.read(users_file), node.changed(users_file, {{caller(u::security_level), "\x78"}})) << kind;

@@ -38,7 +38,6 @@ TEST_F(PromptsTest, AnsiContinuePromptIsCentredOnRow23AndPutsTheCursorBack) {
   // After the prompt the input routine places the caller's cursor after it, in its colour 11.
   EXPECT_EQ(os.sent, clear_row_23 + ansi_continue + "\x1b[23;53f\x1b[1;36;40m\x1b[0m" + clear_row_23);
   EXPECT_EQ(screen_row_text(os.screen(), 23), std::string(80, ' '));
-  EXPECT_FALSE(kit.input.newline_suppressed);
   expect_cursor(10, 5);
 }
 
@@ -86,17 +85,15 @@ TEST_F(PromptsTest, ContinuePromptWaitsForEnterAndShowsNothingTyped) {
   use_plain_caller();
   os.caller_sends(100, "yes");
   os.caller_sends(5000, "\r");
-  continue_prompt(kit);
+  EXPECT_EQ(continue_prompt(kit).text, "yes");
   EXPECT_EQ(os.clock_ms, 5000);
   EXPECT_EQ(os.sent.find("yes"), std::string::npos);
-  EXPECT_EQ(kit.input.last_input, "yes");
 }
 
 TEST_F(PromptsTest, AnsiContinueOrExitPromptTakesOneKey) {
   os.caller_sends(100, "e");
   os.caller_sends(200, "more");
-  continue_or_exit_prompt(kit);
-  EXPECT_EQ(kit.input.last_input, "e");
+  EXPECT_EQ(continue_or_exit_prompt(kit).text, "e");
   EXPECT_EQ(os.sent, clear_row_23 + ansi_continue_or_exit + "\x1b[23;61f\x1b[1;36;40m\x1b[0m" + clear_row_23);
   EXPECT_EQ(os.clock_ms, 100);
   // The cursor is the one remembered after clearing row 23, which placed it there.
@@ -105,9 +102,8 @@ TEST_F(PromptsTest, AnsiContinueOrExitPromptTakesOneKey) {
 
 TEST_F(PromptsTest, ContinueOrExitPromptInALocalSessionPutsTheCursorBack) {
   kit.session.local_session = true;
-  os.sysop_presses(100, "x");
-  continue_or_exit_prompt(kit);
-  EXPECT_EQ(kit.input.last_input, "x");
+  os.sysop_presses(100, Key::character('x'));
+  EXPECT_EQ(continue_or_exit_prompt(kit).text, "x");
   EXPECT_EQ(os.sent, "");
   EXPECT_EQ(screen_row_text(os.screen(), 23), std::string(80, ' '));
   expect_cursor(10, 5);
@@ -115,18 +111,15 @@ TEST_F(PromptsTest, ContinueOrExitPromptInALocalSessionPutsTheCursorBack) {
 
 TEST_F(PromptsTest, ContinueOrExitEnterGivesAnEmptyAnswer) {
   os.caller_sends(100, "\r");
-  continue_or_exit_prompt(kit);
-  EXPECT_EQ(kit.input.last_input, "");
-  EXPECT_FALSE(kit.input.newline_suppressed);
+  EXPECT_EQ(continue_or_exit_prompt(kit).text, "");
 }
 
 // Clearing row 23 sends a plain-text caller no escape sequence.
 TEST_F(PromptsTest, PlainContinueOrExitPromptIsIndentedBy20AfterClearingRow23) {
   use_plain_caller();
   os.caller_sends(100, "E");
-  continue_or_exit_prompt(kit);
+  EXPECT_EQ(continue_or_exit_prompt(kit).text, "E");
   EXPECT_EQ(os.sent, std::string(20, ' ') + "Press (ENTER) to Continue or (E) to Exit\r\n\r\n");
-  EXPECT_EQ(kit.input.last_input, "E");
 }
 
 }  // namespace

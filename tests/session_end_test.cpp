@@ -198,7 +198,7 @@ TEST_F(Ending, ErrorRoutineShowsTheFailureAndLogsIt) {
 }
 
 TEST_F(Ending, ErrorRoutineWaitEndsAtALocalKey) {
-  k.os.sysop_presses(500, "x");
+  k.os.sysop_presses(500, Key::character('x'));
   EXPECT_EQ(fail(62, 10), 0);
   EXPECT_EQ(k.os.clock_ms, 500);
   EXPECT_EQ(error_file(), "Tamblin: ERROR #  62  in Line 10  ON 12-21-1995 AT 10:49:00\r\n");

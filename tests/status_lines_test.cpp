@@ -5,6 +5,7 @@
 #include <string>
 
 #include "kit/kit.h"
+#include "kit/session/sysop_keys.h"
 #include "platform/fake_platform.h"
 
 namespace velmor {
@@ -105,7 +106,7 @@ TEST_F(StatusLinesTest, LocalDisplayOffRecomputesButDrawsNothing) {
   EXPECT_EQ(row_text(24), std::string(80, ' '));
   EXPECT_EQ(row_text(25), std::string(80, ' '));
   EXPECT_EQ(cell_at(os.screen(), 25, 1).attr, 0x07);
-  legend_toggle(kit);
+  legend_toggle(kit, sysop_keys());
   EXPECT_TRUE(kit.screen.legend_shown);
   EXPECT_EQ(row_text(25), std::string(80, ' '));
 }
@@ -245,7 +246,7 @@ TEST_P(Legend, FillsRow24ToColumn79WithATwoPlaceNode) {
   kit.session.node_number = 12;
   kit.session.drop_file_kind = GetParam().drop_file_kind;
   status_refresh(kit);
-  legend_toggle(kit);
+  legend_toggle(kit, sysop_keys());
   EXPECT_TRUE(kit.screen.legend_shown);
   EXPECT_EQ(GetParam().keys.size(), 77u);
   EXPECT_EQ(row_text(24), "12" + GetParam().keys + " ");
@@ -254,7 +255,7 @@ TEST_P(Legend, FillsRow24ToColumn79WithATwoPlaceNode) {
   EXPECT_EQ(row_text(25), Row().put(1, legend_row_25).put(12, "N").put(24, "N").put(47, "N").text);
   EXPECT_EQ(os.screen().window_bottom, 23);
   // Toggled again: the caller status comes back.
-  legend_toggle(kit);
+  legend_toggle(kit, sysop_keys());
   EXPECT_FALSE(kit.screen.legend_shown);
   EXPECT_EQ(row_text(24).substr(0, 9), "12(2400) ");
 }
@@ -278,7 +279,7 @@ TEST_P(LegendMarks, YForEachFlagThatIsOn) {
   kit.session.printer_flag = GetParam().printer;
   kit.session.page_bell_flag = GetParam().page_bell;
   kit.session.caller_alarm_flag = GetParam().caller_alarm;
-  legend_toggle(kit);
+  legend_toggle(kit, sysop_keys());
   const std::string row = row_text(25);
   EXPECT_EQ(std::string() + row[11] + row[23] + row[46], GetParam().marks);
 }
@@ -288,7 +289,7 @@ INSTANTIATE_TEST_SUITE_P(Flags, LegendMarks,
                                            MarkCase{false, false, true, "NNY"}, MarkCase{true, true, true, "YYY"}));
 
 TEST_F(StatusLinesTest, RefreshReplacesAShownLegend) {
-  legend_toggle(kit);
+  legend_toggle(kit, sysop_keys());
   ASSERT_TRUE(kit.screen.legend_shown);
   status_refresh(kit);
   EXPECT_FALSE(kit.screen.legend_shown);

@@ -17,12 +17,6 @@
 namespace velmor {
 namespace {
 
-std::string scan(int code) { return std::string(1, '\0') + static_cast<char>(code); }
-
-const std::string up = scan(72), down = scan(80), left = scan(75), right = scan(77), home = scan(71);
-const std::string f3 = scan(61), f4 = scan(62), f5 = scan(63), f7 = scan(65), f8 = scan(66), f9 = scan(67),
-                  f10 = scan(68), alt_x = scan(45), alt_n = scan(49);
-
 const std::string legend_row_25 = "  F3=Print[N]  F4=Page[N]  F5=Shell  F7=Alarm[N]  F8=Dump  F9=Display  F10=Chat ";
 
 // A remote ANSI caller without colour with 60 minutes left, at 10:49:01 (one second past a refresh
@@ -40,13 +34,13 @@ struct SysopKeysTest : test::RemoteCallerTest {
     status_refresh(kit);
   }
 
-  void read_line() { caller_input(kit, {.echo_fore = light_cyan, .prompt_fore = yellow}); }
+  InputReply read_line() { return caller_input(kit, {.echo_fore = light_cyan, .prompt_fore = yellow}); }
   // The sysop presses the keys 100 ms apart from now on, then the caller ends the reply.
-  void press_then_enter(std::initializer_list<std::string> keys) {
+  InputReply press_then_enter(std::initializer_list<Key> keys) {
     int64_t t = os.clock_ms;
     for (const auto& k : keys) os.sysop_presses(t += 100, k);
     os.caller_sends(t + 100, "\r");
-    read_line();
+    return read_line();
   }
   bool sent_has(const std::string& s) const { return os.sent.find(s) != std::string::npos; }
 };
@@ -56,7 +50,7 @@ std::string echo_at(int row, int col, const std::string& c) {
 }
 
 struct ArrowCase {
-  std::string key;
+  Key key;
   int16_t time_adjustment;
   int32_t security_level;
   std::string minutes_left_shown;  // row 25, columns 71 to 73
@@ -75,13 +69,13 @@ TEST_P(ArrowKeys, ChangeTimeOrLevelAndRefreshAtOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, ArrowKeys,
-                         ::testing::Values(ArrowCase{up, -5, 10, " 65", "Sec(0)=10 "},
-                                           ArrowCase{down, 5, 10, " 55", "Sec(0)=10 "},
-                                           ArrowCase{left, 0, 9, " 60", "Sec(0)=9 "},
-                                           ArrowCase{right, 0, 11, " 60", "Sec(0)=11 "}));
+                         ::testing::Values(ArrowCase{Key::up, -5, 10, " 65", "Sec(0)=10 "},
+                                           ArrowCase{Key::down, 5, 10, " 55", "Sec(0)=10 "},
+                                           ArrowCase{Key::left, 0, 9, " 60", "Sec(0)=9 "},
+                                           ArrowCase{Key::right, 0, 11, " 60", "Sec(0)=11 "}));
 
 TEST_F(SysopKeysTest, UpTwiceGivesTenMoreMinutesShownAtOnce) {
-  press_then_enter({up, up});
+  press_then_enter({Key::up, Key::up});
   EXPECT_EQ(kit.session.time_adjustment, -10);
   EXPECT_EQ(kit.session.minutes_left, 70);
   EXPECT_EQ(row_text(25).substr(70, 3), " 70");
@@ -90,7 +84,7 @@ TEST_F(SysopKeysTest, UpTwiceGivesTenMoreMinutesShownAtOnce) {
 
 TEST_F(SysopKeysTest, F8ThrowsTheCallerOutWithTheFarewell) {
   os.caller_sends(100, "12");
-  os.sysop_presses(200, f8);
+  os.sysop_presses(200, Key::f8);
   EXPECT_THROW(read_line(), ProgramExit);
   EXPECT_TRUE(sent_has("Thank you for using "));
   EXPECT_TRUE(sent_has("reloads."));
@@ -102,11 +96,11 @@ TEST_F(SysopKeysTest, F9SwitchesTheLocalDisplayOffAndOnAgain) {
   kit.screen.cursor_row = 5;
   kit.screen.cursor_col = 10;
   ScreenModel& s = os.screen();
-  os.sysop_presses(100, f9);
+  os.sysop_presses(100, Key::f9);
   os.caller_sends(200, "hi");
   os.caller_sends(400, "x\r");
   bool checked = false;
-  os.sysop_presses(300, f9);
+  os.sysop_presses(300, Key::f9);
   // Looks at the local screen while the display is off, when the sysop's second F9 arrives: the
   // terminal shows nothing of it, while its cells still take the caller's echo.
   os.on_send = [&](FakePlatform& p) {
@@ -116,9 +110,9 @@ TEST_F(SysopKeysTest, F9SwitchesTheLocalDisplayOffAndOnAgain) {
     EXPECT_EQ(screen_row_text(s, 2).substr(0, 5), "Hello");
     EXPECT_EQ(screen_row_text(s, 5).substr(9, 1), "h");
   };
-  read_line();
+  const InputReply reply = read_line();
   EXPECT_TRUE(checked);
-  EXPECT_EQ(kit.input.last_input, "hix");
+  EXPECT_EQ(reply.text, "hix");
   EXPECT_TRUE(sent_has(echo_at(5, 10, "h") + echo_at(5, 11, "i")));
   EXPECT_TRUE(kit.session.local_display);
   EXPECT_FALSE(s.hidden);
@@ -133,16 +127,16 @@ TEST_F(SysopKeysTest, F9SwitchesTheLocalDisplayOffAndOnAgain) {
 }
 
 TEST_F(SysopKeysTest, HomeTogglesTheLegend) {
-  press_then_enter({home});
+  press_then_enter({Key::home});
   EXPECT_TRUE(kit.screen.legend_shown);
   EXPECT_EQ(row_text(25), legend_row_25);
-  press_then_enter({home});
+  press_then_enter({Key::home});
   EXPECT_FALSE(kit.screen.legend_shown);
   EXPECT_EQ(row_text(25).substr(0, 2), "G ");
 }
 
 struct ToggleCase {
-  std::string key;
+  Key key;
   bool SessionRecord::*flag;
   int column;  // of the box on row 25
 };
@@ -164,20 +158,20 @@ TEST_P(ToggleKeys, ToggleAndShowTheLegendWithTheNewMark) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, ToggleKeys,
-                         ::testing::Values(ToggleCase{f3, &SessionRecord::printer_flag, 12},
-                                           ToggleCase{f4, &SessionRecord::page_bell_flag, 24},
-                                           ToggleCase{f7, &SessionRecord::caller_alarm_flag, 47}));
+                         ::testing::Values(ToggleCase{Key::f3, &SessionRecord::printer_flag, 12},
+                                           ToggleCase{Key::f4, &SessionRecord::page_bell_flag, 24},
+                                           ToggleCase{Key::f7, &SessionRecord::caller_alarm_flag, 47}));
 
 // A flag the drop file brought in as on goes off at the first press.
 TEST_F(SysopKeysTest, ToggleOfAFlagThatIsOnTurnsItOff) {
   kit.session.printer_flag = true;
-  press_then_enter({f3});
+  press_then_enter({Key::f3});
   EXPECT_FALSE(kit.session.printer_flag);
 }
 
 struct InstructionCase {
   DropKind drop_file_kind;
-  std::string key;
+  Key key;
   std::string after_once;
   std::string after_twice;
 };
@@ -199,39 +193,40 @@ TEST_P(InstructionKeys, OnlyPcboardDropFilesCarryThem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, InstructionKeys,
-                         ::testing::Values(InstructionCase{DropKind::pcboard_sys, alt_x, "X", " "},
-                                           InstructionCase{DropKind::users_sys, alt_n, "N", " "},
-                                           InstructionCase{DropKind::door_sys, alt_x, " ", " "},
-                                           InstructionCase{DropKind::none, alt_n, " ", " "}));
+                         ::testing::Values(InstructionCase{DropKind::pcboard_sys, Key::alt_x, "X", " "},
+                                           InstructionCase{DropKind::users_sys, Key::alt_n, "N", " "},
+                                           InstructionCase{DropKind::door_sys, Key::alt_x, " ", " "},
+                                           InstructionCase{DropKind::none, Key::alt_n, " ", " "}));
 
 TEST_F(SysopKeysTest, AltNReplacesAnX) {
   kit.session.drop_file_kind = DropKind::pcboard_sys;
   kit.session.sysop_flag = "X";
-  press_then_enter({alt_n});
+  press_then_enter({Key::alt_n});
   EXPECT_EQ(kit.session.sysop_flag, "N");
 }
 
-TEST_F(SysopKeysTest, EscDuringChatReturnsAtOnceWithTheEscString) {
+TEST_F(SysopKeysTest, EscDuringChatEndsTheCallAtOnce) {
   kit.input.chat = true;
   os.caller_sends(100, "ab");
-  os.sysop_presses(200, "\x1b");
-  read_line();
-  EXPECT_EQ(kit.input.last_input, esc_string);
+  os.sysop_presses(200, Key::esc);
+  const InputReply reply = read_line();
+  EXPECT_EQ(reply.ending, InputEnding::chat_ended);
+  EXPECT_EQ(reply.text, "ab");
   EXPECT_FALSE(sent_has("\r\n"));
   EXPECT_EQ(os.clock_ms, 200);
 }
 
 TEST_F(SysopKeysTest, EscOutsideChatDoesNothing) {
   os.caller_sends(100, "ab");
-  os.sysop_presses(200, "\x1b");
+  os.sysop_presses(200, Key::esc);
   os.caller_sends(300, "\r");
-  read_line();
-  EXPECT_EQ(kit.input.last_input, "ab");
+  const InputReply reply = read_line();
+  EXPECT_EQ(reply.text, "ab");
+  EXPECT_EQ(reply.ending, InputEnding::enter);
 }
 
 TEST_F(SysopKeysTest, KeysOutsideTheTableDoNothing) {
-  press_then_enter({scan(59), scan(60), scan(64), scan(73)});  // F1, F2, F6, PgUp
-  EXPECT_EQ(kit.input.last_input, "");
+  EXPECT_EQ(press_then_enter({Key::f1, Key::f2, Key::f6, Key::extended(73)}).text, "");  // F1, F2, F6, PgUp
   EXPECT_EQ(kit.session.time_adjustment, 0);
   EXPECT_EQ(kit.session.security_level, 10);
   EXPECT_FALSE(kit.screen.legend_shown);
@@ -244,18 +239,18 @@ struct InterruptionTest : SysopKeysTest {
 
 TEST_F(InterruptionTest, ChatGivesItsMinutesBackAndRestoresTheReply) {
   os.caller_sends(100, "12");
-  os.sysop_presses(1000, f10);
-  os.sysop_presses(2000, "h");
-  os.sysop_presses(2100, "i");
-  os.sysop_presses(2200, "\r");
+  os.sysop_presses(1000, Key::f10);
+  os.sysop_presses(2000, Key::character('h'));
+  os.sysop_presses(2100, Key::character('i'));
+  os.sysop_presses(2200, Key::enter);
   os.caller_sends(3000, "yo\r");
   os.caller_sends(4000, "\x1b");    // the caller cannot end the chat
-  os.sysop_presses(5000, f10);      // nor does a second F10 start another
-  os.sysop_presses(25000, "\x1b");  // 10:50:05
+  os.sysop_presses(5000, Key::f10);      // nor does a second F10 start another
+  os.sysop_presses(25000, Key::esc);  // 10:50:05
   os.caller_sends(26000, "\r");     // the continue prompt after the chat
   os.caller_sends(27000, "3\r");
-  read_line();
-  EXPECT_EQ(kit.input.last_input, "123");
+  const InputReply reply = read_line();
+  EXPECT_EQ(reply.text, "123");
   EXPECT_FALSE(kit.input.chat);
   EXPECT_EQ(kit.session.time_adjustment, -1);
   EXPECT_EQ(kit.session.minutes_left, 60);  // one minute in the door, given back
@@ -275,27 +270,25 @@ TEST_F(InterruptionTest, ChatGivesItsMinutesBackAndRestoresTheReply) {
 // A chat started at a continue prompt: the chat's lines end with their new lines, and the prompt's
 // Enter afterwards still adds none.
 TEST_F(InterruptionTest, AChatKeepsTheInterruptedPromptsNewLineRule) {
-  os.sysop_presses(1000, f10);
-  os.sysop_presses(2000, "h");
-  os.sysop_presses(2100, "\r");
-  os.sysop_presses(3000, "\x1b");
+  os.sysop_presses(1000, Key::f10);
+  os.sysop_presses(2000, Key::character('h'));
+  os.sysop_presses(2100, Key::enter);
+  os.sysop_presses(3000, Key::esc);
   os.caller_sends(4000, "\r");  // the continue prompt after the chat
   os.caller_sends(5000, "\r");  // the interrupted prompt
-  kit.input.newline_suppressed = true;
-  caller_input(kit, {.max_length = 80, .prompt_fore = light_cyan, .echo = false});
+  caller_input(kit, {.max_length = 80, .prompt_fore = light_cyan, .echo = false, .new_line_at_end = false});
   EXPECT_TRUE(sent_has(echo_at(3, 1, "h") + "\r\n"));
-  EXPECT_FALSE(kit.input.newline_suppressed);
   EXPECT_NE(os.sent.substr(os.sent.size() - 2), "\r\n");
   expect_cursor(5, 10);
 }
 
 TEST_F(InterruptionTest, ShellDuringAChatComesBackToTheChatScreen) {
-  os.sysop_presses(1000, f10);
-  os.sysop_presses(2000, "h");
-  os.sysop_presses(3000, f5);
+  os.sysop_presses(1000, Key::f10);
+  os.sysop_presses(2000, Key::character('h'));
+  os.sysop_presses(3000, Key::f5);
   os.caller_sends(4000, "\r");  // the continue prompt after the shell
-  os.sysop_presses(5000, "i");
-  os.sysop_presses(6000, "\x1b");
+  os.sysop_presses(5000, Key::character('i'));
+  os.sysop_presses(6000, Key::esc);
   os.caller_sends(7000, "\r");  // the continue prompt after the chat
   os.caller_sends(8000, "\r");
   read_line();
@@ -312,10 +305,10 @@ struct MidnightChat : SysopKeysTest {
 };
 
 TEST_F(MidnightChat, TwelveMinutesAreGivenBackAcrossMidnight) {
-  os.sysop_presses(500, f10);
+  os.sysop_presses(500, Key::f10);
   // The sysop keeps typing, so neither the inactivity limit nor the line's re-opening comes into it.
-  for (int64_t t = 40000; t < 720000; t += 40000) os.sysop_presses(t, ".");
-  os.sysop_presses(720000, "\x1b");  // 00:07
+  for (int64_t t = 40000; t < 720000; t += 40000) os.sysop_presses(t, Key::character('.'));
+  os.sysop_presses(720000, Key::esc);  // 00:07
   os.caller_sends(721000, "\r");
   os.caller_sends(722000, "\r");
   read_line();
@@ -333,21 +326,21 @@ TEST_F(InterruptionTest, ChatWithTheLocalDisplayOffIsShownLocallyAndGivesTheCall
   at(5, 10);
   toggle_local_display(kit);
   os.caller_sends(100, "12");
-  os.sysop_presses(1000, f10);
+  os.sysop_presses(1000, Key::f10);
   bool shown = false;
-  os.sysop_presses(2000, "h");
-  os.sysop_presses(3000, "\x1b");
+  os.sysop_presses(2000, Key::character('h'));
+  os.sysop_presses(3000, Key::esc);
   os.on_send = [&](FakePlatform& p) {
     if (p.clock_ms == 2000 && !shown)
       shown = screen_row_text(p.screen(), 1).starts_with("Sysop CHAT active at") && !p.screen().hidden;
   };
   os.caller_sends(4000, "\r");  // the continue prompt after the chat
   os.caller_sends(5000, "3\r");
-  read_line();
+  const InputReply reply = read_line();
   EXPECT_TRUE(shown);
   EXPECT_FALSE(kit.session.local_display);
   EXPECT_TRUE(os.screen().hidden);
-  EXPECT_EQ(kit.input.last_input, "123");
+  EXPECT_EQ(reply.text, "123");
   // The caller's screen after the redraw: the menu line and the reply where they were.
   const ScreenModel caller = test::caller_terminal(os.sent);
   EXPECT_EQ(screen_row_text(caller, 2).substr(0, 9), "Menu line");
@@ -356,7 +349,7 @@ TEST_F(InterruptionTest, ChatWithTheLocalDisplayOffIsShownLocallyAndGivesTheCall
 
 TEST_F(InterruptionTest, ShellLeavesTheCallerWaitingAndRestoresTheReply) {
   os.caller_sends(100, "12");
-  os.sysop_presses(1000, f5);
+  os.sysop_presses(1000, Key::f5);
   bool local_screen_blank = false;
   os.on_shell = [&](FakePlatform& p) {
     local_screen_blank = screen_row_text(p.screen(), 5) == std::string(80, ' ') &&
@@ -365,13 +358,13 @@ TEST_F(InterruptionTest, ShellLeavesTheCallerWaitingAndRestoresTheReply) {
   };
   os.caller_sends(125000, "\r");  // the continue prompt after the shell
   os.caller_sends(126000, "3\r");
-  read_line();
+  const InputReply reply = read_line();
   EXPECT_EQ(os.shell_runs, 1);
   EXPECT_TRUE(local_screen_blank);
   const size_t away = os.sent.find("Sysop has exited to DOS ...");
   ASSERT_NE(away, std::string::npos);
   EXPECT_GT(os.sent.find("I'm back. Thanks for waiting!"), away);
-  EXPECT_EQ(kit.input.last_input, "123");
+  EXPECT_EQ(reply.text, "123");
   EXPECT_EQ(kit.session.time_adjustment, 0);  // the shell's time is the caller's
   EXPECT_TRUE(sent_has(echo_at(5, 12, "3")));
   EXPECT_EQ(row_text(5).substr(9, 4), "123 ");

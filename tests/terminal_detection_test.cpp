@@ -87,11 +87,11 @@ INSTANTIATE_TEST_SUITE_P(
 // A key the sysop presses meanwhile is left for the input routine: it neither ends a try early nor
 // makes the wait spin.
 TEST_F(TerminalDetectionLine, ASysopKeyNeitherEndsNorSpinsTheWait) {
-  k.os.sysop_presses(100, "x");
+  k.os.sysop_presses(100, Key::character('x'));
   terminal_detection(k.kit);
   EXPECT_FALSE(k.kit.session.ansi_flag);
   EXPECT_EQ(k.os.clock_ms, 2 * try_ms);
-  EXPECT_EQ(k.os.local_read_key(), "x");
+  EXPECT_EQ(k.os.local_read_key(), Key::character('x'));
 }
 
 TEST_F(TerminalDetectionLine, SilentTerminalIsAskedTwiceAndKeepsTheDropFileSetting) {

@@ -19,8 +19,6 @@ namespace {
 
 const std::string timeout_text = "Keyboard timeout after 5.0 minutes . . .";
 const std::string expired_text = "Sorry, but your time has expired!";
-const std::string up_arrow("\0H", 2);
-const std::string down_arrow("\0P", 2);
 
 // A kit started from a DOOR.SYS, with the clock of every send kept, so a test can tell when a text
 // reached the caller.
@@ -34,10 +32,10 @@ struct Watched {
     return k.start(command_line);
   }
 
-  // The menu's input call; false when the session ended inside it.
+  // The menu's input call, its reply kept; false when the session ended inside it.
   bool menu_input() {
     try {
-      caller_input(k.kit, {.echo_fore = light_cyan, .prompt_fore = yellow});
+      reply = caller_input(k.kit, {.echo_fore = light_cyan, .prompt_fore = yellow});
       return true;
     } catch (const ProgramExit& end) {
       EXPECT_EQ(end.code, 0);
@@ -59,6 +57,7 @@ struct Watched {
 
   test::KitOnDriveC k;
   std::vector<std::pair<size_t, int64_t>> sends;
+  InputReply reply;
 };
 
 bool in_reinit_window(int64_t idle_ms) {
@@ -159,7 +158,7 @@ TEST(TimeWatch, TwoMinutesLeftEndAfterTheRefreshThatFindsOne) {
 TEST(TimeWatch, UpArrowFourTimesGivesTwentyMinutes) {
   Watched w;
   ASSERT_TRUE(w.start({{19, "10"}}));
-  for (int i = 0; i < 4; ++i) w.k.os.sysop_presses(1000 + 100 * i, up_arrow);
+  for (int i = 0; i < 4; ++i) w.k.os.sysop_presses(1000 + 100 * i, Key::up);
   w.k.os.caller_sends(3000, "\r");
   ASSERT_TRUE(w.menu_input());
   EXPECT_EQ(w.k.kit.session.time_adjustment, -20);
@@ -169,8 +168,8 @@ TEST(TimeWatch, UpArrowFourTimesGivesTwentyMinutes) {
 TEST(TimeWatch, DownArrowUntilFewerThanTwoMinutesEndsAtTheNextCheck) {
   Watched w;
   ASSERT_TRUE(w.start({{19, "10"}}));
-  w.k.os.sysop_presses(1000, down_arrow);
-  w.k.os.sysop_presses(1100, down_arrow);
+  w.k.os.sysop_presses(1000, Key::down);
+  w.k.os.sysop_presses(1100, Key::down);
   w.k.os.caller_sends(10000, "\r");
   EXPECT_FALSE(w.menu_input());
   const int64_t at = w.sent_at(expired_text);
@@ -208,7 +207,7 @@ TEST(TimeWatch, CallerWhoTypesInTheWindowIsNotKeptWaiting) {
   ASSERT_TRUE(w.start());
   w.k.os.caller_sends(50500, "7\r");
   ASSERT_TRUE(w.menu_input());
-  EXPECT_EQ(w.k.kit.input.last_input, "7");
+  EXPECT_EQ(w.reply.text, "7");
   EXPECT_FALSE(w.k.os.reinitialised_at.empty());
   const int64_t echoed_at = w.sent_at("7");
   EXPECT_GE(echoed_at, 50500);
@@ -221,7 +220,7 @@ class NoReopeningLocally : public ::testing::TestWithParam<std::string> {};
 TEST_P(NoReopeningLocally, InASilentLocalSession) {
   Watched w;
   ASSERT_TRUE(w.start({{1, "COM0:"}}, GetParam()));
-  w.k.os.sysop_presses(125000, "\r");
+  w.k.os.sysop_presses(125000, Key::enter);
   ASSERT_TRUE(w.menu_input());
   EXPECT_EQ(w.k.os.line_opens, 0);
   EXPECT_TRUE(w.k.os.reinitialised_at.empty());

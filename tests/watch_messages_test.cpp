@@ -71,22 +71,27 @@ TEST(WatchMessages, MalformedScreenLeavesTheModelAlone) {
 TEST(WatchMessages, OnlyKeysThePcDeliversAreKeys) {
   const struct {
     std::string message;
-    std::string key;
+    std::optional<Key> key;
   } cases[] = {
-      {key_message("a"), "a"},
-      {key_message("\r"), "\r"},
-      {key_message("\0\x44"s), "\0\x44"s},  // F10
-      {key_message("\0\x48"s), "\0\x48"s},  // Up
-      {"K", ""},
-      {"K\0"s, ""},
-      {"K\0\0"s, ""},
-      {"Kab", ""},
-      {"Ka\0"s, ""},
-      {"Fa", ""},
-      {"", ""},
-      {std::string(5000, 'K'), ""},
+      {"Ka", Key::character('a')},
+      {"K\r", Key::enter},
+      {"K\0\x44"s, Key::f10},
+      {"K\0\x48"s, Key::up},
+      {"K", std::nullopt},
+      {"K\0"s, std::nullopt},
+      {"K\0\0"s, std::nullopt},
+      {"Kab", std::nullopt},
+      {"Ka\0"s, std::nullopt},
+      {"Fa", std::nullopt},
+      {"", std::nullopt},
+      {std::string(5000, 'K'), std::nullopt},
   };
-  for (const auto& c : cases) EXPECT_EQ(key_of_message(c.message), c.key) << testing::PrintToString(c.message);
+  for (const auto& c : cases) {
+    EXPECT_EQ(key_of_message(c.message), c.key) << testing::PrintToString(c.message);
+    if (c.key) {
+      EXPECT_EQ(key_message(*c.key), c.message);
+    }
+  }
 }
 
 TEST(WatchMessages, ReasonIsOneLineOfPrintableText) {

@@ -156,9 +156,9 @@ TEST_F(WatchPointTest, GarbageIsPassedOverAndKeysComeThrough) {
   for (const std::string& garbage : {"K"s, "Kab"s, "K\0\0"s, "X"s, "B"s, screen_message(ScreenModel{}),
                                      std::string(9000, 'K')})
     ASSERT_TRUE(send_message(fd, garbage));
-  ASSERT_TRUE(send_message(fd, key_message("\0\x44"s)));
-  EXPECT_EQ(watch_read_key(point), "\0\x44"s);
-  EXPECT_EQ(watch_read_key(point), "");
+  ASSERT_TRUE(send_message(fd, key_message(Key::f10)));
+  EXPECT_EQ(watch_read_key(point), Key::f10);
+  EXPECT_EQ(watch_read_key(point), std::nullopt);
   EXPECT_GE(point.watcher.fd, 0);
   ::close(fd);
 }
@@ -166,10 +166,10 @@ TEST_F(WatchPointTest, GarbageIsPassedOverAndKeysComeThrough) {
 TEST_F(WatchPointTest, FloodOfKeysIsTakenOneAtATime) {
   const int fd = attach();
   int sent = 0;
-  while (sent < 100000 && send_message(fd, key_message("x"))) ++sent;
+  while (sent < 100000 && send_message(fd, key_message(Key::character('x')))) ++sent;
   ASSERT_GT(sent, 0);
   int taken = 0;
-  while (watch_read_key(point) == "x") ++taken;
+  while (watch_read_key(point) == Key::character('x')) ++taken;
   EXPECT_EQ(taken, sent);
   watch_flush_keys(point);
   ::close(fd);

@@ -94,9 +94,9 @@ Outcome take_messages(Watch& w) {
 // Passes the sysop's keys on; a key the door cannot take at once is dropped, as a full PC
 // keyboard buffer drops it.
 Outcome pass_keys(Watch& w) {
-  for (std::string key; !(key = host_read_key(*w.terminal)).empty();) {
-    if (key == std::string(1, leave_watch_key)) return Outcome::left;
-    send_message(w.fd, key_message(key));
+  while (const std::optional<Key> key = host_read_key(*w.terminal)) {
+    if (*key == Key::character(leave_watch_key)) return Outcome::left;
+    send_message(w.fd, key_message(*key));
   }
   return Outcome::watching;
 }

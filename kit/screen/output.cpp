@@ -54,7 +54,7 @@ ShownTexts shown_texts(const Kit& kit, std::string_view text_as_given, const Out
   t.plain = t.text;
   if (options.markup) {
     remove_prefixed_codes(t.plain);
-    if (!kit.screen.markup_suppressed) colour_pairs(t.coloured, t.plain, colour_flag, fore, back, options.blink);
+    if (options.markup_pairs) colour_pairs(t.coloured, t.plain, colour_flag, fore, back, options.blink);
   }
   return t;
 }
@@ -102,7 +102,6 @@ std::string output(Kit& kit, std::string_view text_as_given, const OutputOptions
   // A plain-text caller's local copy carries no colour of its own: it shows in white on black. After an
   // ANSI line the local console keeps the state its sequences left, as the caller's terminal does.
   if (!kit.session.ansi_flag) kit.os.screen().attr = white_on_black;
-  scr.markup_suppressed = false;
   return text;
 }
 
@@ -117,7 +116,7 @@ void new_line(Kit& kit, int16_t count) {
     if (kit.screen.cursor_row > last_text_row) {
       kit.screen.cursor_row = last_text_row;
       // A plain-text caller's text just runs on: they keep the second line end of old.
-      if (!ansi && kit.input.last_input != "\r") send_to_caller(kit, crlf_string);
+      if (!ansi) send_to_caller(kit, crlf_string);
     }
   }
   kit.screen.cursor_col = 1;

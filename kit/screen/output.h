@@ -26,6 +26,7 @@ struct OutputOptions {
   bool centre = false;    // centre on the 80 columns
   TextCase text_case = TextCase::as_written;
   bool markup = false;    // interpret the colour codes
+  bool markup_pairs = true;  // with markup: colour the pairs; without, their codes only leave the plain text
 };
 
 // Writes text on both sides and gives it back in the case it was written in.

@@ -82,22 +82,33 @@ void draw_caller_status(Kit& kit) {
   end_status_rows(kit);
 }
 
-void draw_legend(Kit& kit) {
+// The blanks before a legend row's first key and between two keys.
+struct LegendSpacing {
+  std::string_view lead;
+  std::string_view gap;
+};
+
+// One row of the legend from the keys' rows in the table's order, each key's mark after its text.
+std::string legend_text(const Kit& kit, std::span<const SysopKey> keys, LegendRow row, LegendSpacing spacing) {
+  std::string text(spacing.lead);
+  bool first = true;
+  for (const SysopKey& k : keys) {
+    const std::string_view shown = is_pcboard(kit) && !k.pcboard_legend.empty() ? k.pcboard_legend : k.legend;
+    if (k.legend_row != row || shown.empty()) continue;
+    if (!first) text += spacing.gap;
+    first = false;
+    text += shown;
+    if (k.mark != nullptr) text += kit.session.*k.mark ? "[Y]" : "[N]";
+  }
+  return text;
+}
+
+void draw_legend(Kit& kit, std::span<const SysopKey> keys) {
   ScreenModel& s = kit.os.screen();
   const int col = begin_status_rows(kit);
-  const std::string keys =
-      is_pcboard(kit)
-          ? std::string("ALT-N = NEXT   ALT-X = DOS    ") + "\x18" + " = Time+   " + "\x19" + " = Time-   " + "\x1a" +
-                " = Level+   " + "\x1b" + " = Level-"
-          : std::string(" ") + "\x18" + " = Add Time     " + "\x19" + " = Subtract Time     " + "\x1a" +
-                " = Add Level     " + "\x1b" + " = Subtract Level ";
-  screen_put_text(s, 24, col, keys, black_on_grey);
-  screen_put_text(s, 25, 1, "  F3=Print[ ]  F4=Page[ ]  F5=Shell  F7=Alarm[ ]  F8=Dump  F9=Display  F10=Chat",
-                  black_on_grey);
-  auto mark = [](bool flag) { return flag ? "Y" : "N"; };
-  screen_put_text(s, 25, 12, mark(kit.session.printer_flag), black_on_grey);
-  screen_put_text(s, 25, 24, mark(kit.session.page_bell_flag), black_on_grey);
-  screen_put_text(s, 25, 47, mark(kit.session.caller_alarm_flag), black_on_grey);
+  const LegendSpacing row_24 = is_pcboard(kit) ? LegendSpacing{"", "   "} : LegendSpacing{" ", "     "};
+  screen_put_text(s, 24, col, legend_text(kit, keys, LegendRow::row_24, row_24), black_on_grey);
+  screen_put_text(s, 25, 1, legend_text(kit, keys, LegendRow::row_25, {"  ", "  "}), black_on_grey);
   end_status_rows(kit);
 }
 
@@ -116,10 +127,10 @@ void status_refresh(Kit& kit) {
   if (kit.session.local_display) draw_caller_status(kit);
 }
 
-void legend_toggle(Kit& kit) {
+void legend_toggle(Kit& kit, std::span<const SysopKey> keys) {
   if (!kit.screen.legend_shown) {
     kit.screen.legend_shown = true;
-    if (kit.session.local_display) draw_legend(kit);
+    if (kit.session.local_display) draw_legend(kit, keys);
   } else {
     kit.screen.legend_shown = false;
     if (kit.session.local_display) status_refresh(kit);

@@ -1,6 +1,7 @@
 #include "kit/session/caller_input.h"
 
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "kit/screen/caller_stream.h"
@@ -17,13 +18,9 @@ constexpr size_t max_wrapped_lines = 20;
 // However long a caller types without Enter, a reply never holds more than this.
 constexpr size_t max_reply_length = (max_wrapped_lines + 1) * 80;
 
-const std::string bs = "\x08";
-const std::string cr = "\r";
-const std::string code_31 = "\x1f";
-const std::string code_127 = "\x7f";
-
-// The state of one call; the line itself lives in kit.input.last_input.
+// The state of one call.
 struct InputCall {
+  std::string line;  // the screen line being typed
   std::vector<std::string> wrapped;
   size_t wrapped_length = 0;
   int16_t start_col = 1;
@@ -33,8 +30,11 @@ struct InputCall {
 
 int32_t seconds_now(Kit& kit) { return seconds_since_midnight(kit.os.now()); }
 
+bool printable(const std::optional<Key>& key) { return key && key->printable(); }
+bool upper_half(const std::optional<Key>& key) { return key && key->upper_half(); }
+
 void backspace(Kit& kit, InputCall& call) {
-  std::string& line = kit.input.last_input;
+  std::string& line = call.line;
   if (!line.empty()) {
     const CellPlace erased = local_backspace(kit);
     kit.screen.cursor_row = erased.row;
@@ -57,7 +57,7 @@ void backspace(Kit& kit, InputCall& call) {
 
 // Moves the last word to the next screen line once the cursor reaches column 80.
 void word_wrap(Kit& kit, InputCall& call, const InputOptions& options) {
-  std::string& line = kit.input.last_input;
+  std::string& line = call.line;
   const size_t blank = line.rfind(' ');
   if (blank == std::string::npos) return;
   const size_t p = blank + 1;  // 1-based position of the blank
@@ -65,46 +65,36 @@ void word_wrap(Kit& kit, InputCall& call, const InputOptions& options) {
   const auto tail_col = static_cast<int16_t>(kit.screen.cursor_col + static_cast<int>(p) - static_cast<int>(line.size()));
   // A plain-text caller's terminal is not positioned: it steps back over the word before the blanks.
   if (!kit.session.ansi_flag) send_to_caller(kit, std::string(tail.size(), '\b'));
-  kit.screen.markup_suppressed = true;
   output(kit, std::string(tail.size(), ' '),
          {.fore = options.echo_fore, .back = options.echo_back, .col = tail_col, .newline = true});
-  kit.screen.markup_suppressed = true;
   output(kit, tail, {.fore = options.echo_fore, .back = options.echo_back});
   call.wrapped.push_back(line.substr(0, p));
   call.wrapped_length += p;
   line = tail;
 }
 
-void normal_end(Kit& kit, InputCall& call) {
-  if (kit.input.newline_suppressed)
-    kit.input.newline_suppressed = false;
-  else
-    new_line(kit, 1);
-  if (call.wrapped.empty()) return;
-  std::string joined;
-  for (const auto& w : call.wrapped) joined += w;
-  kit.input.last_input = joined + kit.input.last_input;
+InputReply reply(const InputCall& call, InputEnding ending) {
+  std::string text;
+  for (const auto& w : call.wrapped) text += w;
+  return {text + call.line, ending};
+}
+
+InputReply normal_end(Kit& kit, const InputCall& call, const InputOptions& options, InputEnding ending) {
+  if (options.new_line_at_end) new_line(kit, 1);
+  return reply(call, ending);
 }
 
 }  // namespace
-
-void decode_key(Kit& kit, const std::string& key) {
-  const std::string padded = key + std::string(2, '\0');
-  const auto low = static_cast<uint8_t>(padded[0]);
-  const auto high = static_cast<uint8_t>(padded[1]);
-  kit.input.last_key_code = static_cast<int16_t>(static_cast<uint16_t>(low | (high << 8)));
-}
 
 void input_flush(Kit& kit, InputSide side) {
   if (side != InputSide::local_keyboard) kit.os.line().purge_input();
   if (side != InputSide::caller_line) kit.os.local_flush_keys();
 }
 
-void caller_input(Kit& kit, const InputOptions& options) {
+InputReply caller_input(Kit& kit, const InputOptions& options) {
   InputCall call;
-  std::string& line = kit.input.last_input;
+  std::string& line = call.line;
   kit.os.screen().cursor_visible = true;
-  line.clear();
   call.start_time = seconds_now(kit);
   kit.watch.last_activity = call.start_time;
   call.start_col = kit.screen.cursor_col;
@@ -128,26 +118,25 @@ void caller_input(Kit& kit, const InputOptions& options) {
       call.status_latch = false;
     }
 
-    std::string caller_key;
+    std::optional<Key> caller_key;
     bool caller_sent = false;
     if (!kit.session.local_session) {
       if (kit.os.line().carrier_lost()) carrier_lost_handling(kit);
       check_carrier_notice(kit);
       const int c = kit.os.line().read_char();
       caller_sent = c != 0;
-      caller_key = std::string(1, static_cast<char>(c));
-      if (kit.config.fossil && c == '*') caller_key.clear();
-      if (!caller_key.empty()) decode_key(kit, caller_key);
+      if (caller_sent && !(kit.config.fossil && c == '*')) caller_key = Key::character(static_cast<char>(c));
     }
     if (kit.session.local_session) check_carrier_notice(kit);
-    const std::string local_key = kit.os.local_read_key();
+    const std::optional<Key> local_key = kit.os.local_read_key();
+    const auto either_is = [&](Key key) { return caller_key == key || local_key == key; };
 
-    if (caller_key == bs || local_key == bs) {
+    if (either_is(Key::backspace)) {
       backspace(kit, call);
-    } else if (caller_key == cr || local_key == cr) {
-      normal_end(kit, call);
-      return;
-    } else if ((caller_key > code_31 || local_key > code_31) && !(caller_key > code_127 || local_key > code_127)) {
+    } else if (either_is(Key::enter)) {
+      return normal_end(kit, call, options, InputEnding::enter);
+    } else if ((printable(caller_key) || printable(local_key)) && !upper_half(caller_key) && !upper_half(local_key)) {
+      // A character of the upper half on either side spoils the pass: nothing is typed.
       kit.watch.last_activity = seconds_now(kit);
       const size_t length = line.size() + call.wrapped_length;
       const bool full = (limited && length == max_length && !options.auto_return) || length >= max_reply_length;
@@ -155,42 +144,31 @@ void caller_input(Kit& kit, const InputOptions& options) {
         output(kit, "", {.beep = true});
       } else {
         // A function key pressed in the same pass is no character: the caller's character is taken.
-        const std::string& taken = local_key > code_31 ? local_key : caller_key;
-        if (options.echo) {
-          kit.screen.markup_suppressed = true;
-          output(kit, taken, {.fore = options.echo_fore, .back = options.echo_back});
-          kit.screen.markup_suppressed = false;
-        }
+        const char taken = static_cast<char>(printable(local_key) ? local_key->code : caller_key->code);
+        if (options.echo) output(kit, std::string(1, taken), {.fore = options.echo_fore, .back = options.echo_back});
         line += taken;
         if (kit.screen.cursor_col >= 80) {
           // A twenty-first wrap would be needed: the reply ends here, as Enter would end it.
-          if (call.wrapped.size() == max_wrapped_lines && line.rfind(' ') != std::string::npos) {
-            normal_end(kit, call);
-            return;
-          }
+          if (call.wrapped.size() == max_wrapped_lines && line.rfind(' ') != std::string::npos)
+            return normal_end(kit, call, options, InputEnding::wrap_limit);
           word_wrap(kit, call, options);
         }
-        if (limited && options.auto_return && line.size() + call.wrapped_length >= max_length) {
-          normal_end(kit, call);
-          return;
-        }
+        if (limited && options.auto_return && line.size() + call.wrapped_length >= max_length)
+          return normal_end(kit, call, options, InputEnding::full_length);
       }
     }
 
-    if (!local_key.empty()) {
+    if (local_key) {
       kit.watch.last_activity = seconds_now(kit);
-      decode_key(kit, local_key);
-      if (serve_sysop_key(kit)) return;
+      if (serve_sysop_key(kit, *local_key)) return reply(call, InputEnding::chat_ended);
     }
 
     // In 64 bits, so that the most negative limit has an absolute value as well.
-    if (options.time_limit != 0 && seconds_now(kit) - call.start_time > std::abs(int64_t{options.time_limit})) {
-      line = "-1";
-      return;
-    }
+    if (options.time_limit != 0 && seconds_now(kit) - call.start_time > std::abs(int64_t{options.time_limit}))
+      return reply(call, InputEnding::timeout);
 
     // Nothing arrived in this pass: sleep until input comes or the next second of the clock begins.
-    if (!caller_sent && local_key.empty()) kit.os.wait_for_input(1000 - kit.os.now().millisecond);
+    if (!caller_sent && !local_key) kit.os.wait_for_input(1000 - kit.os.now().millisecond);
   }
 }
 

@@ -13,7 +13,7 @@ namespace velmor {
 // What one call of the caller-input routine reads and how it shows it.
 struct InputOptions {
   int16_t max_length = 0;  // the longest reply, wrapped lines counted; 0 or less: no limit
-  int32_t time_limit = 0;  // seconds; after more than its absolute value the reply is "-1"; 0: none
+  int32_t time_limit = 0;  // seconds; after more than its absolute value the call ends; 0: none
   PcColour echo_fore = black;
   PcColour echo_back = black;
   bool auto_return = false;  // a full reply ends the call; otherwise more keys only ring the bell
@@ -23,14 +23,25 @@ struct InputOptions {
   int16_t prompt_row = 0;  // 0: the cursor row
   int16_t prompt_col = 0;  // 0: the cursor column
   bool echo = true;        // show the typed characters
+  bool new_line_at_end = true;  // a reply ended as Enter ends it moves to the next line (a prompt's does not)
 };
 
-// Reads a reply into kit.input.last_input, while serving the watches, the status lines and the
-// sysop's keys.
-void caller_input(Kit& kit, const InputOptions& options = {});
+// How an input call ended.
+enum class InputEnding : uint8_t {
+  enter,        // the caller or the sysop pressed Enter
+  full_length,  // the reply reached its longest with auto_return
+  wrap_limit,   // the reply would have needed a twenty-first wrapped line: it ends as at Enter
+  timeout,      // the time limit passed
+  chat_ended,   // the sysop pressed ESC in a chat
+};
 
-// Stores the key's code in kit.input.last_key_code: first character in the low byte, second in the high.
-void decode_key(Kit& kit, const std::string& key);
+struct InputReply {
+  std::string text;  // what was typed, wrapped lines joined
+  InputEnding ending = InputEnding::enter;
+};
+
+// Reads a reply, while serving the watches, the status lines and the sysop's keys.
+InputReply caller_input(Kit& kit, const InputOptions& options = {});
 
 enum class InputSide { caller_line, local_keyboard, both };
 

@@ -36,8 +36,7 @@ void show_pages(Kit& kit, const std::vector<std::string>& lines) {
     ++kit.screen.cursor_row;
     kit.screen.cursor_col = 1;
     if (++page_line == 22) {
-      continue_or_exit_prompt(kit);
-      if (upper_case(kit.input.last_input) == "E") return;
+      if (upper_case(continue_or_exit_prompt(kit).text) == "E") return;
       page_line = 1;
       clear_screen(kit);
     }

@@ -1,7 +1,5 @@
 #include "kit/session/interruption.h"
 
-#include <utility>
-
 #include "kit/screen/output.h"
 
 namespace velmor {
@@ -11,8 +9,6 @@ Interruption begin_interruption(Kit& kit) {
   save_screen(kit, saved.screen);
   saved.row = kit.screen.cursor_row;
   saved.col = kit.screen.cursor_col;
-  saved.reply = kit.input.last_input;
-  saved.newline_suppressed = std::exchange(kit.input.newline_suppressed, false);
   return saved;
 }
 
@@ -21,8 +17,6 @@ void end_interruption(Kit& kit, const Interruption& saved) {
   kit.screen.cursor_row = saved.row;
   kit.screen.cursor_col = saved.col;
   output(kit, "", {.row = kit.screen.cursor_row, .col = kit.screen.cursor_col});
-  kit.input.last_input = saved.reply;
-  kit.input.newline_suppressed = saved.newline_suppressed;
 }
 
 }  // namespace velmor

@@ -1,7 +1,6 @@
-// What a chat or a shell keeps of the interrupted input call, and gives back afterwards.
+// What a chat or a shell keeps of the interrupted input call's screen, and gives back afterwards.
+// The half-typed reply needs no keeping: it is the interrupted call's own.
 #pragma once
-#include <string>
-
 #include "kit/kit.h"
 #include "kit/screen/screen_save.h"
 
@@ -11,13 +10,11 @@ struct Interruption {
   SavedScreen screen{};
   int16_t row = 1;
   int16_t col = 1;
-  std::string reply;
-  bool newline_suppressed = false;  // the interrupted prompt's, which the chat's own lines must not use
 };
 
-// Saves the local screen, the cursor, the half-typed reply and the interrupted call's new-line rule.
+// Saves the local screen and the cursor.
 Interruption begin_interruption(Kit& kit);
-// Redraws the saved screen on both sides, puts the cursor back and restores the reply and the rule.
+// Redraws the saved screen on both sides and puts the cursor back.
 void end_interruption(Kit& kit, const Interruption& saved);
 
 }  // namespace velmor

@@ -1,7 +1,6 @@
 #include "kit/session/prompts.h"
 
 #include "kit/screen/output.h"
-#include "kit/session/caller_input.h"
 
 namespace velmor {
 namespace {
@@ -28,7 +27,7 @@ void restore_after_prompt(Kit& kit, SavedCursor saved) {
 
 }  // namespace
 
-void continue_prompt(Kit& kit) {
+InputReply continue_prompt(Kit& kit) {
   if (kit.screen.cursor_row == last_text_row) new_line(kit, 1);
   const SavedCursor saved{kit.screen.cursor_row, kit.screen.cursor_col};
   if (ansi_caller(kit)) {
@@ -38,12 +37,12 @@ void continue_prompt(Kit& kit) {
     if (kit.screen.cursor_row < last_text_row) new_line(kit, 1);
     output(kit, plain_continue_text);
   }
-  kit.input.newline_suppressed = true;
-  caller_input(kit, {.max_length = 80, .prompt_fore = light_cyan, .echo = false});
+  InputReply reply = caller_input(kit, {.max_length = 80, .prompt_fore = light_cyan, .echo = false, .new_line_at_end = false});
   if (ansi_caller(kit)) restore_after_prompt(kit, saved);
+  return reply;
 }
 
-void continue_or_exit_prompt(Kit& kit) {
+InputReply continue_or_exit_prompt(Kit& kit) {
   if (kit.screen.cursor_row == last_text_row)
     new_line(kit, 1);
   else
@@ -56,10 +55,10 @@ void continue_or_exit_prompt(Kit& kit) {
     if (kit.screen.cursor_row < last_text_row) new_line(kit, 1);
     output(kit, plain_continue_or_exit_text, {.newline = true});
   }
-  kit.input.newline_suppressed = true;
-  caller_input(kit, {.max_length = 1, .echo_fore = light_green, .auto_return = true, .prompt_fore = light_cyan,
-                     .echo = false});
+  InputReply reply = caller_input(kit, {.max_length = 1, .echo_fore = light_green, .auto_return = true,
+                                        .prompt_fore = light_cyan, .echo = false, .new_line_at_end = false});
   if (ansi_caller(kit)) restore_after_prompt(kit, saved);
+  return reply;
 }
 
 }  // namespace velmor

@@ -22,13 +22,14 @@ void sysop_chat(Kit& kit) {
   kit.input.chat = true;
   kit.screen.cursor_row = 3;
   kit.screen.cursor_col = 1;
-  for (;;) {
+  // One line after the other, each placed at the kit's cursor, until the sysop's ESC.
+  for (bool ended = false;;) {
     screen_move_cursor(kit.os.screen(), kit.screen.cursor_row, kit.screen.cursor_col);
-    if (kit.input.last_input == esc_string) break;
-    caller_input(kit, {.echo_fore = light_green, .auto_return = true, .prompt_fore = light_cyan});
+    if (ended) break;
+    ended = caller_input(kit, {.echo_fore = light_green, .auto_return = true, .prompt_fore = light_cyan}).ending ==
+            InputEnding::chat_ended;
   }
 
-  kit.input.last_input.clear();
   new_line(kit, 2);
   t = kit.os.now();
   output(kit, "Sysop CHAT ended at " + time_of_day_text(t),

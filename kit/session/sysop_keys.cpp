@@ -1,7 +1,9 @@
 #include "kit/session/sysop_keys.h"
 
-#include "kit/screen/status_lines.h"
+#include <algorithm>
+
 #include "kit/screen/pc_services.h"
+#include "kit/screen/status_lines.h"
 #include "kit/session/session_end.h"
 #include "kit/session/sysop_chat.h"
 #include "kit/session/sysop_shell.h"
@@ -9,12 +11,55 @@
 namespace velmor {
 namespace {
 
-// F3, F4 and F7: the toggle is always shown on the legend afterwards.
-void toggle_and_show_legend(Kit& kit, bool& flag) {
-  flag = !flag;
-  kit.screen.legend_shown = false;
-  legend_toggle(kit);
+bool adjust_time(Kit& kit, int minutes) {
+  kit.session.time_adjustment = static_cast<int16_t>(kit.session.time_adjustment + minutes);
+  status_refresh(kit);
+  return false;
 }
+
+bool adjust_level(Kit& kit, int step) {
+  kit.session.security_level += step;
+  status_refresh(kit);
+  return false;
+}
+
+// Up and Down count against the time used: Up gives five minutes more.
+bool more_time(Kit& kit, const SysopKey&) { return adjust_time(kit, -5); }
+bool less_time(Kit& kit, const SysopKey&) { return adjust_time(kit, 5); }
+bool higher_level(Kit& kit, const SysopKey&) { return adjust_level(kit, 1); }
+bool lower_level(Kit& kit, const SysopKey&) { return adjust_level(kit, -1); }
+
+bool show_or_hide_legend(Kit& kit, const SysopKey&) {
+  legend_toggle(kit, sysop_keys());
+  return false;
+}
+
+// F3, F4 and F7: the key's mark turns, and the legend is shown with it afterwards.
+bool toggle_mark(Kit& kit, const SysopKey& row) {
+  kit.session.*row.mark = !(kit.session.*row.mark);
+  kit.screen.legend_shown = false;
+  legend_toggle(kit, sysop_keys());
+  return false;
+}
+
+bool shell(Kit& kit, const SysopKey&) {
+  sysop_shell(kit);
+  return false;
+}
+
+bool throw_out(Kit& kit, const SysopKey&) { session_end(kit, SessionEndReason::sysop_dumped); }
+
+bool switch_display(Kit& kit, const SysopKey&) {
+  toggle_local_display(kit);
+  return false;
+}
+
+bool chat(Kit& kit, const SysopKey&) {
+  if (!kit.input.chat) sysop_chat(kit);
+  return false;
+}
+
+bool end_chat(Kit& kit, const SysopKey&) { return kit.input.chat; }
 
 // Alt-X and Alt-N set PCBoard's instruction for after the door, or clear it again.
 void toggle_sysop_instruction(Kit& kit, const char* instruction) {
@@ -24,7 +69,45 @@ void toggle_sysop_instruction(Kit& kit, const char* instruction) {
   if (kit.session.local_display) status_refresh(kit);
 }
 
+bool next_instruction(Kit& kit, const SysopKey&) {
+  toggle_sysop_instruction(kit, "N");
+  return false;
+}
+
+bool dos_instruction(Kit& kit, const SysopKey&) {
+  toggle_sysop_instruction(kit, "X");
+  return false;
+}
+
+// In the legend's order. The PCBoard legend has always had one blank more after DOS.
+constexpr SysopKey table[] = {
+    {.key = Key::alt_n, .act = next_instruction, .legend_row = LegendRow::row_24, .pcboard_legend = "ALT-N = NEXT"},
+    {.key = Key::alt_x, .act = dos_instruction, .legend_row = LegendRow::row_24, .pcboard_legend = "ALT-X = DOS "},
+    {.key = Key::up, .act = more_time, .legend_row = LegendRow::row_24, .legend = "\x18 = Add Time",
+     .pcboard_legend = "\x18 = Time+"},
+    {.key = Key::down, .act = less_time, .legend_row = LegendRow::row_24, .legend = "\x19 = Subtract Time",
+     .pcboard_legend = "\x19 = Time-"},
+    {.key = Key::right, .act = higher_level, .legend_row = LegendRow::row_24, .legend = "\x1a = Add Level",
+     .pcboard_legend = "\x1a = Level+"},
+    {.key = Key::left, .act = lower_level, .legend_row = LegendRow::row_24, .legend = "\x1b = Subtract Level",
+     .pcboard_legend = "\x1b = Level-"},
+    {.key = Key::f3, .act = toggle_mark, .legend_row = LegendRow::row_25, .legend = "F3=Print",
+     .mark = &SessionRecord::printer_flag},
+    {.key = Key::f4, .act = toggle_mark, .legend_row = LegendRow::row_25, .legend = "F4=Page",
+     .mark = &SessionRecord::page_bell_flag},
+    {.key = Key::f5, .act = shell, .legend_row = LegendRow::row_25, .legend = "F5=Shell"},
+    {.key = Key::f7, .act = toggle_mark, .legend_row = LegendRow::row_25, .legend = "F7=Alarm",
+     .mark = &SessionRecord::caller_alarm_flag},
+    {.key = Key::f8, .act = throw_out, .legend_row = LegendRow::row_25, .legend = "F8=Dump"},
+    {.key = Key::f9, .act = switch_display, .legend_row = LegendRow::row_25, .legend = "F9=Display"},
+    {.key = Key::f10, .act = chat, .legend_row = LegendRow::row_25, .legend = "F10=Chat"},
+    {.key = Key::home, .act = show_or_hide_legend},  // the caller status names it: HOME=Help
+    {.key = Key::esc, .act = end_chat},
+};
+
 }  // namespace
+
+std::span<const SysopKey> sysop_keys() { return table; }
 
 // The screen that comes back is the caller's as it stands now: its cells were kept while it was off.
 void toggle_local_display(Kit& kit) {
@@ -32,34 +115,9 @@ void toggle_local_display(Kit& kit) {
   if (kit.session.local_display) status_refresh(kit);
 }
 
-bool serve_sysop_key(Kit& kit) {
-  SessionRecord& session = kit.session;
-  switch (kit.input.last_key_code) {
-    case key_code::up: session.time_adjustment = static_cast<int16_t>(session.time_adjustment - 5); status_refresh(kit); break;
-    case key_code::down: session.time_adjustment = static_cast<int16_t>(session.time_adjustment + 5); status_refresh(kit); break;
-    case key_code::left: --session.security_level; status_refresh(kit); break;
-    case key_code::right: ++session.security_level; status_refresh(kit); break;
-    case key_code::home: legend_toggle(kit); break;
-    case key_code::f3: toggle_and_show_legend(kit, session.printer_flag); break;
-    case key_code::f4: toggle_and_show_legend(kit, session.page_bell_flag); break;
-    case key_code::f5: sysop_shell(kit); break;
-    case key_code::f7: toggle_and_show_legend(kit, session.caller_alarm_flag); break;
-    case key_code::f8: session_end(kit, SessionEndReason::sysop_dumped);
-    case key_code::f9: toggle_local_display(kit); break;
-    case key_code::f10:
-      if (!kit.input.chat) sysop_chat(kit);
-      break;
-    case key_code::esc:
-      if (kit.input.chat) {
-        kit.input.last_input = esc_string;
-        return true;
-      }
-      break;
-    case key_code::alt_x: toggle_sysop_instruction(kit, "X"); break;
-    case key_code::alt_n: toggle_sysop_instruction(kit, "N"); break;
-    default: break;
-  }
-  return false;
+bool serve_sysop_key(Kit& kit, Key key) {
+  const auto row = std::find_if(std::begin(table), std::end(table), [key](const SysopKey& k) { return k.key == key; });
+  return row != std::end(table) && row->act(kit, *row);
 }
 
 }  // namespace velmor

@@ -1,6 +1,8 @@
 // The caller-input routine on any bytes from the caller and keys from the sysop, for any options:
 // a reply never passes its bounds, the kit's cursor stays in the text area, the fake clock does not
-// run on past the inactivity limit after the last arrival, and only the documented endings leave.
+// run on past the inactivity limit after the last arrival, a reply holds only what types itself,
+// and only the documented endings leave.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -31,12 +33,13 @@ InputOptions options_from(fuzz::ByteReader& in) {
           .echo = (flags & 4) == 0};
 }
 
-void require_in_bounds(const Kit& kit, const InputOptions& options) {
-  const std::string& reply = kit.input.last_input;
-  const bool timed_out = options.time_limit != 0 && reply == "-1";
-  fuzz::require(timed_out || options.max_length <= 0 || reply.size() <= static_cast<size_t>(options.max_length),
+void require_in_bounds(const Kit& kit, const InputOptions& options, const InputReply& reply) {
+  fuzz::require(options.time_limit != 0 || reply.ending != InputEnding::timeout, "only a call with a time limit times out");
+  fuzz::require(options.max_length <= 0 || reply.text.size() <= static_cast<size_t>(options.max_length),
                 "a reply never passes its longest length");
-  fuzz::require(reply.size() <= longest_reply, "a reply never passes twenty-one rows");
+  fuzz::require(reply.text.size() <= longest_reply, "a reply never passes twenty-one rows");
+  fuzz::require(std::all_of(reply.text.begin(), reply.text.end(), [](char c) { return Key::character(c).printable(); }),
+                "a reply holds printable characters only");
   fuzz::require(kit.screen.cursor_row >= 1 && kit.screen.cursor_row <= last_text_row && kit.screen.cursor_col >= 1 &&
                     kit.screen.cursor_col <= 80,
                 "the kit's cursor stays in the text area");
@@ -65,8 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
 
   fuzz::run_to_an_ending([&] {
     for (const InputOptions& o : options) {
-      caller_input(kit, o);
-      require_in_bounds(kit, o);
+      require_in_bounds(kit, o, caller_input(kit, o));
     }
   });
   return 0;

@@ -16,9 +16,9 @@ int64_t script_arrivals(FakePlatform& os, ByteReader& in, int64_t from_ms) {
     at += in.byte() * pause_step_ms;
     const uint8_t side = in.byte();
     if (side % 8 == 0) {
-      // A sysop's key: a character, or NUL and a scan code.
-      const auto key = static_cast<char>(in.byte());
-      os.sysop_presses(at, side % 16 == 0 ? std::string{'\0', key} : std::string(1, key));
+      // A sysop's key: a character, or an extended key by its scan code.
+      const uint8_t code = in.byte();
+      os.sysop_presses(at, side % 16 == 0 ? Key::extended(code) : Key::character(static_cast<char>(code)));
     } else {
       os.caller_sends(at, std::string(in.take(side % 16 + 1)));
     }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -24,11 +25,8 @@ HostKeyEvent event_from(fuzz::ByteReader& in) {
   return {.ch = static_cast<char32_t>(in.byte() % 128)};
 }
 
-// One character, or NUL and a scan code; nothing for a key the PC lacks.
-bool pc_key_shape(const std::string& key) {
-  if (key.size() == 1) return key[0] != '\0';
-  return key.empty() || (key.size() == 2 && key[0] == '\0' && key[1] != '\0');
-}
+// A character other than NUL, or an extended key with a scan code; nothing for a key the PC lacks.
+bool pc_key_shape(const std::optional<Key>& key) { return !key || key->code != 0; }
 
 bool same_key(const LocalKey& a, const LocalKey& b) { return a.key == b.key && a.used == b.used; }
 
@@ -47,8 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     const bool delay_over = (delays >> (call % 8)) & 1;
     const LocalKey k = decode_local_key(left, delay_over);
     fuzz::require(k.used <= left.size(), "a key never takes more events than there are");
-    fuzz::require(pc_key_shape(k.key), "a key is one character, or NUL and a scan code");
-    fuzz::require(k.used > 0 || (!delay_over && k.key.empty()), "once the delay is over every call takes events");
+    fuzz::require(pc_key_shape(k.key), "a key is a character other than NUL, or an extended key with a scan code");
+    fuzz::require(k.used > 0 || (!delay_over && !k.key), "once the delay is over every call takes events");
     for (size_t n = 1; n <= std::min(left.size(), longest_prefix_checked); ++n) {
       const LocalKey early = decode_local_key(left.first(n), false);
       fuzz::require(early.used == 0 || same_key(early, decode_local_key(left, false)),

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "fuzz/fuzz_check.h"
@@ -40,11 +41,10 @@ void check_screen(const std::string& packet) {
 }
 
 void check_key(const std::string& packet) {
-  const std::string key = key_of_message(packet);
-  if (key.empty()) return;
-  fuzz::require((key.size() == 1 && key[0] != '\0') || (key.size() == 2 && key[0] == '\0' && key[1] != '\0'),
-                "a key message gives one character, or NUL and a scan code");
-  fuzz::require(key_message(key) == packet, "a key makes the message it came in");
+  const std::optional<Key> key = key_of_message(packet);
+  if (!key) return;
+  fuzz::require(key->code != 0, "a key message gives a character other than NUL, or a scan code");
+  fuzz::require(key_message(*key) == packet, "a key makes the message it came in");
 }
 
 void check_reason(const std::string& packet) {

@@ -28,13 +28,10 @@ ScreenModel probe_screen() {
   return s;
 }
 
-std::string hex(const std::string& key) {
-  std::string out;
-  char byte[4];
-  for (unsigned char c : key) {
-    std::snprintf(byte, sizeof byte, "%s%02x", out.empty() ? "" : " ", c);
-    out += byte;
-  }
+// As the PC's keyboard buffer holds the key: the character, or NUL and the scan code.
+std::string hex(Key key) {
+  char out[8];
+  std::snprintf(out, sizeof out, key.kind == KeyKind::extended ? "00 %02x" : "%02x", key.code);
   return out;
 }
 
@@ -62,17 +59,17 @@ int run(const char* report_path) {
   host_draw(*terminal, s);
   const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (std::chrono::steady_clock::now() < give_up) {
-    const std::string key = host_read_key(*terminal);
-    if (key.empty()) {
+    const std::optional<Key> key = host_read_key(*terminal);
+    if (!key) {
       host_draw(*terminal, s);  // a resize of the terminal shows at once
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
       continue;
     }
-    if (key == "q") return 0;
-    if (key == "s") pretend_shell(*terminal);
-    if (key == "h") hide_cursor_and_change(s);
+    if (*key == Key::character('q')) return 0;
+    if (*key == Key::character('s')) pretend_shell(*terminal);
+    if (*key == Key::character('h')) hide_cursor_and_change(s);
     host_draw(*terminal, s);
-    report << hex(key) << std::endl;
+    report << hex(*key) << std::endl;
   }
   return 1;
 }

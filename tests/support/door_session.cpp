@@ -48,9 +48,9 @@ Screen picture(const ScreenModel& s) {
   return rows;
 }
 
-std::string KeyWatchingPlatform::local_read_key() {
-  std::string key = FakePlatform::local_read_key();
-  if (!key.empty()) local_screens.push_back(picture(screen()));
+std::optional<Key> KeyWatchingPlatform::local_read_key() {
+  const std::optional<Key> key = FakePlatform::local_read_key();
+  if (key) local_screens.push_back(picture(screen()));
   return key;
 }
 
@@ -181,7 +181,7 @@ void DoorSession::caller_types(const std::vector<std::string>& replies) {
 void DoorSession::sysop_types(const std::vector<std::string>& replies) {
   int64_t at = first_reply_ms;
   for (const std::string& r : replies) {
-    for (char c : r) os.sysop_presses(at, std::string(1, c));
+    for (char c : r) os.sysop_presses(at, Key::character(c));
     at += reply_step_ms;
   }
 }

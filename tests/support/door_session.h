@@ -63,7 +63,7 @@ struct CallerKeyMoment {
 struct KeyWatchingPlatform : FakePlatform {
   std::vector<Screen> local_screens;
   std::vector<CallerKeyMoment> caller_key_moments;
-  std::string local_read_key() override;
+  std::optional<Key> local_read_key() override;
   CallerLine& line() override { return line_; }
 
  private:
