@@ -60,7 +60,7 @@ constexpr uint8_t pc_colour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 void csi_sgr(ScreenModel& s, const std::vector<int>& p) {
   for (int v : p) {
     if (v == 0)
-      s.attr = 0x07;
+      s.attr = plain_attribute;
     else if (v == 1)
       s.attr |= 0x08;
     else if (v == 5)
@@ -179,7 +179,7 @@ void screen_move_cursor(ScreenModel& s, int row, int col) {
 
 void screen_clear(ScreenModel& s) {
   screen_set_window(s, 1, ScreenModel::rows);
-  s.attr = 0x07;
+  s.attr = plain_attribute;
   screen_fill_rows(s, 1, ScreenModel::rows, s.attr);
   screen_move_cursor(s, 1, 1);
 }

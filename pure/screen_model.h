@@ -7,11 +7,13 @@
 #include <string>
 #include <string_view>
 
+#include "pure/pc_colours.h"
+
 namespace velmor {
 
 struct Cell {
   uint8_t ch = ' ';
-  uint8_t attr = 0x07;  // bits 0-3 foreground, 4-6 background, 7 blink
+  uint8_t attr = plain_attribute;  // bits 0-3 foreground, 4-6 background, 7 blink
   bool operator==(const Cell&) const = default;
 };
 
@@ -27,7 +29,7 @@ struct ScreenModel {
   int col = 1;
   int window_top = 1;  // text window: rows that scroll and that erase 2J clears
   int window_bottom = rows;
-  uint8_t attr = 0x07;  // attribute for text written through the interpreter
+  uint8_t attr = plain_attribute;  // attribute for text written through the interpreter
   bool cursor_visible = true;
   // The sysop switched the local display off: the cells are kept up to date, the terminal shows none.
   bool hidden = false;

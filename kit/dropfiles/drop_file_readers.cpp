@@ -8,11 +8,10 @@
 #include "pure/exit_and_failure.h"
 #include "platform/files.h"
 #include "platform/tick_delay.h"
+#include "pure/pc_colours.h"
 
 namespace velmor {
 namespace {
-
-constexpr uint8_t light_red_on_black = 0x0C;
 
 // The caller's record of PCBoard's USERS file. A number below 1, or one past the end of the file,
 // names no record: reading it must not let the write-back grow the file by empty records.
@@ -70,7 +69,7 @@ void check_drop_file(Kit& kit, const std::string& dos_path, int16_t location) {
   ScreenModel& screen = kit.os.screen();
   screen_clear(screen);
   kit.os.local_beep();
-  screen.attr = light_red_on_black;
+  screen.attr = attribute(light_red, black);
   screen_move_cursor(screen, 19, 20);
   screen_write(screen, "Error reading System File!!");
   wait_or_local_key(kit.os, 3);

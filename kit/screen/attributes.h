@@ -3,20 +3,9 @@
 #pragma once
 #include <cstdint>
 
-#include "kit/screen/pc_colours.h"
+#include "pure/pc_colours.h"
 
 namespace velmor {
-
-// What an attribute adds to its colours.
-struct AttributeLook {
-  bool blink = false;
-};
-
-// The attribute of a foreground on a background (one of the first eight colours), as the local
-// screen's cells and text colour hold it: attribute(light_red, black, {.blink = true}).
-constexpr uint8_t attribute(PcColour fore, PcColour back, AttributeLook look = {}) {
-  return static_cast<uint8_t>((look.blink ? 0x80 : 0) | ((back & 0x07) << 4) | (fore & 0x0F));
-}
 
 // The attribute for a foreground 0..31 (16 and above blink) on a background 0..7.
 int16_t attribute_from_pair(int16_t fore, int16_t back);

@@ -1,6 +1,6 @@
 #include "kit/screen/colour_sequences.h"
 
-#include "kit/screen/pc_colours.h"
+#include "pure/pc_colours.h"
 
 namespace velmor {
 namespace {

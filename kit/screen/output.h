@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "kit/kit.h"
-#include "kit/screen/pc_colours.h"
+#include "pure/pc_colours.h"
 
 namespace velmor {
 

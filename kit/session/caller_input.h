@@ -6,7 +6,7 @@
 #include <string>
 
 #include "kit/kit.h"
-#include "kit/screen/pc_colours.h"
+#include "pure/pc_colours.h"
 
 namespace velmor {
 
