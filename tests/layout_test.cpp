@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -48,11 +47,14 @@ struct Includes {
 
 Includes includes_of(const fs::path& file) {
   Includes found;
-  const std::string text = read_file(file);
-  static const std::regex include_line(R"re(#include\s*([<"])([^>"]+)[>"])re");
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), include_line); it != std::sregex_iterator(); ++it) {
-    const std::string name = (*it)[2];
-    if ((*it)[1] == "<")
+  std::istringstream text(read_file(file));
+  for (std::string line; std::getline(text, line);) {
+    if (!line.starts_with("#include")) continue;
+    const size_t open = line.find_first_of("<\"");
+    const size_t close = open == std::string::npos ? open : line.find_first_of(">\"", open + 1);
+    if (close == std::string::npos) continue;
+    const std::string name = line.substr(open + 1, close - open - 1);
+    if (line[open] == '<')
       found.system.insert(name);
     else
       found.ours.insert(fs::path(name).parent_path().string());
@@ -92,16 +94,16 @@ TEST(Layout, OnlyPlatformIncludesTheOperatingSystemsHeaders) {
   }
 }
 
-// The folders the README's layout section names: its indented lines that begin with "name/".
+// The folders the README's layout section names: its lines "    name/   what it holds".
 std::set<std::string> readme_layout_folders() {
   std::istringstream readme(read_file(VELMOR_README));
   std::set<std::string> folders;
   bool in_layout = false;
-  static const std::regex folder_line(R"(^    ([a-z_]+(/[a-z_]+)*)/ )");
   for (std::string line; std::getline(readme, line);) {
     if (line.starts_with("## ")) in_layout = line == "## Layout";
-    std::smatch m;
-    if (in_layout && std::regex_search(line, m, folder_line)) folders.insert(m[1]);
+    if (!in_layout || !line.starts_with("    ") || line.size() < 5 || line[4] == ' ') continue;
+    const size_t end = line.find("/ ", 4);
+    if (end != std::string::npos) folders.insert(line.substr(4, end - 4));
   }
   return folders;
 }
