@@ -16,10 +16,13 @@ void BufferedLine::start(int in_fd, int out_fd) {
   open_ = true;
   hung_ = in_fd < 0 || out_fd < 0;
   rx_.clear();
+  send_delayed_ = out_fd >= 0 ? send_without_delay(out_fd) : std::nullopt;
 }
 
 void BufferedLine::stop() {
-  if (open_ && !hung_ && last_send_ms_ >= 0) drain_output(out_, last_send_ms_);
+  if (open_ && !hung_ && last_send_ms_ >= 0) drain_output(out_, last_send_ms_, last_send_bytes_);
+  if (open_ && send_delayed_) restore_send_delay(out_, *send_delayed_);
+  send_delayed_.reset();
   last_send_ms_ = -1;
   open_ = false;
   in_ = out_ = -1;
@@ -63,6 +66,7 @@ bool BufferedLine::carrier_lost() {
 void BufferedLine::send(std::string_view bytes) {
   if (!open_ || hung_) return;
   last_send_ms_ = monotonic_now_ms();
+  last_send_bytes_ = bytes.size();
   if (!carrier_present() || !send_all(out_, bytes, [this] { return carrier_present(); }, send_limit_ms_)) hung_ = true;
 }
 

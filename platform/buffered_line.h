@@ -2,7 +2,9 @@
 // receive buffer, and the reading, sending and purging on top of them. A driver supplies the
 // descriptors at open and, where it has one, its own carrier signal.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "platform/line_driver.h"
 #include "platform/line_io.h"
@@ -42,6 +44,8 @@ class BufferedLine : public LineDriver {
   bool hung_ = false;
   int send_limit_ms_ = default_send_limit_ms;
   int64_t last_send_ms_ = -1;  // monotonic; -1: nothing sent yet
+  std::size_t last_send_bytes_ = 0;
+  std::optional<bool> send_delayed_;  // a TCP socket's Nagle setting before the open, given back at the end
   ReceiveBuffer rx_;
 };
 
