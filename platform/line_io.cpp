@@ -42,7 +42,10 @@ int queued_bytes(int fd) {
   struct stat st {};
   if (::fstat(fd, &st) != 0) return 0;
   int n = 0;
-  if (S_ISSOCK(st.st_mode)) return ::ioctl(fd, SIOCOUTQ, &n) == 0 ? n : -1;
+  // A TCP socket's bytes count as taken once they have been sent: the kernel delivers them after the
+  // door has gone, and waiting for the caller's ACK would wait out its delay. A local socket counts
+  // what its peer has not read.
+  if (S_ISSOCK(st.st_mode)) return ::ioctl(fd, SIOCOUTQNSD, &n) == 0 || ::ioctl(fd, SIOCOUTQ, &n) == 0 ? n : -1;
   if (S_ISFIFO(st.st_mode)) return ::ioctl(fd, FIONREAD, &n) == 0 ? n : -1;
   if (S_ISCHR(st.st_mode) && !is_pty(st)) return ::ioctl(fd, TIOCOUTQ, &n) == 0 ? n : -1;
   return -1;

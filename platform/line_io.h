@@ -40,7 +40,7 @@ constexpr int drain_limit_ms = 1000;
 
 // A pty tells the door nothing of what its master still holds, so there the door lingers after its
 // last send, for a host that reads on, this long plus the time its bytes take at the line's speed.
-constexpr int pty_linger_ms = 120;
+constexpr int pty_linger_ms = 100;
 
 // How a drain at the door's end ended.
 enum class DrainEnd { taken, lingered, limit_reached, hung_up };

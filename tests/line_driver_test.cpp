@@ -642,8 +642,9 @@ TEST(LineEnd, DrainWaitIsBoundedByWhatTheLineCanNeed) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(drain_wait_ms(c.measured, c.bytes, c.bits_per_second), c.wait_ms) << c.bytes << " at " << c.bits_per_second;
-  // The door's farewell (about 200 bytes) on a pty at 38,400: gone within 250 ms of its last byte.
-  EXPECT_LE(drain_wait_ms(false, 250, 38400), 250);
+  // The door's farewell (about 500 bytes with its screen clearing) on a pty at 38,400: the door is
+  // gone within 250 ms of its last byte.
+  EXPECT_LE(drain_wait_ms(false, 520, 38400), 250);
 }
 
 // The door's side of a pty that its end drains: a raw slave, with the test as the host on the master.
