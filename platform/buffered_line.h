@@ -26,8 +26,9 @@ class BufferedLine : public LineDriver {
   int wait_fd() const override { return open_ ? in_ : -1; }
 
  protected:
-  // Starts a fresh open on the given descriptors (-1: the line could not be reached, a hang-up).
-  void start(int in_fd, int out_fd);
+  // Starts a fresh open on the given descriptors (-1: the line could not be reached, a hang-up), for
+  // a caller at `caller_speed` bits a second (0: not known).
+  void start(int in_fd, int out_fd, int32_t caller_speed);
   // Ends the open after the last bytes sent have left (bounded); the descriptors are the driver's
   // to release.
   void stop();
@@ -44,7 +45,8 @@ class BufferedLine : public LineDriver {
   bool hung_ = false;
   int send_limit_ms_ = default_send_limit_ms;
   int64_t last_send_ms_ = -1;  // monotonic; -1: nothing sent yet
-  std::size_t last_send_bytes_ = 0;
+  int32_t caller_speed_ = 0;
+  std::size_t backlog_bytes_ = 0;  // of what was sent, what the caller's pace had not carried by the last send
   std::optional<bool> send_delayed_;  // a TCP socket's Nagle setting before the open, given back at the end
   ReceiveBuffer rx_;
 };

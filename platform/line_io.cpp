@@ -78,16 +78,24 @@ int64_t monotonic_now_ms() {
   return ts.tv_sec * int64_t{1000} + ts.tv_nsec / 1000000;
 }
 
-int drain_wait_ms(bool queue_measured, std::size_t last_send_bytes, int64_t bits_per_second) {
+// Ten bits a byte on the wire: eight of data, a start bit and a stop bit.
+int drain_wait_ms(bool queue_measured, std::size_t backlog_bytes, int64_t bits_per_second) {
   if (queue_measured) return drain_limit_ms;
-  // Ten bits a byte on the wire: eight of data, a start bit and a stop bit.
-  const int64_t sending_ms = bits_per_second > 0 ? static_cast<int64_t>(last_send_bytes) * 10 * 1000 / bits_per_second : 0;
+  const int64_t bytes = static_cast<int64_t>(std::min<std::size_t>(backlog_bytes, std::size_t{1} << 30));
+  const int64_t sending_ms = bits_per_second > 0 ? bytes * 10 * 1000 / bits_per_second : 0;
   return static_cast<int>(std::min<int64_t>(pty_linger_ms + sending_ms, drain_limit_ms));
 }
 
-DrainEnd drain_output(int fd, int64_t last_send_ms, std::size_t last_send_bytes) {
+std::size_t still_on_the_way(std::size_t backlog_bytes, int64_t elapsed_ms, int64_t bits_per_second) {
+  if (bits_per_second <= 0) return 0;
+  const int64_t carried = std::max<int64_t>(elapsed_ms, 0) * bits_per_second / 10 / 1000;
+  return static_cast<int64_t>(backlog_bytes) > carried ? backlog_bytes - static_cast<std::size_t>(carried) : 0;
+}
+
+DrainEnd drain_output(int fd, int64_t last_send_ms, std::size_t backlog_bytes, int32_t caller_speed) {
   const bool measured = queued_bytes(fd) >= 0;
-  const int64_t until = last_send_ms + drain_wait_ms(measured, last_send_bytes, measured ? 0 : line_bits_per_second(fd));
+  const int64_t pace = measured ? 0 : (caller_speed > 0 ? caller_speed : line_bits_per_second(fd));
+  const int64_t until = last_send_ms + drain_wait_ms(measured, backlog_bytes, pace);
   while (!hangup_signal_seen()) {
     if (measured && queued_bytes(fd) == 0) return DrainEnd::taken;
     const int64_t left = until - monotonic_now_ms();

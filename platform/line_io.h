@@ -45,15 +45,20 @@ constexpr int pty_linger_ms = 100;
 // How a drain at the door's end ended.
 enum class DrainEnd { taken, lingered, limit_reached, hung_up };
 
-// How long after its last send, of `last_send_bytes` at `bits_per_second` (0: not known), the door's
-// end waits at most: drain_limit_ms where the queue can be measured, else the linger, never longer.
-int drain_wait_ms(bool queue_measured, std::size_t last_send_bytes, int64_t bits_per_second);
+// How long after its last send, with `backlog_bytes` still to go at `bits_per_second` (0: not known),
+// the door's end waits at most: drain_limit_ms where the queue can be measured, else the linger and
+// the backlog's time, never longer than drain_limit_ms.
+int drain_wait_ms(bool queue_measured, std::size_t backlog_bytes, int64_t bits_per_second);
+
+// Of `backlog_bytes` sent, what a caller at `bits_per_second` has not yet had `elapsed_ms` later (none
+// when the speed is not known: then only the last send counts).
+std::size_t still_on_the_way(std::size_t backlog_bytes, int64_t elapsed_ms, int64_t bits_per_second);
 
 // Waits, at most drain_wait_ms after `last_send_ms` (a monotonic time), until the bytes sent on fd
 // have been taken by the other side: BBS packages that see the door end throw away what it has not
 // yet read. A socket's, a pipe's and a serial device's queue are measured; on a pty the wait is the
-// linger. A hang-up ends it at once.
-DrainEnd drain_output(int fd, int64_t last_send_ms, std::size_t last_send_bytes);
+// linger and the backlog's time at the caller's speed (else the line's). A hang-up ends it at once.
+DrainEnd drain_output(int fd, int64_t last_send_ms, std::size_t backlog_bytes, int32_t caller_speed);
 
 // Turns off a TCP socket's holding back of small writes for the ACK of the last (Nagle): the door
 // sends each screen in one write, and a held-back echo or cursor placement waits for the caller's

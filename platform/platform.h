@@ -23,6 +23,8 @@ struct LineSettings {
   int32_t speed = 0;          // 0 = leave the line's speed and framing as the BBS set them
   int handle = -1;            // a descriptor the BBS handed over for the caller (DOOR32.SYS); -1: none
   bool telnet = false;        // the handle is the caller's telnet socket, not a serial device
+  int32_t caller_speed = 0;   // the caller's speed from the drop file, bits a second (0: not known),
+                              // which paces the wait for the last bytes on a pty; the line is not set to it
 };
 
 // The most bytes that one write to the caller's line carries (what a pipe takes at once after it

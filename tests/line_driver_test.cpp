@@ -647,6 +647,26 @@ TEST(LineEnd, DrainWaitIsBoundedByWhatTheLineCanNeed) {
   EXPECT_LE(drain_wait_ms(false, 520, 38400), 250);
 }
 
+// What was sent before the last send still counts while a caller at the drop file's speed cannot
+// have had it yet.
+TEST(LineEnd, BacklogIsWhatTheCallersSpeedHasNotCarried) {
+  struct Case {
+    std::size_t backlog;
+    int64_t elapsed_ms;
+    int64_t bits_per_second;
+    std::size_t still;
+  };
+  const Case cases[] = {
+      {1000, 0, 2400, 1000},
+      {1000, 1000, 2400, 760},  // 240 bytes a second at 2,400
+      {1000, 5000, 2400, 0},
+      {1000, -5, 2400, 1000},
+      {1000, 10, 0, 0},  // a speed not known: only the last send counts
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(still_on_the_way(c.backlog, c.elapsed_ms, c.bits_per_second), c.still) << c.elapsed_ms;
+}
+
 // The door's side of a pty that its end drains: a raw slave, with the test as the host on the master.
 struct DoorPty {
   PtyPair pty;
@@ -702,14 +722,14 @@ TEST(LineEnd, OnAPtyTheEndLingersAndAHangUpEndsIt) {
     ASSERT_EQ(::write(door.slave, farewell_bytes.data(), farewell_bytes.size()), static_cast<ssize_t>(farewell_bytes.size()));
     EXPECT_EQ(door.pty.receive(farewell_bytes.size()), farewell_bytes);
     const int64_t sent = monotonic_now_ms();
-    EXPECT_EQ(drain_output(door.slave, sent, farewell_bytes.size()), DrainEnd::lingered);
+    EXPECT_EQ(drain_output(door.slave, sent, farewell_bytes.size(), 38400), DrainEnd::lingered);
     EXPECT_LT(monotonic_now_ms() - sent, drain_limit_ms);
   }
   {
     DoorPty door;
     ASSERT_EQ(::write(door.slave, "bye", 3), 3);
     door.pty.hang_up();
-    EXPECT_EQ(drain_output(door.slave, monotonic_now_ms(), 3), DrainEnd::hung_up);
+    EXPECT_EQ(drain_output(door.slave, monotonic_now_ms(), 3, 0), DrainEnd::hung_up);
   }
 }
 

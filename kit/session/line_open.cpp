@@ -2,6 +2,7 @@
 
 #include "platform/tick_delay.h"
 #include <algorithm>
+#include <charconv>
 
 #include "kit/dropfiles/door32_sys.h"
 #include "kit/dropfiles/drop_file_locations.h"
@@ -17,6 +18,14 @@ void take_handed_over_line(const SessionRecord& s, LineSettings& settings) {
   if (s.comm_handle < 0 || (s.comm_type != comm_type::serial && s.comm_type != comm_type::telnet)) return;
   settings.handle = s.comm_handle;
   settings.telnet = s.comm_type == comm_type::telnet;
+}
+
+// The connect speed of the drop file in bits a second; 0 for LOCAL or anything else that is no number.
+int32_t caller_speed(const SessionRecord& s) {
+  int32_t speed = 0;
+  const std::string& text = s.connect_speed;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), speed);
+  return error == std::errc{} && speed > 0 ? speed : 0;
 }
 
 }  // namespace
@@ -35,6 +44,7 @@ LineSettings caller_line_settings(const Kit& kit) {
   settings.irq_override = settings.standard_handles ? 0 : kit.config.irq_override;
   settings.flow_control = 3;
   settings.speed = 0;
+  settings.caller_speed = caller_speed(kit.session);
   if (!settings.standard_handles) take_handed_over_line(kit.session, settings);
   return settings;
 }
