@@ -521,8 +521,10 @@ struct Leaving {
 
 // Quits at the menu. A host that reads on takes every byte as it comes and sees the exit; a host
 // that stops reading at the exit (Synchronet) looks for the exit every 10 ms before it reads.
+// The caller has read the menu for a while first, so that a caller at the drop file's speed has had
+// all of it: the door's end waits for what its speed cannot have carried yet.
 Leaving leave(Visit& v, bool stops_at_exit) {
-  v.settle(100);
+  v.settle(1500);
   v.peer.from_door.clear();
   Leaving l;
   const auto t = Clock::now();
