@@ -2,21 +2,31 @@
 // on the caller's line, the processor time a door waiting at the menu uses in 10 seconds, its peak
 // memory, and how much later than a bare pseudo-terminal echo a typed key comes back. Then the same
 // door headless (/FD, the caller on its standard handles): how often it wakes in 10 seconds at the
-// menu, with nobody watching and with a watcher on its socket, and its echo while watched.
+// menu, with nobody watching and with a watcher on its socket, and its echo watched and unwatched.
 // Before that, the waits a caller feels, each against its floor measured in the same run (medians
 // of several runs):
 //   - exec to the whole title screen when the caller answers the ANSI query at once, against the
 //     pty's round trip (goal: at most 20 ms more);
 //   - the same when the caller never answers, against the two tries' limits (goal: no worse);
-//   - a key to the last byte of a list page, against one process writing the same bytes at once;
+//   - a key to the last byte of a list page, against one process opening and reading the list file
+//     and writing the same bytes at once (goal: at most 2 times); the same page among 10,000 list
+//     files with lower-case names, against upper-case ones (goal: at most 1.5 times);
 //   - the title key, pressed once the title screen has been out for 100 ms, to the whole first menu
 //     page with a 10,000-record index, against the same with the 12-record index of the examples
-//     (the door reads the index while the title screen is up).
+//     (the door reads the index while the title screen is up);
+//   - Q at the menu to the door's exit, against Q to the farewell's last byte, on the pty and on a
+//     DOOR32.SYS TCP socket (goal on the pty: at most 250 ms after it), and whether a host that
+//     stops reading at the door's exit got the farewell whole;
+//   - a caller typing 20 keys 30 ms apart over that socket: the latest echo against a bare
+//     socket's (goal: at most 5 ms later).
 //
-//   door_measure <velmor binary> <examples folder>
+//   door_measure <velmor binary> <examples folder> [group]
 //
-// The door runs with the caller on one pty (VELMOR_COM1) and the sysop's terminal on another.
+// The door runs with the caller on one pty (VELMOR_COM1), or on the TCP socket, and the sysop's
+// terminal on another.
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -64,6 +74,7 @@ struct Peer {
   Pty local;
   std::string from_door;
   int watcher = -1;  // a watcher's socket, drained as a watcher that keeps up would
+  std::string enter = "\r";  // a telnet client sends CR NUL
 
   // Waits up to timeout_ms for `text` to appear in what the caller received; true when it did.
   bool wait_for(const std::string& text, int timeout_ms) {
@@ -149,8 +160,34 @@ std::string index_of(int records) {
   return bytes;
 }
 
+// How the lists folder of a measured door is laid out: as in the examples, or with 10,000 list
+// files in all under upper-case or lower-case names.
+enum class Lists { examples, many_upper, many_lower };
+
+std::string lower_case(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s;
+}
+
+// Fills the lists folder up to 10,000 files (lists of other years), renaming them all in lower case
+// for many_lower.
+void lay_out_lists(const std::string& dir, Lists lists) {
+  if (lists == Lists::examples) return;
+  const std::filesystem::path folder = std::filesystem::path(dir) / "lists";
+  std::vector<std::filesystem::path> kept(std::filesystem::directory_iterator(folder), {});
+  const std::string list = "Top ten things\r\n 1. One\r\n";
+  for (size_t n = kept.size(); n < 10000; ++n) {
+    char name[16];
+    std::snprintf(name, sizeof name, "TT%04zu.%02zu", n % 10000, 10 + n / 10000);
+    std::ofstream(folder / name, std::ios::binary) << list;
+    kept.push_back(folder / name);
+  }
+  if (lists == Lists::many_lower)
+    for (const auto& path : kept) std::filesystem::rename(path, folder / lower_case(path.filename().string()));
+}
+
 // A door run in a scratch copy of the examples, with a DOOR.SYS that puts the caller on COM1.
-std::string prepare(const std::string& examples, int records = 1) {
+std::string prepare(const std::string& examples, int records = 1, Lists lists = Lists::examples) {
   char pattern[] = "/tmp/velmor-measure-XXXXXX";
   const std::string dir = mkdtemp(pattern);
   std::filesystem::copy(examples, dir, std::filesystem::copy_options::recursive);
@@ -165,7 +202,49 @@ std::string prepare(const std::string& examples, int records = 1) {
   text = "COM1:\r\n38400\r\n" + text.substr(third);
   std::ofstream(door_sys, std::ios::binary) << text;
   std::ofstream(dir + "/tentrix.idx", std::ios::binary) << index_of(records);
+  lay_out_lists(dir, lists);
   return dir;
+}
+
+// The door's copy of the examples read from DOOR32.SYS, which hands it the caller's TCP socket.
+void hand_over_socket(const std::string& dir, int socket) {
+  const std::string cfg = dir + "/velmor.cfg";
+  std::ifstream in(cfg, std::ios::binary);
+  std::stringstream all;
+  all << in.rdbuf();
+  const std::string text = all.str();
+  std::ofstream(cfg, std::ios::binary) << "C:\\BBS\\NODE1\\DOOR32.SYS" << text.substr(text.find("\r\n"));
+  std::ofstream(dir + "/bbs/node1/door32.sys", std::ios::binary)
+      << "2\r\n" << socket << "\r\n38400\r\nSynchronet 3.19c\r\n12\r\nJOHN SMITH\r\nJOHNNY\r\n50\r\n60\r\n1\r\n1\r\n";
+}
+
+// A connected pair of loopback TCP sockets as a BBS's telnet server holds them: the door's end
+// (inherited by the door) and the caller's.
+struct TcpLine {
+  int door = -1;
+  int caller = -1;
+};
+
+TcpLine tcp_line() {
+  const int listening = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof address;
+  if (bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(listening, 1) != 0 ||
+      getsockname(listening, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+    std::perror("tcp");
+    std::exit(1);
+  }
+  TcpLine t;
+  t.caller = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (connect(t.caller, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    std::perror("tcp connect");
+    std::exit(1);
+  }
+  t.door = accept(listening, nullptr, nullptr);  // inherited by the door
+  close(listening);
+  return t;
 }
 
 // The door with the sysop's terminal on its standard handles and the caller on COM1, or headless
@@ -276,13 +355,23 @@ struct Visit {
   pid_t door = -1;
   Clock::time_point started;
 
-  Visit(const std::string& velmor, const std::string& examples, int records) : dir(prepare(examples, records)) {
+  Visit(const std::string& velmor, const std::string& examples, int records, Lists lists = Lists::examples)
+      : dir(prepare(examples, records, lists)) {
     make_raw(peer.caller.slave);
     started = Clock::now();
     door = start_door(velmor, dir, peer, false);
   }
+  // The caller on a TCP socket that DOOR32.SYS hands over, instead of the COM1 pty.
+  Visit(const std::string& velmor, const std::string& examples, TcpLine tcp) : dir(prepare(examples, 12)) {
+    hand_over_socket(dir, tcp.door);
+    close(peer.caller.master);
+    peer.caller.master = tcp.caller;
+    started = Clock::now();
+    door = start_door(velmor, dir, peer, false);
+    close(tcp.door);
+  }
   ~Visit() {
-    peer.send("Q\r");
+    peer.send("Q" + peer.enter);
     const auto end_start = Clock::now();
     while (waitpid(door, nullptr, WNOHANG) == 0 && ms_since(end_start) < 5000) peer.pump(50);
     if (waitpid(door, nullptr, WNOHANG) == 0) {
@@ -344,15 +433,22 @@ double answer_ms(Peer& peer, const std::string& key, size_t expected) {
 // in a row, and only the same pause compares the two.
 constexpr int quiet_before_key_ms = 100;
 
-// A process on a bare pty that writes the page at once for every key it reads.
-double one_write_page_ms(const std::string& page, int rounds) {
+// A process on a bare pty that, for every key it reads, opens and reads the list file and writes the
+// page at once: the least the door's list page can cost.
+double one_write_page_ms(const std::string& page, const std::string& list_file, int rounds) {
   Peer peer{open_pty(), open_pty(), {}};
   make_raw(peer.caller.slave);
   const pid_t pid = fork();
   if (pid == 0) {
     const int fd = open(peer.caller.slave.c_str(), O_RDWR | O_NOCTTY);
     char c;
-    while (read(fd, &c, 1) == 1) (void)!write(fd, page.data(), page.size());
+    while (read(fd, &c, 1) == 1) {
+      const int list = open(list_file.c_str(), O_RDONLY);
+      char text[8192];
+      (void)!read(list, text, sizeof text);
+      close(list);
+      (void)!write(fd, page.data(), page.size());
+    }
     _exit(0);
   }
   usleep(100000);
@@ -368,9 +464,10 @@ double one_write_page_ms(const std::string& page, int rounds) {
   return median(samples);
 }
 
-// A key to the last byte of list 1's page at the menu, and the same bytes from one write.
-void list_page(const std::string& velmor, const std::string& examples, int rounds) {
-  Visit v(velmor, examples, 12);
+// A key to the last byte of list 1's page at the menu (median of the rounds); its bytes in `page`.
+double door_list_page_ms(const std::string& velmor, const std::string& examples, int rounds, Lists lists,
+                         std::string& page) {
+  Visit v(velmor, examples, 12, lists);
   v.peer.wait_for("\x1b[6n", 3000);
   v.peer.send("\x1b[24;80R");
   v.peer.wait_for(title_end, 10000);
@@ -382,7 +479,7 @@ void list_page(const std::string& velmor, const std::string& examples, int round
   v.peer.from_door.clear();
   v.peer.send("1\r");
   v.settle(300);
-  const std::string page = v.peer.from_door;
+  page = v.peer.from_door;
   std::vector<double> door_samples;
   for (int i = 0; i < rounds; ++i) {
     v.peer.send("\r");
@@ -393,11 +490,171 @@ void list_page(const std::string& velmor, const std::string& examples, int round
   }
   v.peer.send("\r");  // back at the menu, so that the visit ends with its Q
   v.peer.wait_for(menu_end, 5000);
-  const double door = median(door_samples);
-  const double floor = one_write_page_ms(page, rounds);
-  std::printf("key to the last byte of a list page (%zu bytes): %.3f ms; one process writing them at once %.3f ms; "
-              "ratio %.2f (goal: at most 1.2)\n",
+  return median(door_samples);
+}
+
+// The list page against one process opening, reading and writing it; then the same page with
+// 10,000 list files under lower-case names against upper-case ones.
+void list_page(const std::string& velmor, const std::string& examples, int rounds) {
+  std::string page;
+  const double door = door_list_page_ms(velmor, examples, rounds, Lists::examples, page);
+  const double floor = one_write_page_ms(page, examples + "/lists/TT0101.95", rounds);
+  std::printf("key to the last byte of a list page (%zu bytes): %.3f ms; one process opening, reading and writing it "
+              "%.3f ms; ratio %.2f (goal: at most 2)\n",
               page.size(), door, floor, door / floor);
+  std::vector<double> upper, lower;
+  for (int i = 0; i < 3; ++i) {
+    upper.push_back(door_list_page_ms(velmor, examples, rounds, Lists::many_upper, page));
+    lower.push_back(door_list_page_ms(velmor, examples, rounds, Lists::many_lower, page));
+  }
+  std::printf("the same page among 10,000 list files with lower-case names: %.3f ms; upper-case names %.3f ms; "
+              "ratio %.2f (goal: at most 1.5)\n",
+              median(lower), median(upper), median(lower) / median(upper));
+}
+
+// What a host sees of the door's end after Q at the menu.
+struct Leaving {
+  double last_byte_ms = -1;  // Q to the last byte of the farewell
+  double exit_ms = -1;       // Q to the door's exit
+  std::string farewell;      // what came after Q
+};
+
+// Quits at the menu. A host that reads on takes every byte as it comes and sees the exit; a host
+// that stops reading at the exit (Synchronet) looks for the exit every 10 ms before it reads.
+// The caller has read the menu for a while first, so that a caller at the drop file's speed has had
+// all of it: the door's end waits for what its speed cannot have carried yet.
+Leaving leave(Visit& v, bool stops_at_exit) {
+  v.settle(1500);
+  v.peer.from_door.clear();
+  Leaving l;
+  const auto t = Clock::now();
+  v.peer.send("Q" + v.peer.enter);
+  while (ms_since(t) < 5000) {
+    if (waitpid(v.door, nullptr, WNOHANG) == v.door) {
+      l.exit_ms = ms_since(t);
+      break;
+    }
+    if (stops_at_exit) {
+      usleep(10000);
+      v.peer.pump(0);
+    } else if (v.peer.pump(1)) {
+      l.last_byte_ms = ms_since(t);
+    }
+  }
+  if (!stops_at_exit)
+    while (v.peer.pump(20)) l.last_byte_ms = ms_since(t);  // a last byte read after the exit was seen
+  l.farewell = v.peer.from_door;
+  return l;
+}
+
+// Q to the door's exit against Q to the farewell's last byte, on the COM1 pty and on a DOOR32.SYS
+// TCP socket; and how often a host that stops reading at the exit got the farewell whole.
+void leaving(const std::string& velmor, const std::string& examples) {
+  const int runs = 7;
+  std::vector<double> pty_exit, pty_last, socket_exit, socket_last;
+  std::string whole_farewell;
+  int whole = 0;
+  for (int i = 0; i < runs; ++i) {
+    {
+      Visit v(velmor, examples, 12);
+      reach_menu(v.peer);
+      const Leaving l = leave(v, false);
+      pty_exit.push_back(l.exit_ms);
+      pty_last.push_back(l.last_byte_ms);
+      whole_farewell = l.farewell;
+    }
+    {
+      Visit v(velmor, examples, 12);
+      reach_menu(v.peer);
+      whole += leave(v, true).farewell == whole_farewell ? 1 : 0;
+    }
+    {
+      Visit v(velmor, examples, tcp_line());
+      v.peer.enter = std::string("\r\0", 2);
+      reach_menu(v.peer);
+      const Leaving l = leave(v, false);
+      socket_exit.push_back(l.exit_ms);
+      socket_last.push_back(l.last_byte_ms);
+    }
+  }
+  std::printf("Q to the door's exit on a pty, host reading on: %.1f ms; Q to the farewell's last byte %.1f ms; "
+              "%.1f ms after it (goal: at most 250)\n",
+              median(pty_exit), median(pty_last), median(pty_exit) - median(pty_last));
+  std::printf("farewell whole for a host that stops reading at the door's exit: %d of %d visits (%zu bytes)\n", whole,
+              runs, whole_farewell.size());
+  std::printf("Q to the door's exit on a DOOR32.SYS TCP socket: %.1f ms; Q to the farewell's last byte %.1f ms; "
+              "%.1f ms after it\n",
+              median(socket_exit), median(socket_last), median(socket_exit) - median(socket_last));
+}
+
+// Keys 30 ms apart, a digit and a backspace in turn, and each one's time to its echo in ms.
+std::vector<double> typed_echo_ms(Peer& peer, int keys) {
+  std::vector<double> samples;
+  for (int i = 0; i < keys; ++i) {
+    usleep(30000);
+    const bool digit = i % 2 == 0;
+    peer.from_door.clear();
+    const auto t = Clock::now();
+    peer.send(digit ? "5" : "\b");
+    peer.wait_for(digit ? "5" : "\b \b", 1000);
+    samples.push_back(ms_since(t));
+  }
+  return samples;
+}
+
+// The same keys echoed by a process on a bare TCP socket, one write for each read.
+std::vector<double> bare_socket_echo_ms(int keys) {
+  const TcpLine tcp = tcp_line();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    char c[64];
+    ssize_t n;
+    while ((n = read(tcp.door, c, sizeof c)) > 0) (void)!write(tcp.door, c, static_cast<size_t>(n));
+    _exit(0);
+  }
+  close(tcp.door);
+  Peer peer{open_pty(), open_pty(), {}};
+  close(peer.caller.master);
+  peer.caller.master = tcp.caller;
+  std::vector<double> samples;
+  for (int i = 0; i < keys; ++i) {
+    usleep(30000);
+    const std::string key = i % 2 == 0 ? "5" : "\b \b";
+    peer.from_door.clear();
+    const auto t = Clock::now();
+    peer.send(key);
+    peer.wait_for(key, 1000);
+    samples.push_back(ms_since(t));
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  close(peer.caller.master);
+  close(peer.local.master);
+  return samples;
+}
+
+// A caller typing 20 keys 30 ms apart at the menu over a DOOR32.SYS TCP socket, against the bare
+// socket: the latest echo of each visit (medians of five).
+void socket_echo(const std::string& velmor, const std::string& examples) {
+  std::vector<double> door_worst, bare_worst, door_typical, bare_typical;
+  for (int i = 0; i < 5; ++i) {
+    {
+      Visit v(velmor, examples, tcp_line());
+      v.peer.enter = std::string("\r\0", 2);
+      reach_menu(v.peer);
+      v.settle(200);
+      const std::vector<double> echo = typed_echo_ms(v.peer, 20);
+      door_worst.push_back(*std::max_element(echo.begin(), echo.end()));
+      door_typical.push_back(median(echo));
+    }
+    const std::vector<double> echo = bare_socket_echo_ms(20);
+    bare_worst.push_back(*std::max_element(echo.begin(), echo.end()));
+    bare_typical.push_back(median(echo));
+  }
+  std::printf("key to echo over a TCP socket line, 20 keys 30 ms apart: latest %.2f ms (median %.3f); bare socket "
+              "latest %.2f ms (median %.3f); %.2f ms later (goal: at most 5)\n",
+              median(door_worst), median(door_typical), median(bare_worst), median(bare_typical),
+              median(door_worst) - median(bare_worst));
 }
 
 }  // namespace
@@ -415,16 +672,25 @@ int measure_headless(const std::string& velmor, const std::string& examples, dou
   }
   peer.pump(500);
   const long unwatched = wakeups_in(door, peer, 10000);
+  long long cpu_before = cpu_ns(door);
+  const double unwatched_echo_us = door_echo_us(peer, 200);
+  const double unwatched_cpu_ms = static_cast<double>(cpu_ns(door) - cpu_before) / 1e6;
   peer.watcher = attach_watcher(dir);
   peer.pump(500);
   const long watched = wakeups_in(door, peer, 10000);
+  cpu_before = cpu_ns(door);
   const double echo_us = door_echo_us(peer, 200);
+  const double watched_cpu_ms = static_cast<double>(cpu_ns(door) - cpu_before) / 1e6;
   const int status = quit(peer, door);
   if (peer.watcher >= 0) close(peer.watcher);
   std::filesystem::remove_all(dir);
 
   std::printf("headless door's wake-ups in 10 s at the menu: %ld unwatched, %ld watched\n", unwatched, watched);
-  std::printf("headless door's echo of a key while watched: %.1f us (bare pty echo %.1f us)\n", echo_us, bare_us);
+  std::printf("headless door's echo of a key while watched: %.1f us; unwatched %.1f us; ratio %.2f (goal: at most 1.3; "
+              "bare pty echo %.1f us)\n",
+              echo_us, unwatched_echo_us, echo_us / unwatched_echo_us, bare_us);
+  std::printf("headless door's processor time for 200 echoes: %.2f ms watched, %.2f ms unwatched\n", watched_cpu_ms,
+              unwatched_cpu_ms);
   std::printf("headless door's exit status after Q: %d\n", status);
   return 0;
 }
@@ -500,12 +766,16 @@ int waiting_door(const std::string& velmor, const std::string& examples, double 
 
 int main(int argc, char** argv) {
   const std::string only = argc == 4 ? argv[3] : "";
-  const std::vector<std::string> figures = {"waiting", "title", "list-page", "menu-start", "headless"};
+  const std::vector<std::string> figures = {"waiting", "title", "list-page", "menu-start", "leaving", "socket-echo",
+                                            "headless"};
   if (argc < 3 || argc > 4 || (argc == 4 && std::find(figures.begin(), figures.end(), only) == figures.end())) {
-    std::fprintf(stderr, "usage: %s <velmor binary> <examples folder> [waiting|title|list-page|menu-start|headless]\n",
+    std::fprintf(stderr,
+                 "usage: %s <velmor binary> <examples folder> "
+                 "[waiting|title|list-page|menu-start|leaving|socket-echo|headless]\n",
                  argv[0]);
     return 2;
   }
+  signal(SIGPIPE, SIG_IGN);  // a visit's last Q may meet a socket the door has left
   const std::string velmor = std::filesystem::absolute(argv[1]).string();
   const std::string examples = argv[2];
   const double bare_us = bare_echo_us(200);
@@ -514,6 +784,8 @@ int main(int argc, char** argv) {
   if (wanted("title")) caller_waits(velmor, examples, bare_us);
   if (wanted("list-page")) list_page(velmor, examples, 21);
   if (wanted("menu-start")) menu_start(velmor, examples);
+  if (wanted("leaving")) leaving(velmor, examples);
+  if (wanted("socket-echo")) socket_echo(velmor, examples);
   if (wanted("headless")) return measure_headless(velmor, examples, bare_us);
   return 0;
 }

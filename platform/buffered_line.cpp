@@ -10,16 +10,21 @@ constexpr int purge_rounds = 16;
 
 }  // namespace
 
-void BufferedLine::start(int in_fd, int out_fd) {
+void BufferedLine::start(int in_fd, int out_fd, int32_t caller_speed) {
+  caller_speed_ = caller_speed;
+  backlog_bytes_ = 0;
   in_ = in_fd;
   out_ = out_fd;
   open_ = true;
   hung_ = in_fd < 0 || out_fd < 0;
   rx_.clear();
+  send_delayed_ = out_fd >= 0 ? send_without_delay(out_fd) : std::nullopt;
 }
 
 void BufferedLine::stop() {
-  if (open_ && !hung_ && last_send_ms_ >= 0) drain_output(out_, last_send_ms_);
+  if (open_ && !hung_ && last_send_ms_ >= 0) drain_output(out_, last_send_ms_, backlog_bytes_, caller_speed_);
+  if (open_ && send_delayed_) restore_send_delay(out_, *send_delayed_);
+  send_delayed_.reset();
   last_send_ms_ = -1;
   open_ = false;
   in_ = out_ = -1;
@@ -62,7 +67,9 @@ bool BufferedLine::carrier_lost() {
 
 void BufferedLine::send(std::string_view bytes) {
   if (!open_ || hung_) return;
-  last_send_ms_ = monotonic_now_ms();
+  const int64_t now = monotonic_now_ms();
+  backlog_bytes_ = bytes.size() + still_on_the_way(backlog_bytes_, now - last_send_ms_, caller_speed_);
+  last_send_ms_ = now;
   if (!carrier_present() || !send_all(out_, bytes, [this] { return carrier_present(); }, send_limit_ms_)) hung_ = true;
 }
 

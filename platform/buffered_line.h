@@ -2,7 +2,9 @@
 // receive buffer, and the reading, sending and purging on top of them. A driver supplies the
 // descriptors at open and, where it has one, its own carrier signal.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "platform/line_driver.h"
 #include "platform/line_io.h"
@@ -24,8 +26,9 @@ class BufferedLine : public LineDriver {
   int wait_fd() const override { return open_ ? in_ : -1; }
 
  protected:
-  // Starts a fresh open on the given descriptors (-1: the line could not be reached, a hang-up).
-  void start(int in_fd, int out_fd);
+  // Starts a fresh open on the given descriptors (-1: the line could not be reached, a hang-up), for
+  // a caller at `caller_speed` bits a second (0: not known).
+  void start(int in_fd, int out_fd, int32_t caller_speed);
   // Ends the open after the last bytes sent have left (bounded); the descriptors are the driver's
   // to release.
   void stop();
@@ -42,6 +45,9 @@ class BufferedLine : public LineDriver {
   bool hung_ = false;
   int send_limit_ms_ = default_send_limit_ms;
   int64_t last_send_ms_ = -1;  // monotonic; -1: nothing sent yet
+  int32_t caller_speed_ = 0;
+  std::size_t backlog_bytes_ = 0;  // of what was sent, what the caller's pace had not carried by the last send
+  std::optional<bool> send_delayed_;  // a TCP socket's Nagle setting before the open, given back at the end
   ReceiveBuffer rx_;
 };
 

@@ -28,6 +28,8 @@ struct LineSettings {
   int16_t irq_override = 0;  // serial_port: accepted and ignored on Linux
   int flow_control = 3;      // the serial devices: 3 = RTS/CTS and XON/XOFF
   int32_t speed = 0;         // the serial devices: 0 = leave the line's speed and framing as the BBS set them
+  int32_t caller_speed = 0;  // every kind: the caller's speed from the drop file, bits a second (0: not
+                             // known), which paces the wait for the last bytes; the line is not set to it
 };
 
 // The most bytes that one write to the caller's line carries (what a pipe takes at once after it

@@ -17,13 +17,18 @@ bool exists(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0;
 }
 
+char lower_letter(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+
 bool same_ignoring_case(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
+  for (size_t i = 0; i < a.size(); ++i)
+    if (lower_letter(a[i]) != lower_letter(b[i])) return false;
   return true;
+}
+
+std::string lower_case(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), lower_letter);
+  return s;
 }
 
 // The first entry of dir, in name order, that equals name without regard to case.
@@ -91,7 +96,11 @@ std::string host_path_within(std::string_view host_folder, std::string_view dos_
     if (!part.empty()) {
       std::string next = join(resolved, part);
       if (matching && part != "." && part != ".." && !exists(next)) {
-        if (auto m = match_in(resolved, part))
+        // Lower case is how most Linux folders hold DOS names: tried before reading the folder.
+        const std::string lower = lower_case(part);
+        if (lower != part && exists(join(resolved, lower)))
+          next = join(resolved, lower);
+        else if (auto m = match_in(resolved, part))
           next = join(resolved, *m);
         else
           matching = false;

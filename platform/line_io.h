@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
 
 namespace velmor {
@@ -37,11 +38,34 @@ bool send_all(int fd, std::string_view bytes, const std::function<bool()>& still
 // The longest the door waits at its end for its last bytes to leave.
 constexpr int drain_limit_ms = 1000;
 
-// Waits, at most until drain_limit_ms after `last_send_ms` (a monotonic time), until the bytes sent
-// on fd have been taken by the other side: BBS packages that see the door end throw away what it
-// has not yet read. A socket's and a pipe's queue are measured; a pty tells the door nothing of what
-// its master still holds, so there the wait runs to its limit. A hang-up ends it at once.
-void drain_output(int fd, int64_t last_send_ms);
+// A pty tells the door nothing of what its master still holds, so there the door lingers after its
+// last send, for a host that reads on, this long plus the time its bytes take at the line's speed.
+constexpr int pty_linger_ms = 100;
+
+// How a drain at the door's end ended.
+enum class DrainEnd { taken, lingered, limit_reached, hung_up };
+
+// How long after its last send, with `backlog_bytes` still to go at `bits_per_second` (0: not known),
+// the door's end waits at most: drain_limit_ms where the queue can be measured, else the linger and
+// the backlog's time, never longer than drain_limit_ms.
+int drain_wait_ms(bool queue_measured, std::size_t backlog_bytes, int64_t bits_per_second);
+
+// Of `backlog_bytes` sent, what a caller at `bits_per_second` has not yet had `elapsed_ms` later (none
+// when the speed is not known: then only the last send counts).
+std::size_t still_on_the_way(std::size_t backlog_bytes, int64_t elapsed_ms, int64_t bits_per_second);
+
+// Waits, at most drain_wait_ms after `last_send_ms` (a monotonic time), until the bytes sent on fd
+// have been taken by the other side: BBS packages that see the door end throw away what it has not
+// yet read. A socket's, a pipe's and a serial device's queue are measured; on a pty the wait is the
+// linger and the backlog's time at the caller's speed (else the line's). A hang-up ends it at once.
+DrainEnd drain_output(int fd, int64_t last_send_ms, std::size_t backlog_bytes, int32_t caller_speed);
+
+// Turns off a TCP socket's holding back of small writes for the ACK of the last (Nagle): the door
+// sends each screen in one write, and a held-back echo or cursor placement waits for the caller's
+// delayed ACK. Whether it held them back before, to give back at the end; none for a descriptor that
+// is no TCP socket.
+std::optional<bool> send_without_delay(int fd);
+void restore_send_delay(int fd, bool delayed);
 
 // The monotonic clock in milliseconds.
 int64_t monotonic_now_ms();

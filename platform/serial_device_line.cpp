@@ -61,7 +61,7 @@ class SerialDeviceLine final : public BufferedLine {
     } else {
       throw RunTimeFailure{error_number::bad_file_number, 0};
     }
-    start(fd_, fd_);
+    start(fd_, fd_, settings.caller_speed);
     if (fd_ < 0) return 0;
     held_ = hold_terminal(fd_, [&settings](const termios& saved) { return raw_settings(saved, settings); });
     int lines = 0;

@@ -22,9 +22,9 @@ class StandardHandlesLine final : public BufferedLine {
   ~StandardHandlesLine() override { release(); }
 
   // A handle that is not open shows up as a hang-up at the first look at the line.
-  int16_t open(const LineSettings&) override {
+  int16_t open(const LineSettings& settings) override {
     release();
-    start(in_, out_);
+    start(in_, out_, settings.caller_speed);
     const bool both_open = in_ >= 0 && out_ >= 0 && ::fcntl(in_, F_GETFD) != -1 && ::fcntl(out_, F_GETFD) != -1;
     if (!both_open) return 0;
     hold(in_);

@@ -27,10 +27,10 @@ class TelnetSocketLine final : public BufferedLine {
   explicit TelnetSocketLine(int fd) : fd_(fd) {}
 
   // A number that names no open socket is no caller's line: RunTimeFailure{52 "Bad File Number"}.
-  int16_t open(const LineSettings&) override {
+  int16_t open(const LineSettings& settings) override {
     stop();
     if (!is_socket(fd_)) throw RunTimeFailure{error_number::bad_file_number, 0};
-    start(fd_, fd_);
+    start(fd_, fd_, settings.caller_speed);
     receiver_ = TelnetReceiver{};
     waiting_ = -1;
     return 0;

@@ -2,6 +2,7 @@
 
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/timerfd.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/line_io.h"
 #include "pure/watch_messages.h"
 #include "platform/watch_socket.h"
 
@@ -131,6 +133,31 @@ bool tell_watcher(WatchPoint& w, std::string_view message) {
   return false;
 }
 
+// Sets the frame timer to go off in ms (0: not at all).
+void set_frame_timer(WatchPoint& w, int64_t ms) {
+  itimerspec when{};
+  when.it_value.tv_sec = ms / 1000;
+  when.it_value.tv_nsec = ms % 1000 * 1000000;
+  ::timerfd_settime(w.frame_timer.fd, 0, &when, nullptr);
+  w.timer_armed = ms > 0;
+}
+
+void send_screen(WatchPoint& w, const ScreenModel& s) {
+  if (w.timer_armed) set_frame_timer(w, 0);
+  w.waiting = nullptr;
+  w.behind = !tell_watcher(w, screen_message(s));
+  if (w.behind) return;
+  w.last_frame_ms = monotonic_now_ms();
+  w.sent_changes = s.changes;
+  w.sent_cursor_visible = s.cursor_visible;
+}
+
+// The screen that waits for its turn goes now.
+void send_waiting(WatchPoint& w) {
+  if (w.waiting && w.watcher.fd >= 0) send_screen(w, *w.waiting);
+  w.waiting = nullptr;
+}
+
 }  // namespace
 
 std::string watch_open(WatchPoint& w, int node) {
@@ -146,6 +173,7 @@ std::string watch_open(WatchPoint& w, int node) {
     return "cannot listen on " + name + ": " + why;
   }
   w.listening = std::move(fd);
+  w.frame_timer = Fd(::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC));
   w.path = current_directory() + "/" + name;
   w.device = st.st_dev;
   w.inode = st.st_ino;
@@ -154,15 +182,21 @@ std::string watch_open(WatchPoint& w, int node) {
 
 void watch_close(WatchPoint& w) {
   if (w.listening.fd < 0) return;
+  send_waiting(w);
   struct stat st {};
   if (::lstat(w.path.c_str(), &st) == 0 && st.st_dev == w.device && st.st_ino == w.inode) ::unlink(w.path.c_str());
   drop_watcher(w);
   w.listening = Fd{};
+  w.frame_timer = Fd{};
+  w.timer_armed = false;
 }
 
 void watch_add_fds(const WatchPoint& w, pollfd* fds, nfds_t& count) {
   if (w.listening.fd >= 0) fds[count++] = {w.listening.fd, POLLIN, 0};
-  if (w.watcher.fd >= 0) fds[count++] = {w.watcher.fd, static_cast<short>(POLLIN | (w.behind ? POLLOUT : 0)), 0};
+  // A screen that waits for its turn wakes the wait by its timer, not by the watcher's room.
+  const bool wants_room = w.behind && !w.timer_armed;
+  if (w.watcher.fd >= 0) fds[count++] = {w.watcher.fd, static_cast<short>(POLLIN | (wants_room ? POLLOUT : 0)), 0};
+  if (w.timer_armed) fds[count++] = {w.frame_timer.fd, POLLIN, 0};
 }
 
 void watch_serve(WatchPoint& w, const pollfd* fds, nfds_t count) {
@@ -170,16 +204,21 @@ void watch_serve(WatchPoint& w, const pollfd* fds, nfds_t count) {
     if (fds[i].fd == w.watcher.fd && (fds[i].revents & (POLLHUP | POLLERR)) && !(fds[i].revents & POLLIN))
       drop_watcher(w);
     if (fds[i].fd == w.listening.fd && (fds[i].revents & POLLIN)) accept_watchers(w);
+    if (w.timer_armed && fds[i].fd == w.frame_timer.fd && (fds[i].revents & POLLIN)) {
+      uint64_t expiries = 0;
+      (void)!::read(w.frame_timer.fd, &expiries, sizeof expiries);
+      w.timer_armed = false;
+    }
   }
 }
 
 void watch_offer(WatchPoint& w, const ScreenModel& s) {
   if (w.watcher.fd < 0) return;
   if (!w.behind && s.changes == w.sent_changes && s.cursor_visible == w.sent_cursor_visible) return;
-  w.behind = !tell_watcher(w, screen_message(s));
-  if (w.behind) return;
-  w.sent_changes = s.changes;
-  w.sent_cursor_visible = s.cursor_visible;
+  const int64_t turn_in = w.last_frame_ms + w.frame_interval_ms - monotonic_now_ms();
+  if (turn_in <= 0 || w.frame_timer.fd < 0) return send_screen(w, s);
+  w.waiting = &s;
+  if (!w.timer_armed) set_frame_timer(w, turn_in);
 }
 
 std::optional<Key> watch_read_key(WatchPoint& w) {
@@ -198,6 +237,7 @@ void watch_flush_keys(WatchPoint& w) {
 void watch_beep(WatchPoint& w) { tell_watcher(w, std::string(1, watch_kind::beep)); }
 
 void watch_shell(WatchPoint& w, int hangup_fd, int line_fd) {
+  send_waiting(w);
   if (!tell_watcher(w, std::string(1, watch_kind::shell))) return;
   std::string message;
   while (w.watcher.fd >= 0) {

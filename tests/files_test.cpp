@@ -73,13 +73,17 @@ TEST_F(DosPath, DriveMapsAndUpperCaseFindsLowerCase) {
   EXPECT_EQ(host_path("C:\\BBS\\", lookup), root() + "/bbs/");
 }
 
-TEST_F(DosPath, ExactNameWinsThenFirstInNameOrder) {
+// The lower-case form is tried before the folder is read, which a folder of many lists makes slow.
+TEST_F(DosPath, ExactNameWinsThenLowerCaseThenFirstInNameOrder) {
   dir.write("Lists/a", "x");
   dir.write("lists/b", "x");
   dir.write("LISTS/c", "x");
+  dir.write("Notes/a", "x");
+  dir.write("NOTES/b", "x");
   env["VELMOR_DRIVE_D"] = root();
   EXPECT_EQ(host_path("D:\\lists\\b", lookup), root() + "/lists/b");
-  EXPECT_EQ(host_path("D:\\LiStS\\x", lookup), root() + "/LISTS/x");  // "LISTS" sorts first
+  EXPECT_EQ(host_path("D:\\LiStS\\x", lookup), root() + "/lists/x");
+  EXPECT_EQ(host_path("D:\\NoTeS\\x", lookup), root() + "/NOTES/x");  // no "notes": "NOTES" sorts first
 }
 
 TEST_F(DosPath, NewNamesAreKeptAsWritten) {

@@ -338,12 +338,13 @@ TEST_F(IndexBuilderRun, NamesTheDoorCouldNotOpenFromTheRecordAreSkippedWithANoti
   EXPECT_EQ(errors.str(), "");
 
   // The door's own look-up of a record's name: every record opens the list it was made from, and
-  // the earlier of two case twins is the one the door reaches.
+  // of two case twins a name in neither case reaches the lower-case one, tried before the folder is
+  // read.
   for (int n = 1; n <= 2; ++n) {
     const std::string opened = host_path(lists().string() + "/" + trim_blanks(field_of(record(n), layout::file_name)));
     EXPECT_EQ(upper_case(split_lines(read_file(opened))[0]), record_title(record(n))) << opened;
   }
-  EXPECT_EQ(host_path(lists().string() + "/PETS.LST"), (lists() / "Pets.lst").string());
+  EXPECT_EQ(host_path(lists().string() + "/PETS.LST"), (lists() / "pets.lst").string());
 }
 
 TEST_F(IndexBuilderRun, NoListFilesIsAFailureThatLeavesTheIndexUntouched) {

@@ -1,6 +1,8 @@
 #include "platform/line_driver.h"
 
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -10,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <string>
@@ -627,6 +630,168 @@ TEST(LineEnd, CloseAfterAHangUpDoesNotWait) {
   const int64_t before = monotonic_now_ms();
   line->close();
   EXPECT_LT(monotonic_now_ms() - before, drain_limit_ms);
+}
+
+// How long the end waits after its last send: the whole limit where the queue is measured (it ends
+// as soon as the queue is empty), and on a pty the linger plus the bytes' time at the line's speed.
+TEST(LineEnd, DrainWaitIsBoundedByWhatTheLineCanNeed) {
+  struct Case {
+    bool measured;
+    std::size_t bytes;
+    int64_t bits_per_second;
+    int wait_ms;
+  };
+  const Case cases[] = {
+      {true, 200, 38400, drain_limit_ms},
+      {false, 0, 38400, pty_linger_ms},
+      {false, 200, 0, pty_linger_ms},            // a pty at B0, as Synchronet sets it
+      {false, 192, 38400, pty_linger_ms + 50},   // 1,920 bits at 38,400 a second
+      {false, 300, 2400, drain_limit_ms},        // 1,250 ms at a modem's pace: the limit
+      {false, std::size_t{1} << 40, 300, drain_limit_ms},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(drain_wait_ms(c.measured, c.bytes, c.bits_per_second), c.wait_ms) << c.bytes << " at " << c.bits_per_second;
+  // The door's farewell (about 500 bytes with its screen clearing) on a pty at 38,400: the door is
+  // gone within 250 ms of its last byte.
+  EXPECT_LE(drain_wait_ms(false, 520, 38400), 250);
+}
+
+// What was sent before the last send still counts while a caller at the drop file's speed cannot
+// have had it yet.
+TEST(LineEnd, BacklogIsWhatTheCallersSpeedHasNotCarried) {
+  struct Case {
+    std::size_t backlog;
+    int64_t elapsed_ms;
+    int64_t bits_per_second;
+    std::size_t still;
+  };
+  const Case cases[] = {
+      {1000, 0, 2400, 1000},
+      {1000, 1000, 2400, 760},  // 240 bytes a second at 2,400
+      {1000, 5000, 2400, 0},
+      {1000, -5, 2400, 1000},
+      {1000, 10, 0, 0},  // a speed not known: only the last send counts
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(still_on_the_way(c.backlog, c.elapsed_ms, c.bits_per_second), c.still) << c.elapsed_ms;
+}
+
+// The door's side of a pty that its end drains: a raw slave, with the test as the host on the master.
+struct DoorPty {
+  PtyPair pty;
+  int slave = ::open(pty.slave_path.c_str(), O_RDWR | O_NOCTTY);
+  DoorPty() {
+    termios t{};
+    ::tcgetattr(slave, &t);
+    ::cfmakeraw(&t);
+    ::tcsetattr(slave, TCSANOW, &t);
+  }
+  ~DoorPty() { ::close(slave); }
+};
+
+// A farewell as the door sends it when the caller leaves.
+const std::string farewell_bytes = "\r\n\x1b[1;33m" + std::string(28, ' ') + "Thank you for using Vellimor's Top Ten\r\n\r\n" +
+                                   "\x1b[1;36m" + std::string(20, ' ') + "Please wait while The Late Night Board reloads. \r\n";
+
+// A host that looks for the door's exit before it reads what is queued in the pty, every 10 ms (as
+// Synchronet does): what the door sent before its end is whole only if the end waited for it.
+TEST(LineEnd, FarewellIsWholeForAHostThatStopsReadingAtTheDoorsExit) {
+  install_hangup_signals();
+  DoorPty door;
+  ASSERT_GE(door.slave, 0);
+  auto line = make_standard_handles_line(door.slave, door.slave);
+  line->open(LineSettings{});
+  std::atomic<bool> door_gone{false};
+  std::string taken;
+  std::thread host([&] {
+    while (!door_gone) {
+      char buf[512];
+      pollfd p{door.pty.master, POLLIN, 0};
+      if (::poll(&p, 1, 0) == 1 && (p.revents & POLLIN)) {
+        const ssize_t n = ::read(door.pty.master, buf, sizeof buf);
+        if (n > 0) taken.append(buf, static_cast<size_t>(n));
+      }
+      ::poll(nullptr, 0, 10);
+    }
+  });
+  ::poll(nullptr, 0, 30);  // the host has been round a few times, finding nothing
+  line->send(farewell_bytes);
+  line->close();
+  door_gone = true;
+  host.join();
+  EXPECT_EQ(taken, farewell_bytes);
+}
+
+// A host that reads on has the farewell at once; the end lingers on the pty and then goes, well
+// before the limit, and a host that closes the pty meanwhile ends the linger at once.
+TEST(LineEnd, OnAPtyTheEndLingersAndAHangUpEndsIt) {
+  install_hangup_signals();
+  {
+    DoorPty door;
+    ASSERT_EQ(::write(door.slave, farewell_bytes.data(), farewell_bytes.size()), static_cast<ssize_t>(farewell_bytes.size()));
+    EXPECT_EQ(door.pty.receive(farewell_bytes.size()), farewell_bytes);
+    const int64_t sent = monotonic_now_ms();
+    EXPECT_EQ(drain_output(door.slave, sent, farewell_bytes.size(), 38400), DrainEnd::lingered);
+    EXPECT_LT(monotonic_now_ms() - sent, drain_limit_ms);
+  }
+  {
+    DoorPty door;
+    ASSERT_EQ(::write(door.slave, "bye", 3), 3);
+    door.pty.hang_up();
+    EXPECT_EQ(drain_output(door.slave, monotonic_now_ms(), 3, 0), DrainEnd::hung_up);
+  }
+}
+
+// Whether TCP_NODELAY is set on a socket.
+int no_delay_of(int fd) {
+  int on = -1;
+  socklen_t size = sizeof on;
+  EXPECT_EQ(::getsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, &size), 0);
+  return on;
+}
+
+// A connected loopback TCP pair: the door's end, as a BBS hands it over, and the caller's.
+struct TcpPair {
+  int door = -1, caller = -1;
+  TcpPair() {
+    const int listening = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    EXPECT_EQ(::bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    EXPECT_EQ(::listen(listening, 1), 0);
+    EXPECT_EQ(::getsockname(listening, reinterpret_cast<sockaddr*>(&address), &size), 0);
+    caller = ::socket(AF_INET, SOCK_STREAM, 0);
+    EXPECT_EQ(::connect(caller, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    door = ::accept(listening, nullptr, nullptr);
+    ::close(listening);
+  }
+  ~TcpPair() {
+    ::close(door);
+    ::close(caller);
+  }
+};
+
+// On a TCP socket, whether DOOR32.SYS hands it over or it is the standard handles, small writes go
+// at once while the door holds the line, and the socket is given back with the setting it had.
+TEST(LineEnd, TcpSocketLineSendsWithoutDelayWhileOpen) {
+  install_hangup_signals();
+  const std::function<std::unique_ptr<LineDriver>(int)> drivers[] = {
+      [](int fd) { return make_telnet_socket_line(fd); },
+      [](int fd) { return make_standard_handles_line(fd, fd); },
+  };
+  for (const auto& make : drivers) {
+    TcpPair tcp;
+    ASSERT_GE(tcp.door, 0);
+    ASSERT_EQ(no_delay_of(tcp.door), 0);
+    auto line = make(tcp.door);
+    line->open(LineSettings{});
+    EXPECT_NE(no_delay_of(tcp.door), 0);
+    line->send("x");
+    line->close();
+    EXPECT_EQ(no_delay_of(tcp.door), 0);
+  }
 }
 
 // ---------------------------------------------------------------- receive buffer

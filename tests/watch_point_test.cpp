@@ -27,7 +27,7 @@ const std::string node3 = "velmor-node3.sock";
 
 // Waits (bounded) for what the point's descriptors report and lets the point serve it.
 void serve(WatchPoint& w) {
-  pollfd fds[2];
+  pollfd fds[3];
   nfds_t count = 0;
   watch_add_fds(w, fds, count);
   if (::poll(fds, count, 2000) > 0) watch_serve(w, fds, count);
@@ -130,6 +130,7 @@ TEST_F(WatchPointTest, CloseLeavesWhatTookTheNameMeanwhile) {
 
 TEST_F(WatchPointTest, WatcherThatStopsReadingGetsTheWholeScreenOnceItReadsAgain) {
   const int fd = attach();
+  point.frame_interval_ms = 0;  // every offer a screen of its own, so that the socket fills
   ScreenModel door;
   bool fell_behind = false;
   for (int n = 0; n < 5000 && !fell_behind; ++n) {
@@ -148,6 +149,48 @@ TEST_F(WatchPointTest, WatcherThatStopsReadingGetsTheWholeScreenOnceItReadsAgain
   take_screens(fd, watched);
   EXPECT_EQ(watched.cells, door.cells);
   EXPECT_FALSE(point.behind);
+  ::close(fd);
+}
+
+// A caller typing changes the screen faster than a watcher needs it: the screens in between are
+// never made, the latest goes when its turn comes (the wait wakes for it), and at the close.
+TEST_F(WatchPointTest, QuickChangesAreCoalescedIntoOneScreenAtItsTurn) {
+  const int fd = attach();
+  point.frame_interval_ms = 2000;  // far longer than the test, so that no offer below gets its turn early
+  ScreenModel door;
+  ScreenModel watched;
+  watch_offer(point, door);
+  EXPECT_EQ(take_screens(fd, watched), 1);
+  for (const char c : "typed"s) {
+    screen_put(door, 5, 10, static_cast<uint8_t>(c), 0x07);
+    watch_offer(point, door);
+  }
+  EXPECT_EQ(take_screens(fd, watched), 0);
+  EXPECT_TRUE(point.timer_armed);
+  nfds_t count = 0;
+  pollfd fds[3];
+  watch_add_fds(point, fds, count);
+  EXPECT_EQ(count, 3u) << "the wait wakes when the screen's turn comes";
+  watch_close(point);
+  EXPECT_EQ(take_screens(fd, watched), 1);
+  EXPECT_EQ(watched.cells, door.cells);
+  ::close(fd);
+}
+
+TEST_F(WatchPointTest, AWaitingScreenGoesWhenTheWaitWakesForIt) {
+  const int fd = attach();
+  point.frame_interval_ms = 20;
+  ScreenModel door;
+  ScreenModel watched;
+  watch_offer(point, door);
+  screen_put_text(door, 1, 1, "NEXT", 0x07);
+  watch_offer(point, door);
+  EXPECT_EQ(take_screens(fd, watched), 1);
+  serve(point);  // the frame timer ends the wait
+  EXPECT_FALSE(point.timer_armed);
+  watch_offer(point, door);
+  EXPECT_EQ(take_screens(fd, watched), 1);
+  EXPECT_EQ(watched.cells, door.cells);
   ::close(fd);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/tick_delay.h"
 #include <algorithm>
+#include <charconv>
 
 #include "kit/dropfiles/door32_sys.h"
 #include "kit/dropfiles/drop_file_locations.h"
@@ -20,6 +21,14 @@ LineKind kind_without_standard_handles(const SessionRecord& s) {
   return LineKind::serial_port;
 }
 
+// The connect speed of the drop file in bits a second; 0 for LOCAL or anything else that is no number.
+int32_t caller_speed(const SessionRecord& s) {
+  int32_t speed = 0;
+  const std::string& text = s.connect_speed;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), speed);
+  return error == std::errc{} && speed > 0 ? speed : 0;
+}
+
 }  // namespace
 
 void update_send_limit(Kit& kit) {
@@ -36,7 +45,8 @@ LineSettings caller_line_settings(const Kit& kit) {
           .handle = is_handed_over(kind) ? kit.session.comm_handle : -1,
           .irq_override = kind == LineKind::standard_handles ? int16_t{0} : kit.config.irq_override,
           .flow_control = 3,
-          .speed = 0};
+          .speed = 0,
+          .caller_speed = caller_speed(kit.session)};
 }
 
 void open_caller_line(Kit& kit) {
