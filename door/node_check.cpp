@@ -61,6 +61,9 @@ std::string format_names() {
   return names;
 }
 
+// More minutes left than a day has: no BBS gives a caller that, but seconds in a minutes line do.
+constexpr int minutes_in_a_day = 1440;
+
 // Where a caller who is not at the board would be served without /FD.
 std::string line_words(const Kit& kit) {
   const LineSettings line = caller_line_settings(kit);
@@ -88,6 +91,9 @@ void check_drop_file(Findings& found, Kit& kit, bool standard_handles) {
            (standard_handles                ? ", served on the standard handles"
             : r.connect_speed == "LOCAL" ? ", at the board itself"
                                          : line_words(kit)));
+  if (r.minutes_left_at_start > minutes_in_a_day)
+    found.problem("the drop file gives more than a day left, the sign of seconds in its line for minutes (WWIV's "
+                  "door32.sys has them): the caller would get sixty times the time; name the BBS's DOOR.SYS");
   if (format->write == nullptr)
     found.ok("the drop file is only read, never written back");
   else if (may_write_file(host_path_of(kit, path)))

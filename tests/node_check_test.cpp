@@ -82,7 +82,8 @@ std::function<void(const TempDir&)> served_by(const test::DropFixture& f) {
 void pcboard_node(const TempDir& d) {
   d.write("velmor.cfg", "C:\\PCB\\NODE1\\PCBOARD.SYS\r\nBoard\r\nMarnie\r\nQuillfeather\r\n\r\nC:\\LISTS\r\n");
   d.write("PCB/NODE1/PCBOARD.SYS", pcboard_sys({{pcboard_sys_field::user_name, "JOHN SMITH"},
-                                                {pcboard_sys_field::user_record_number, le16(1)}}));
+                                                {pcboard_sys_field::user_record_number, le16(1)},
+                                                {pcboard_sys_field::minutes_left, le16(60)}}));
   d.write("PCB/NODE1/PCBOARD.DAT", lines_text(pcboard_dat_lines(119, "0"), "\r\n"));
   d.write("PCB/MAIN/USERS", record(users_field::record_size, ' ', {{users_field::security_level, "\x6E"}}));
 }
