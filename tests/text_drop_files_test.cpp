@@ -7,10 +7,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "kit/dropfiles/dorinfo_def.h"
 #include "kit/dropfiles/line_table.h"
 #include "kit/dropfiles/session_time.h"
 #include "kit/dropfiles/write_back.h"
@@ -290,15 +292,43 @@ TEST(TextDropFiles, ThePortRule) {
   }
 }
 
-// The node of DORINFOx.DEF is its x; a name without one is node 1.
-TEST(TextDropFiles, DorinfoNodeIsTheDigitOfTheName) {
-  for (const auto& [file, node_number] : std::vector<std::pair<std::string, int>>{
-           {"DORINFO1.DEF", 1}, {"DORINFO7.DEF", 7}, {"dorinfo0.def", 1}, {"DORINFO.DEF", 1}, {"DORINFOA.DEF", 1}}) {
+// The node of DORINFOx.DEF is its x as the hosts write it: a digit; ENiGMA½'s 0 for node 10 and
+// small letters from 11 in a name of capitals; Synchronet's hexadecimal in the name's own case
+// (A to F for 10 to 15, 10 for 16), with its "lowercase" setting too. A name without one is node 1.
+TEST(TextDropFiles, DorinfoNodeIsTheXOfTheName) {
+  for (const auto& [file, node_number] : std::vector<std::pair<std::string, int>>{{"DORINFO1.DEF", 1},
+                                                                                  {"DORINFO7.DEF", 7},
+                                                                                  {"dorinfo9.def", 9},
+                                                                                  {"DORINFO.DEF", 1},
+                                                                                  {"DORINFO0.DEF", 10},
+                                                                                  {"dorinfo0.def", 10},
+                                                                                  {"DORINFOa.DEF", 11},
+                                                                                  {"DORINFOb.DEF", 12},
+                                                                                  {"DORINFOz.DEF", 36},
+                                                                                  {"DORINFOA.DEF", 10},
+                                                                                  {"DORINFOF.DEF", 15},
+                                                                                  {"dorinfoa.def", 10},
+                                                                                  {"dorinfof.def", 15},
+                                                                                  {"DORINFO10.DEF", 16},
+                                                                                  {"DORINFO11.DEF", 17},
+                                                                                  {"DORINFO1F.DEF", 31},
+                                                                                  {"dorinfo20.def", 32}}) {
     DropFixture f = test::enigma_dorinfo_def;
     f.file = file;
     Node node(f);
     read_drop_file(node.kit);
+    EXPECT_EQ(node.kit.session.drop_file_kind, DropKind::dorinfo_def) << file;
     EXPECT_EQ(node.kit.session.node_number, node_number) << file;
+  }
+}
+
+// A name whose x no host writes is of no kind, so that no node number is made up for it.
+TEST(TextDropFiles, DorinfoNameWithoutANodeOfAHostIsNoDropFile) {
+  for (const char* path : {"C:\\NODE1\\DORINFOG.DEF", "C:\\NODE1\\DORINFO00.DEF", "C:\\NODE1\\DORINFO12345.DEF",
+                           "C:\\NODE1\\DORINFO-1.DEF", "C:\\NODE1\\DORINFO1.TXT", "C:\\NODE1\\XDORINFO1.DEF",
+                           "C:\\DORINFO1.DEF\\CHAIN.TXT", "C:\\NODE1\\DORINFO8000.DEF"}) {
+    EXPECT_FALSE(names_dorinfo_def(path)) << path;
+    EXPECT_EQ(dorinfo_node_of_name(path), std::nullopt) << path;
   }
 }
 
