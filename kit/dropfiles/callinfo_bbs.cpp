@@ -98,7 +98,7 @@ void parse_callinfo_bbs(SessionRecord& s, const std::vector<std::string>& lines)
 std::string callinfo_bbs_text(const SessionRecord& s) {
   std::vector<std::string> lines = written_lines(s, line_rules);
   lines[1] = code_of_speed(s.connect_speed);
-  return crlf_text(lines);
+  return drop_file_text(s, lines);
 }
 
 }  // namespace velmor

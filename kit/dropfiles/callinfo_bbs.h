@@ -18,12 +18,12 @@ constexpr int16_t callinfo_bbs_write = 21;
 
 constexpr size_t callinfo_bbs_lines = 36;
 
-// Takes the file's lines (as split, untrimmed; lines past 36 are ignored, missing ones read as empty
+// Takes the file's lines (as split, untrimmed; lines past 36 are kept as read, missing ones read as empty
 // text and as 0). A minutes value or security level that does not fit its field raises
 // RunTimeFailure{6, 20}.
 void parse_callinfo_bbs(SessionRecord& s, const std::vector<std::string>& lines);
 
-// The file's new text: 36 lines, each ended by CR LF.
+// The file's new text: 36 lines, then any lines past them as read, each ended by CR LF.
 std::string callinfo_bbs_text(const SessionRecord& s);
 
 }  // namespace velmor
