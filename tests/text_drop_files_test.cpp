@@ -17,6 +17,7 @@
 #include "kit/dropfiles/session_time.h"
 #include "kit/dropfiles/write_back.h"
 #include "kit/kit.h"
+#include "kit/session/session_end.h"
 #include "kit/session/startup.h"
 #include "kit/text/string_functions.h"
 #include "pure/exit_and_failure.h"
@@ -24,6 +25,7 @@
 #include "platform/files.h"
 #include "support/door_session.h"
 #include "support/drop_file_fixtures.h"
+#include "support/kit_session.h"
 #include "support/temp_dir.h"
 
 namespace velmor {
@@ -92,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
     Fixtures, TextDropFileReading,
     ::testing::Values(
         ReadCase{&test::wwiv_callinfo_bbs,
-                 "kind 4|MARNIE QUILL||level 50|19200|port 1|node 1|left 60|login 10:45 645|last 12-20-95|"
+                 "kind 4|MARNIE QUILL||level 50|19200|port 1|node 1|left 60|login 10:49 649|last 12-20-95|"
                  "ansi 0 colour 1 mnp 0 display 1"},
         ReadCase{&test::edge_callinfo_bbs,
                  "kind 4|LARS EKLUND||level 10|57600|port 2|node 1|left 60|login 23:50 1430|last 01-23-90|"
@@ -262,10 +264,11 @@ TEST(TextDropFiles, TribbsSysNamesTheSysopUnlessItsLineIsEmpty) {
   EXPECT_EQ(edge.kit.config.sysop_name, "Marnie Quillfeather");
 }
 
-// CALLINFO.BBS line 2's speed codes, read and written back.
+// CALLINFO.BBS line 2's speed codes (Synchronet's 6 and 7 too), read and written back.
 TEST(TextDropFiles, CallinfoSpeedCodesComeBackAsCodes) {
   const std::vector<std::pair<std::string, std::string>> codes{
-      {"0", "2400"}, {"1", "300"}, {"2", "1200"}, {"3", "9600"}, {"4", "19200"}, {"5", "LOCAL"}, {"38400", "38400"}};
+      {"0", "2400"},  {"1", "300"},   {"2", "1200"},      {"3", "9600"},      {"4", "19200"},
+      {"5", "LOCAL"}, {"6", "38400"}, {"7", "OTHER"},     {"38400", "38400"}, {"2400", "2400"}};
   for (const auto& [code, speed] : codes) {
     DropFixture f = test::wwiv_callinfo_bbs;
     f.lines[1] = code;
@@ -274,6 +277,23 @@ TEST(TextDropFiles, CallinfoSpeedCodesComeBackAsCodes) {
     EXPECT_EQ(node.kit.session.connect_speed, speed) << code;
     write_back_drop_file(node.kit);
     EXPECT_EQ(split_lines(node.file(f)).at(1), code);
+  }
+}
+
+// A CALLINFO.BBS naming COM0 (line 29) for a caller at 19200 (line 2, code 4): without /FD the call
+// is local and line 2 goes back as the local code 5; under /FD the caller was served on the standard
+// handles, so the line goes back as the BBS wrote it.
+TEST(TextDropFiles, CallinfoLocalPortUnderFdKeepsTheSpeedCode) {
+  for (const bool fd : {false, true}) {
+    test::KitOnDriveC k;
+    DropFixture f = test::wwiv_callinfo_bbs;
+    f.lines[28] = "COM0";
+    k.drive.write("DOOR.CFG", test::config_text("C:\\NODE1\\" + f.file));
+    k.drive.write("node1/" + f.file, test::fixture_text(f));
+    ASSERT_TRUE(k.start(fd ? "C:\\DOOR.CFG /FD" : "C:\\DOOR.CFG"));
+    EXPECT_EQ(k.kit.session.local_session, !fd);
+    EXPECT_THROW(session_end(k.kit, "Y"), ProgramExit);
+    EXPECT_EQ(split_lines(k.drive.read("node1/" + f.file)).at(1), fd ? "4" : "5") << (fd ? "/FD" : "no /FD");
   }
 }
 

@@ -32,7 +32,7 @@ const DropFileFormat formats[] = {
      .read_location = at::users_sys, .read = read_users_sys,
      .write_location = at::users_sys_write, .write = write_users_sys, .check_beside = check_pcboard_files},
     {.name = "CALLINFO.BBS", .match = {"CALLINFO.BBS"}, .kind = DropKind::callinfo_bbs,
-     .read_location = at::callinfo_bbs, .read = read_text<without_clock<parse_callinfo_bbs>>,
+     .read_location = at::callinfo_bbs, .read = read_text<parse_callinfo_bbs>,
      .write_location = at::callinfo_bbs_write, .write = write_text<callinfo_bbs_text>},
     // DORINFO1.DEF, DORINFO.DEF without a node, and the names of nodes 10 and up as hosts write them.
     {.name = "DORINFOx.DEF", .match = {.text = {}, .fits = names_dorinfo_def}, .kind = DropKind::dorinfo_def,

@@ -22,7 +22,8 @@ std::string written_back_text(const DropFixture& f) {
   return out;
 }
 
-// WWIV: a bare port number in line 29, LF and CR LF by turns.
+// WWIV: a bare port number in line 29, LF and CR LF by turns, and 0 where the login time belongs
+// (line 11): the call is counted from the door's start.
 const DropFixture wwiv_callinfo_bbs{.name = "wwiv_callinfo_bbs",
                                     .file = "callinfo.bbs",
                                     .lines = {"MARNIE QUILL",
@@ -35,7 +36,7 @@ const DropFixture wwiv_callinfo_bbs{.name = "wwiv_callinfo_bbs",
                                               "7",
                                               "4",
                                               "10:45",  // 1-10
-                                              "10:45 12/21/95",
+                                              "0",
                                               "A",
                                               "0",
                                               "1000",
@@ -62,7 +63,7 @@ const DropFixture wwiv_callinfo_bbs{.name = "wwiv_callinfo_bbs",
                                               "1",
                                               "0"},  // 31-36
                                     .line_end = "mixed",
-                                    .changed_after_seven_minutes = {{5, "53"}, {9, "11"}}};
+                                    .changed_after_seven_minutes = {{5, "53"}, {9, "7"}}};
 
 // 30 lines (node 1 and empty texts come back in 31 to 36), a rate with no code, colour in small
 // letters, a login before midnight, a count past its field.
