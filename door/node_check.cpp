@@ -104,7 +104,7 @@ void check_drop_file(Findings& found, Kit& kit, bool standard_handles) {
 
 void check_lists(Findings& found, Kit& kit, const std::vector<std::string>& lines) {
   Door door;
-  kit.config.file = configuration_after_kit_lines(lines);
+  kit.config.file = configuration_after_kit_lines(kit, lines);
   if (!step(found, "configuration line 6, the folder of the lists", [&] { read_door_configuration(kit, door); }))
     return;
   if (!file_exists(list_index_name)) {
@@ -164,7 +164,7 @@ bool check_node(Kit& kit, const NodeCheckOptions& options, std::ostream& out) {
             [&] { lines = configuration_lines(kit, options.config_name); }))
     return false;
   take_kit_lines(kit, lines);
-  kit.config.file = configuration_after_kit_lines(lines);  // GTUSER.BBS's reader takes lines 5 and 6
+  kit.config.file = configuration_after_kit_lines(kit, lines);  // GTUSER.BBS's reader takes lines 5 and 6
   found.ok("the configuration file " + options.config_name + ": the board " + kit.config.board_name +
            ", sysop " + kit.config.sysop_name);
   check_drop_file(found, kit, options.standard_handles);

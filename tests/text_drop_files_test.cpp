@@ -49,7 +49,7 @@ struct Node {
     std::vector<std::string> lines{"C:\\NODE1\\" + f.file, "The Late Night Board", "Marnie", "Quillfeather"};
     lines.insert(lines.end(), f.config_extra.begin(), f.config_extra.end());
     take_kit_lines(kit, lines);
-    kit.config.file = configuration_after_kit_lines(lines);
+    kit.config.file = configuration_after_kit_lines(kit, lines);
   }
   std::string file(const DropFixture& f) const { return dir.read("node1/" + f.file); }
 };
