@@ -102,6 +102,18 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{&test::enigma_dorinfo_def,
                  "kind 6|JOHN SMITH|JOHN|level 30|57600|port 1|node 1|left 60|login 10:49 649|last 01-01-80|"
                  "ansi 0 colour 1 mnp 0 display 1"},
+        ReadCase{&test::enigma_node10_dorinfo_def,
+                 "kind 6|JOHN SMITH|JOHN|level 30|57600|port 1|node 10|left 60|login 10:49 649|last 01-01-80|"
+                 "ansi 0 colour 1 mnp 0 display 1"},
+        ReadCase{&test::enigma_node11_dorinfo_def,
+                 "kind 6|JOHN SMITH|JOHN|level 30|57600|port 1|node 11|left 60|login 10:49 649|last 01-01-80|"
+                 "ansi 0 colour 1 mnp 0 display 1"},
+        ReadCase{&test::synchronet_node10_dorinfo_def,
+                 "kind 6|JOHN SMITH|JOHN|level 30|38400|port 1|node 10|left 60|login 10:49 649|last 01-01-80|"
+                 "ansi 0 colour 1 mnp 0 display 1"},
+        ReadCase{&test::synchronet_node16_dorinfo_def,
+                 "kind 6|JOHN SMITH|JOHN|level 30|38400|port 1|node 16|left 60|login 10:49 649|last 01-01-80|"
+                 "ansi 0 colour 1 mnp 0 display 1"},
         ReadCase{&test::edge_dorinfo_def,
                  "kind 6|LARS EKLUND|LARS|level -5|LOCAL|port 0|node 3|left 45|login 10:49 649|last 01-01-80|"
                  "ansi 0 colour 0 mnp 0 display 1"},
@@ -126,6 +138,16 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{&test::icyboard_tribbs_sys,
                  "kind 10|Marnie Quill|Marnie|level 50|57600|port 32767|node 1|left 60|login 10:49 649|last 01-01-80|"
                  "ansi 1 colour 1 mnp 1 display 1"},
+        ReadCase{&test::synchronet_tribbs_sys,
+                 "kind 10|Marnie Quill|Marnie|level 50|38400|port 1|node 1|left 60|login 10:49 649|last 01-01-80|"
+                 "ansi 1 colour 1 mnp 0 display 1"},
+        // Comm type 0: local until /FD serves the standard handles; the seconds read as minutes.
+        ReadCase{&test::wwiv_door32_sys,
+                 "kind 11|Marnie Quill||level 50|LOCAL|port 0|node 1|left 15180|login 10:49 649|last |"
+                 "ansi 1 colour 1 mnp 0 display 1"},
+        ReadCase{&test::wwiv_2004_door32_sys,
+                 "kind 11|Marnie Quill||level 50|LOCAL|port 0|node 1|left 3600|login 10:49 649|last |"
+                 "ansi 1 colour 1 mnp 0 display 1"},
         ReadCase{&test::edge_tribbs_sys,
                  "kind 10|Lars Eklund  |Lars|level 10|LOCAL|port 1|node 2|left 60|login 10:49 649|last 01-01-80|"
                  "ansi 0 colour 0 mnp 0 display 1"}),
@@ -339,6 +361,20 @@ TEST(TextDropFiles, DorinfoNodeIsTheXOfTheName) {
     read_drop_file(node.kit);
     EXPECT_EQ(node.kit.session.drop_file_kind, DropKind::dorinfo_def) << file;
     EXPECT_EQ(node.kit.session.node_number, node_number) << file;
+  }
+}
+
+// DORINFOx.DEF line 5 is the rate and " BAUD,N,8,1": a line without a blank is taken whole as the
+// speed. This departs from the written rule (the rate is what stands before the blank, and a line
+// without one names none) because a real host writes it so: ENiGMA½ puts the rate alone, 57600.
+TEST(TextDropFiles, DorinfoLineFiveWithoutABlankIsTheSpeed) {
+  for (const auto& [line, speed] : std::vector<std::pair<std::string, std::string>>{
+           {"57600", "57600"}, {"38400 BAUD,N,8,1", "38400"}, {"115200 BAUD,N,8,1", "115200"}}) {
+    DropFixture f = test::enigma_dorinfo_def;
+    f.lines[4] = line;
+    Node node(f);
+    read_drop_file(node.kit);
+    EXPECT_EQ(node.kit.session.connect_speed, speed) << line;
   }
 }
 
