@@ -61,6 +61,9 @@ std::string format_names() {
   return names;
 }
 
+// More minutes left than a day has: no BBS gives a caller that, but seconds in a minutes line do.
+constexpr int minutes_in_a_day = 1440;
+
 // Where a caller who is not at the board would be served without /FD.
 std::string line_words(const Kit& kit) {
   const LineSettings line = caller_line_settings(kit);
@@ -88,6 +91,9 @@ void check_drop_file(Findings& found, Kit& kit, bool standard_handles) {
            (standard_handles                ? ", served on the standard handles"
             : r.connect_speed == "LOCAL" ? ", at the board itself"
                                          : line_words(kit)));
+  if (r.minutes_left_at_start > minutes_in_a_day)
+    found.problem("the drop file gives more than a day left, the sign of seconds in its line for minutes (WWIV's "
+                  "door32.sys has them): the caller would get sixty times the time; name the BBS's DOOR.SYS");
   if (format->write == nullptr)
     found.ok("the drop file is only read, never written back");
   else if (may_write_file(host_path_of(kit, path)))
@@ -98,7 +104,7 @@ void check_drop_file(Findings& found, Kit& kit, bool standard_handles) {
 
 void check_lists(Findings& found, Kit& kit, const std::vector<std::string>& lines) {
   Door door;
-  kit.config.file = configuration_after_kit_lines(lines);
+  kit.config.file = configuration_after_kit_lines(kit, lines);
   if (!step(found, "configuration line 6, the folder of the lists", [&] { read_door_configuration(kit, door); }))
     return;
   if (!file_exists(list_index_name)) {
@@ -158,7 +164,7 @@ bool check_node(Kit& kit, const NodeCheckOptions& options, std::ostream& out) {
             [&] { lines = configuration_lines(kit, options.config_name); }))
     return false;
   take_kit_lines(kit, lines);
-  kit.config.file = configuration_after_kit_lines(lines);  // GTUSER.BBS's reader takes lines 5 and 6
+  kit.config.file = configuration_after_kit_lines(kit, lines);  // GTUSER.BBS's reader takes lines 5 and 6
   found.ok("the configuration file " + options.config_name + ": the board " + kit.config.board_name +
            ", sysop " + kit.config.sysop_name);
   check_drop_file(found, kit, options.standard_handles);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "kit/session/session_end.h"
@@ -217,7 +218,7 @@ TEST(Door32Sys, MissingLinesReadAsEmpty) {
 }
 
 TEST(Door32Sys, NumbersTooLargeForTheirFieldsAreAnOverflowAtItsLocation) {
-  const std::pair<size_t, std::string> cases[] = {{9, "40000"}, {2, "99999999999"}, {11, "70000"}, {8, "9999999999"}};
+  const std::pair<size_t, std::string> cases[] = {{2, "99999999999"}, {11, "70000"}, {8, "9999999999"}};
   for (const auto& [line, text] : cases) {
     try {
       with_line(line, text);
@@ -226,6 +227,19 @@ TEST(Door32Sys, NumbersTooLargeForTheirFieldsAreAnOverflowAtItsLocation) {
       EXPECT_EQ(f.number, error_number::overflow) << line;
       EXPECT_EQ(f.location, 32) << line;
     }
+  }
+}
+
+// Lines 5 and 9 as hosts write them too large (WWIV's record 999999 of 2004 to 2016, and its seconds
+// in the minutes line, past 32767 for more than 546 minutes): held at the field's limits, since the
+// file is never written back.
+TEST(Door32Sys, RecordNumberAndMinutesTooLargeAreHeldAtTheLimits) {
+  const std::tuple<size_t, std::string, int16_t> cases[] = {
+      {5, "999999", INT16_MAX}, {5, "-999999", INT16_MIN}, {5, "32767", 32767},   {9, "32820", INT16_MAX},
+      {9, "86400", INT16_MAX},  {9, "-40000", INT16_MIN},  {9, "15180", 15180}, {9, "99999999999999999999", INT16_MAX}};
+  for (const auto& [line, text, value] : cases) {
+    const SessionRecord s = with_line(line, text);
+    EXPECT_EQ(line == 5 ? s.user_record_number : s.minutes_left_at_start, value) << line << " " << text;
   }
 }
 

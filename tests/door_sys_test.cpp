@@ -234,11 +234,15 @@ TEST(DoorSys, LineEndsOfAnyKindReadAlike) {
   }
 }
 
-TEST(DoorSys, LinesPast52AreIgnored) {
+// Lines past 52, which some packages add, go back after them as read, blanks and all; a later file
+// read into the same record forgets them.
+TEST(DoorSys, LinesPast52GoBackAsRead) {
   std::vector<std::string> longer = full_door_sys;
-  longer.push_back("EXTRA");
+  longer.insert(longer.end(), {" EXTRA ", "", "MORE"});
   SessionRecord s = parsed(longer);
   nothing_changed(s, ten_forty_nine);
+  EXPECT_EQ(door_sys_text(s), joined(longer));
+  parse_door_sys(s, full_door_sys, ten_forty_nine);
   EXPECT_EQ(door_sys_text(s), joined(full_door_sys));
 }
 

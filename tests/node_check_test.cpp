@@ -82,7 +82,8 @@ std::function<void(const TempDir&)> served_by(const test::DropFixture& f) {
 void pcboard_node(const TempDir& d) {
   d.write("velmor.cfg", "C:\\PCB\\NODE1\\PCBOARD.SYS\r\nBoard\r\nMarnie\r\nQuillfeather\r\n\r\nC:\\LISTS\r\n");
   d.write("PCB/NODE1/PCBOARD.SYS", pcboard_sys({{pcboard_sys_field::user_name, "JOHN SMITH"},
-                                                {pcboard_sys_field::user_record_number, le16(1)}}));
+                                                {pcboard_sys_field::user_record_number, le16(1)},
+                                                {pcboard_sys_field::minutes_left, le16(60)}}));
   d.write("PCB/NODE1/PCBOARD.DAT", lines_text(pcboard_dat_lines(119, "0"), "\r\n"));
   d.write("PCB/MAIN/USERS", record(users_field::record_size, ' ', {{users_field::security_level, "\x6E"}}));
 }
@@ -135,6 +136,20 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenNode{"userinfo_dat_ready", served_by(test::wildcat_userinfo_dat), "velmor.cfg /FD", ""},
         BrokenNode{"gtuser_bbs_ready", served_by(test::gt_gtuser_bbs), "velmor.cfg /FD", ""},
         BrokenNode{"tribbs_sys_ready", served_by(test::icyboard_tribbs_sys), "velmor.cfg /FD", ""},
+        BrokenNode{"dorinfo_def_of_node_16_ready", served_by(test::synchronet_node16_dorinfo_def), "velmor.cfg /FD", ""},
+        BrokenNode{"tribbs_sys_of_19_lines_ready", served_by(test::synchronet_tribbs_sys), "velmor.cfg /FD", ""},
+        // WWIV's seconds in the minutes line, of either era: sixty times the caller's time.
+        BrokenNode{"door32_sys_with_seconds_for_minutes", served_by(test::wwiv_door32_sys), "velmor.cfg /FD",
+                   "the drop file gives more than a day left, the sign of seconds in its line for minutes"},
+        BrokenNode{"door32_sys_of_a_whole_day_ready",
+                   [](const TempDir& d) {
+                     test::DropFixture f = test::wwiv_door32_sys;
+                     f.lines[8] = "1440";
+                     served_by(f)(d);
+                   },
+                   "velmor.cfg /FD", ""},
+        BrokenNode{"door32_sys_of_2004_with_seconds_for_minutes", served_by(test::wwiv_2004_door32_sys),
+                   "velmor.cfg /FD", "the drop file gives more than a day left"},
         BrokenNode{"userinfo_dat_without_its_door_sys",
                    [](const TempDir& d) {
                      served_by(test::wildcat_userinfo_dat)(d);

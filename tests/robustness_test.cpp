@@ -114,7 +114,7 @@ TEST(Robustness, TheTextDropFileParsersTakeAnyLines) {
     const LocalTime now{1995, 12, 21, round % 24, round % 60, 0, 0};
     SessionRecord s;
     s.drop_file_path = noise(rng, 20);
-    expect_only_documented_failures([&] { parse_callinfo_bbs(s, lines); });
+    expect_only_documented_failures([&] { parse_callinfo_bbs(s, lines, now); });
     (void)callinfo_bbs_text(s);
     expect_only_documented_failures([&] { parse_dorinfo_def(s, lines, now); });
     (void)dorinfo_def_text(s);

@@ -27,6 +27,14 @@ TEST(TimeText, TimeOfDayIsHoursAndMinutes) {
   EXPECT_EQ(time_of_day_text(LocalTime{1995, 12, 21, 9, 5, 59, 0}), "09:05");
 }
 
+// What a drop file's login line must hold to be taken as the time of the call.
+TEST(TimeText, ATimeOfDayIsHoursToTwentyThreeAndTwoDigitsOfMinutes) {
+  for (const char* text : {"10:45", "00:00", "23:59", "7:05", "0:00"}) EXPECT_TRUE(is_time_of_day(text)) << text;
+  for (const char* text : {"0", "", "24:00", "10:60", "10:5", "100:00", ":45", "10:45 ", " 9:05", "10-45", "1a:45",
+                           "10:4x", "10:45:00", "-1:00"})
+    EXPECT_FALSE(is_time_of_day(text)) << text;
+}
+
 struct MinutesCase {
   const char* name;
   int16_t login_minute, door_start_minute, minutes_left_at_start, time_adjustment;

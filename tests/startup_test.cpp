@@ -271,6 +271,23 @@ INSTANTIATE_TEST_SUITE_P(
                       ReaderCase{"name_alone_too_short", "SYS", DropKind::none}),
     [](const ::testing::TestParamInfo<ReaderCase>& i) { return std::string(i.param.name); });
 
+// A GTUSER.BBS named through a variable: its port and node lines are counted as the kit's once the
+// markers are replaced (here the variable gives the whole path, name and all), so the door's own
+// lines are 7 and 8, not the port and node.
+TEST(Startup, GtuserBbsThroughAMarkerTakesItsPortAndNodeLines) {
+  KitOnDriveC k;
+  k.os.environment["NODE_DROP_FILE"] = (k.drive.path / "node3" / "GTUSER.BBS").string();
+  k.drive.write("DOOR.CFG", "%NODE_DROP_FILE%\r\nBoard\r\nMarnie\r\nQuillfeather\r\n2\r\n3\r\nUnused\r\nC:\\LISTS\r\n");
+  k.drive.write("node3/GTUSER.BBS", "5 MARNIE QUILL 1 19200,2400 ANSI 12/20/95 60 90 10:45\r\n");
+  ASSERT_TRUE(k.start("C:\\DOOR.CFG /FD"));
+  EXPECT_EQ(k.kit.session.drop_file_kind, DropKind::gtuser_bbs);
+  EXPECT_EQ(k.kit.session.com_port, 2);
+  EXPECT_EQ(k.kit.session.node_number, 3);
+  const ConfigFile& f = k.kit.config.file;
+  ASSERT_EQ(f.next, 6u);
+  EXPECT_EQ(f.lines.at(f.next + 1), "C:\\LISTS");
+}
+
 TEST(Startup, PcboardSysPathFromMarkersIsThePlainOne) {
   KitOnDriveC k;
   k.os.environment["PCBDRIVE"] = "C:";

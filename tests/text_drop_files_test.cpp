@@ -7,14 +7,17 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "kit/dropfiles/dorinfo_def.h"
 #include "kit/dropfiles/line_table.h"
 #include "kit/dropfiles/session_time.h"
 #include "kit/dropfiles/write_back.h"
 #include "kit/kit.h"
+#include "kit/session/session_end.h"
 #include "kit/session/startup.h"
 #include "kit/text/string_functions.h"
 #include "pure/exit_and_failure.h"
@@ -22,6 +25,7 @@
 #include "platform/files.h"
 #include "support/door_session.h"
 #include "support/drop_file_fixtures.h"
+#include "support/kit_session.h"
 #include "support/temp_dir.h"
 
 namespace velmor {
@@ -45,7 +49,7 @@ struct Node {
     std::vector<std::string> lines{"C:\\NODE1\\" + f.file, "The Late Night Board", "Marnie", "Quillfeather"};
     lines.insert(lines.end(), f.config_extra.begin(), f.config_extra.end());
     take_kit_lines(kit, lines);
-    kit.config.file = configuration_after_kit_lines(lines);
+    kit.config.file = configuration_after_kit_lines(kit, lines);
   }
   std::string file(const DropFixture& f) const { return dir.read("node1/" + f.file); }
 };
@@ -90,13 +94,25 @@ INSTANTIATE_TEST_SUITE_P(
     Fixtures, TextDropFileReading,
     ::testing::Values(
         ReadCase{&test::wwiv_callinfo_bbs,
-                 "kind 4|MARNIE QUILL||level 50|19200|port 1|node 1|left 60|login 10:45 645|last 12-20-95|"
+                 "kind 4|MARNIE QUILL||level 50|19200|port 1|node 1|left 60|login 10:49 649|last 12-20-95|"
                  "ansi 0 colour 1 mnp 0 display 1"},
         ReadCase{&test::edge_callinfo_bbs,
                  "kind 4|LARS EKLUND||level 10|57600|port 2|node 1|left 60|login 23:50 1430|last 01-23-90|"
                  "ansi 0 colour 0 mnp 0 display 1"},
         ReadCase{&test::enigma_dorinfo_def,
                  "kind 6|JOHN SMITH|JOHN|level 30|57600|port 1|node 1|left 60|login 10:49 649|last 01-01-80|"
+                 "ansi 0 colour 1 mnp 0 display 1"},
+        ReadCase{&test::enigma_node10_dorinfo_def,
+                 "kind 6|JOHN SMITH|JOHN|level 30|57600|port 1|node 10|left 60|login 10:49 649|last 01-01-80|"
+                 "ansi 0 colour 1 mnp 0 display 1"},
+        ReadCase{&test::enigma_node11_dorinfo_def,
+                 "kind 6|JOHN SMITH|JOHN|level 30|57600|port 1|node 11|left 60|login 10:49 649|last 01-01-80|"
+                 "ansi 0 colour 1 mnp 0 display 1"},
+        ReadCase{&test::synchronet_node10_dorinfo_def,
+                 "kind 6|JOHN SMITH|JOHN|level 30|38400|port 1|node 10|left 60|login 10:49 649|last 01-01-80|"
+                 "ansi 0 colour 1 mnp 0 display 1"},
+        ReadCase{&test::synchronet_node16_dorinfo_def,
+                 "kind 6|JOHN SMITH|JOHN|level 30|38400|port 1|node 16|left 60|login 10:49 649|last 01-01-80|"
                  "ansi 0 colour 1 mnp 0 display 1"},
         ReadCase{&test::edge_dorinfo_def,
                  "kind 6|LARS EKLUND|LARS|level -5|LOCAL|port 0|node 3|left 45|login 10:49 649|last 01-01-80|"
@@ -122,6 +138,16 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{&test::icyboard_tribbs_sys,
                  "kind 10|Marnie Quill|Marnie|level 50|57600|port 32767|node 1|left 60|login 10:49 649|last 01-01-80|"
                  "ansi 1 colour 1 mnp 1 display 1"},
+        ReadCase{&test::synchronet_tribbs_sys,
+                 "kind 10|Marnie Quill|Marnie|level 50|38400|port 1|node 1|left 60|login 10:49 649|last 01-01-80|"
+                 "ansi 1 colour 1 mnp 0 display 1"},
+        // Comm type 0: local until /FD serves the standard handles; the seconds read as minutes.
+        ReadCase{&test::wwiv_door32_sys,
+                 "kind 11|Marnie Quill||level 50|LOCAL|port 0|node 1|left 15180|login 10:49 649|last |"
+                 "ansi 1 colour 1 mnp 0 display 1"},
+        ReadCase{&test::wwiv_2004_door32_sys,
+                 "kind 11|Marnie Quill||level 50|LOCAL|port 0|node 1|left 3600|login 10:49 649|last |"
+                 "ansi 1 colour 1 mnp 0 display 1"},
         ReadCase{&test::edge_tribbs_sys,
                  "kind 10|Lars Eklund  |Lars|level 10|LOCAL|port 1|node 2|left 60|login 10:49 649|last 01-01-80|"
                  "ansi 0 colour 0 mnp 0 display 1"}),
@@ -260,10 +286,11 @@ TEST(TextDropFiles, TribbsSysNamesTheSysopUnlessItsLineIsEmpty) {
   EXPECT_EQ(edge.kit.config.sysop_name, "Marnie Quillfeather");
 }
 
-// CALLINFO.BBS line 2's speed codes, read and written back.
+// CALLINFO.BBS line 2's speed codes (Synchronet's 6 and 7 too), read and written back.
 TEST(TextDropFiles, CallinfoSpeedCodesComeBackAsCodes) {
   const std::vector<std::pair<std::string, std::string>> codes{
-      {"0", "2400"}, {"1", "300"}, {"2", "1200"}, {"3", "9600"}, {"4", "19200"}, {"5", "LOCAL"}, {"38400", "38400"}};
+      {"0", "2400"},  {"1", "300"},   {"2", "1200"},      {"3", "9600"},      {"4", "19200"},
+      {"5", "LOCAL"}, {"6", "38400"}, {"7", "OTHER"},     {"38400", "38400"}, {"2400", "2400"}};
   for (const auto& [code, speed] : codes) {
     DropFixture f = test::wwiv_callinfo_bbs;
     f.lines[1] = code;
@@ -272,6 +299,23 @@ TEST(TextDropFiles, CallinfoSpeedCodesComeBackAsCodes) {
     EXPECT_EQ(node.kit.session.connect_speed, speed) << code;
     write_back_drop_file(node.kit);
     EXPECT_EQ(split_lines(node.file(f)).at(1), code);
+  }
+}
+
+// A CALLINFO.BBS naming COM0 (line 29) for a caller at 19200 (line 2, code 4): without /FD the call
+// is local and line 2 goes back as the local code 5; under /FD the caller was served on the standard
+// handles, so the line goes back as the BBS wrote it.
+TEST(TextDropFiles, CallinfoLocalPortUnderFdKeepsTheSpeedCode) {
+  for (const bool fd : {false, true}) {
+    test::KitOnDriveC k;
+    DropFixture f = test::wwiv_callinfo_bbs;
+    f.lines[28] = "COM0";
+    k.drive.write("DOOR.CFG", test::config_text("C:\\NODE1\\" + f.file));
+    k.drive.write("node1/" + f.file, test::fixture_text(f));
+    ASSERT_TRUE(k.start(fd ? "C:\\DOOR.CFG /FD" : "C:\\DOOR.CFG"));
+    EXPECT_EQ(k.kit.session.local_session, !fd);
+    EXPECT_THROW(session_end(k.kit, "Y"), ProgramExit);
+    EXPECT_EQ(split_lines(k.drive.read("node1/" + f.file)).at(1), fd ? "4" : "5") << (fd ? "/FD" : "no /FD");
   }
 }
 
@@ -290,15 +334,57 @@ TEST(TextDropFiles, ThePortRule) {
   }
 }
 
-// The node of DORINFOx.DEF is its x; a name without one is node 1.
-TEST(TextDropFiles, DorinfoNodeIsTheDigitOfTheName) {
-  for (const auto& [file, node_number] : std::vector<std::pair<std::string, int>>{
-           {"DORINFO1.DEF", 1}, {"DORINFO7.DEF", 7}, {"dorinfo0.def", 1}, {"DORINFO.DEF", 1}, {"DORINFOA.DEF", 1}}) {
+// The node of DORINFOx.DEF is its x as the hosts write it: a digit; ENiGMA½'s 0 for node 10 and
+// small letters from 11 in a name of capitals; Synchronet's hexadecimal in the name's own case
+// (A to F for 10 to 15, 10 for 16), with its "lowercase" setting too. A name without one is node 1.
+TEST(TextDropFiles, DorinfoNodeIsTheXOfTheName) {
+  for (const auto& [file, node_number] : std::vector<std::pair<std::string, int>>{{"DORINFO1.DEF", 1},
+                                                                                  {"DORINFO7.DEF", 7},
+                                                                                  {"dorinfo9.def", 9},
+                                                                                  {"DORINFO.DEF", 1},
+                                                                                  {"DORINFO0.DEF", 10},
+                                                                                  {"dorinfo0.def", 10},
+                                                                                  {"DORINFOa.DEF", 11},
+                                                                                  {"DORINFOb.DEF", 12},
+                                                                                  {"DORINFOz.DEF", 36},
+                                                                                  {"DORINFOA.DEF", 10},
+                                                                                  {"DORINFOF.DEF", 15},
+                                                                                  {"dorinfoa.def", 10},
+                                                                                  {"dorinfof.def", 15},
+                                                                                  {"DORINFO10.DEF", 16},
+                                                                                  {"DORINFO11.DEF", 17},
+                                                                                  {"DORINFO1F.DEF", 31},
+                                                                                  {"dorinfo20.def", 32}}) {
     DropFixture f = test::enigma_dorinfo_def;
     f.file = file;
     Node node(f);
     read_drop_file(node.kit);
+    EXPECT_EQ(node.kit.session.drop_file_kind, DropKind::dorinfo_def) << file;
     EXPECT_EQ(node.kit.session.node_number, node_number) << file;
+  }
+}
+
+// DORINFOx.DEF line 5 is the rate and " BAUD,N,8,1": a line without a blank is taken whole as the
+// speed. This departs from the written rule (the rate is what stands before the blank, and a line
+// without one names none) because a real host writes it so: ENiGMA½ puts the rate alone, 57600.
+TEST(TextDropFiles, DorinfoLineFiveWithoutABlankIsTheSpeed) {
+  for (const auto& [line, speed] : std::vector<std::pair<std::string, std::string>>{
+           {"57600", "57600"}, {"38400 BAUD,N,8,1", "38400"}, {"115200 BAUD,N,8,1", "115200"}}) {
+    DropFixture f = test::enigma_dorinfo_def;
+    f.lines[4] = line;
+    Node node(f);
+    read_drop_file(node.kit);
+    EXPECT_EQ(node.kit.session.connect_speed, speed) << line;
+  }
+}
+
+// A name whose x no host writes is of no kind, so that no node number is made up for it.
+TEST(TextDropFiles, DorinfoNameWithoutANodeOfAHostIsNoDropFile) {
+  for (const char* path : {"C:\\NODE1\\DORINFOG.DEF", "C:\\NODE1\\DORINFO00.DEF", "C:\\NODE1\\DORINFO12345.DEF",
+                           "C:\\NODE1\\DORINFO-1.DEF", "C:\\NODE1\\DORINFO1.TXT", "C:\\NODE1\\XDORINFO1.DEF",
+                           "C:\\DORINFO1.DEF\\CHAIN.TXT", "C:\\NODE1\\DORINFO8000.DEF"}) {
+    EXPECT_FALSE(names_dorinfo_def(path)) << path;
+    EXPECT_EQ(dorinfo_node_of_name(path), std::nullopt) << path;
   }
 }
 

@@ -18,7 +18,7 @@ using namespace line_rule;
 // (see finish_lines and callinfo_bbs_text).
 constexpr std::array<LineRule, callinfo_bbs_lines> line_rules{
     text(&S::user_name),                 // 1
-    text(&S::connect_speed),             // 2
+    kept_text,                           // 2
     text(&S::city),                      // 3
     security_level,                      // 4
     minutes_left,                        // 5
@@ -55,9 +55,16 @@ constexpr std::array<LineRule, callinfo_bbs_lines> line_rules{
     kept_text,                           // 36
 };
 
-// Line 2's speed codes and the speeds they stand for.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 6> speed_codes{
-    {{"0", "2400"}, {"1", "300"}, {"2", "1200"}, {"3", "9600"}, {"4", "19200"}, {"5", "LOCAL"}}};
+// Line 2's speed codes and the speeds they stand for (Synchronet adds 6 and 7).
+constexpr std::array<std::pair<std::string_view, std::string_view>, 8> speed_codes{{{"0", "2400"},
+                                                                                     {"1", "300"},
+                                                                                     {"2", "1200"},
+                                                                                     {"3", "9600"},
+                                                                                     {"4", "19200"},
+                                                                                     {"5", "LOCAL"},
+                                                                                     {"6", "38400"},
+                                                                                     {"7", "OTHER"}}};
+constexpr std::string_view local_code = "5";
 
 // The speed a code stands for; any other text is a speed as it stands.
 std::string speed_of_code(const std::string& code) {
@@ -66,18 +73,13 @@ std::string speed_of_code(const std::string& code) {
   return code;
 }
 
-// The code of a speed; a speed without one is written as it stands.
-std::string code_of_speed(const std::string& speed) {
-  for (const auto& [code, s] : speed_codes)
-    if (s == speed) return std::string(code);
-  return speed;
-}
-
-// The steps that lines 2, 6, 11, 18, 28, 29, 33 and 35 take beyond their plain reading.
-void finish_lines(SessionRecord& s) {
-  s.connect_speed = speed_of_code(s.connect_speed);
+// The steps that lines 2, 6, 11, 18, 28, 29, 33 and 35 take beyond their plain reading. A login
+// time that is no time of day (WWIV writes 0) is the door's start, as for a DOOR.SYS without one.
+void finish_lines(SessionRecord& s, const LocalTime& now) {
+  s.connect_speed = speed_of_code(kept_line(s, 2));
   s.colour_flag = s.graphics_text == "COLOR";
   s.login_time_text = trim_blanks(text_mid(kept_line(s, 11), 1, 5));
+  if (!is_time_of_day(s.login_time_text)) s.login_time_text = time_of_day_text(now);
   s.login_minute = minutes_of_time_text(s.login_time_text);
   s.last_date_on = text_mid(kept_line(s, 18), 1, 8);
   std::replace(s.last_date_on.begin(), s.last_date_on.end(), '/', '-');
@@ -90,15 +92,17 @@ void finish_lines(SessionRecord& s) {
 
 }  // namespace
 
-void parse_callinfo_bbs(SessionRecord& s, const std::vector<std::string>& lines) {
+void parse_callinfo_bbs(SessionRecord& s, const std::vector<std::string>& lines, const LocalTime& now) {
   take_lines(s, lines, line_rules, {.location = drop_location::callinfo_bbs});
-  finish_lines(s);
+  finish_lines(s, now);
 }
 
 std::string callinfo_bbs_text(const SessionRecord& s) {
   std::vector<std::string> lines = written_lines(s, line_rules);
-  lines[1] = code_of_speed(s.connect_speed);
-  return crlf_text(lines);
+  // Line 2 goes back as the BBS wrote it, but for a call the door served as local: one that the
+  // port rule or line 28 made local, unless /FD served a caller on the standard handles.
+  if (s.local_session) lines[1] = local_code;
+  return drop_file_text(s, lines);
 }
 
 }  // namespace velmor

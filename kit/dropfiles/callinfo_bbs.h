@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kit/dropfiles/session_record.h"
+#include "platform/clock.h"
 
 namespace velmor {
 
@@ -18,12 +19,13 @@ constexpr int16_t callinfo_bbs_write = 21;
 
 constexpr size_t callinfo_bbs_lines = 36;
 
-// Takes the file's lines (as split, untrimmed; lines past 36 are ignored, missing ones read as empty
-// text and as 0). A minutes value or security level that does not fit its field raises
-// RunTimeFailure{6, 20}.
-void parse_callinfo_bbs(SessionRecord& s, const std::vector<std::string>& lines);
+// Takes the file's lines (as split, untrimmed; lines past 36 are kept as read, missing ones read as
+// empty text and as 0). `now` is the login time when line 11 gives no time of day. A minutes value
+// or security level that does not fit its field raises RunTimeFailure{6, 20}.
+void parse_callinfo_bbs(SessionRecord& s, const std::vector<std::string>& lines, const LocalTime& now);
 
-// The file's new text: 36 lines, each ended by CR LF.
+// The file's new text: 36 lines, then any lines past them as read, each ended by CR LF. Line 2 is
+// the local code 5 for a local session, else as read.
 std::string callinfo_bbs_text(const SessionRecord& s);
 
 }  // namespace velmor

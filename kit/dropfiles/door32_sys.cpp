@@ -1,6 +1,8 @@
 #include "kit/dropfiles/door32_sys.h"
 
+#include <algorithm>
 #include <array>
+#include <limits>
 
 #include "kit/dropfiles/session_time.h"
 #include "kit/text/number_conversion.h"
@@ -26,6 +28,14 @@ int32_t handle_value(const std::string& line) {
   return line.empty() || line[0] < '0' || line[0] > '9' ? -1 : n;
 }
 
+// A number held at the limits of its field when it does not fit, for the lines that hosts write too
+// large: WWIV's user record 999999 in line 5 (2004 to 2016) and its seconds in the minutes line 9.
+// The file is never written back, so nothing is lost; the sysop's check flags a day or more left.
+int16_t held_int16(const std::string& line) {
+  constexpr double low = std::numeric_limits<int16_t>::min(), high = std::numeric_limits<int16_t>::max();
+  return static_cast<int16_t>(std::clamp(round_half_even(leading_number(line)), low, high));
+}
+
 // ANSI for every terminal but plain ASCII and AVATAR (whose callers the ANSI query may still find);
 // colour for every one but plain ASCII.
 void take_emulation(S& s, const std::string& line) {
@@ -41,11 +51,11 @@ constexpr std::array<LineReader, door32_sys_lines> line_readers{
     [](S& s, const std::string& l) { s.comm_handle = handle_value(l); },                  // 2
     [](S& s, const std::string& l) { s.connect_speed = l; },                              // 3
     [](S&, const std::string&) {},                                                        // 4 the BBS's name
-    [](S& s, const std::string& l) { s.user_record_number = int16_value(l, location); },  // 5
+    [](S& s, const std::string& l) { s.user_record_number = held_int16(l); },            // 5
     [](S& s, const std::string& l) { s.user_name = l; },                                  // 6
     [](S& s, const std::string& l) { s.alias_name = l; },                                 // 7
     [](S& s, const std::string& l) { s.security_level = int32_value(l, location); },      // 8
-    [](S& s, const std::string& l) { s.minutes_left_at_start = int16_value(l, location); },  // 9
+    [](S& s, const std::string& l) { s.minutes_left_at_start = held_int16(l); },         // 9
     take_emulation,                                                                        // 10
     [](S& s, const std::string& l) { s.node_number = int16_value(l, location); },         // 11
 };

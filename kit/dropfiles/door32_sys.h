@@ -27,8 +27,9 @@ constexpr int16_t telnet = 2;
 
 // Takes the file's lines (as split, untrimmed; lines past 11 are ignored, missing ones read as empty
 // text and as 0, a missing handle as none). Comm type 0 makes the session local. The login time is
-// `now`, since the file does not give it. A number that does not fit its field raises
-// RunTimeFailure{6, 32}.
+// `now`, since the file does not give it. The user record number and the minutes left (lines 5 and
+// 9) are held at their field's limits when they do not fit; any other number that does not fit its
+// field raises RunTimeFailure{6, 32}.
 void parse_door32_sys(SessionRecord& s, const std::vector<std::string>& lines, const LocalTime& now);
 
 }  // namespace velmor

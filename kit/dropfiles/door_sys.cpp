@@ -106,11 +106,14 @@ void parse_door_sys(SessionRecord& s, const std::vector<std::string>& lines, con
 
 std::string door_sys_text(const SessionRecord& s) {
   std::vector<std::string> lines = written_lines(s, line_rules);
-  if (kept_line(s, 33).empty())
-    lines.resize(32);
-  else if (kept_line(s, 34).empty())
-    lines.resize(33);
-  return crlf_text(lines);
+  // A file that ends early ends early again; one with lines past the table keeps every line.
+  if (s.lines_past_table.empty()) {
+    if (kept_line(s, 33).empty())
+      lines.resize(32);
+    else if (kept_line(s, 34).empty())
+      lines.resize(33);
+  }
+  return drop_file_text(s, lines);
 }
 
 }  // namespace velmor

@@ -1,11 +1,10 @@
 #include "kit/dropfiles/dorinfo_def.h"
 
-#include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "kit/dropfiles/line_table.h"
 #include "kit/dropfiles/session_time.h"
-#include "kit/text/number_conversion.h"
 #include "kit/text/string_functions.h"
 
 namespace velmor {
@@ -35,10 +34,22 @@ constexpr std::array<LineRule, dorinfo_def_lines> line_rules{
 // rate alone (57600); the port rule, which comes after it, may make the session local.
 std::string speed_of_line_5(const std::string& line) { return line.substr(0, line.find(' ')); }
 
-// The node is the x of DORINFOx.DEF, at least 1 (DORINFO.DEF names none).
-int16_t node_of_path(const std::string& path) {
-  const double x = leading_number(text_mid(text_right(path, 12), 8, 1));
-  return static_cast<int16_t>(std::max(x, 1.0));
+bool has_small_letters(std::string_view text) { return text != upper_case(text); }
+
+// Synchronet's x: the node in hexadecimal digits, of either case, that fits the node's field.
+std::optional<int16_t> hexadecimal_node(std::string_view x) {
+  if (x.size() > 4) return std::nullopt;
+  int value = 0;
+  for (const char c : x) {
+    const int digit = c >= '0' && c <= '9' ? c - '0'
+                      : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                      : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                             : -1;
+    if (digit < 0) return std::nullopt;
+    value = value * 16 + digit;
+  }
+  if (value < 1 || value > INT16_MAX) return std::nullopt;
+  return static_cast<int16_t>(value);
 }
 
 // The steps that lines 5, 4, 8 and 10 take beyond their plain reading, and the node and login that
@@ -48,11 +59,27 @@ void finish_lines(SessionRecord& s, const LocalTime& now) {
   take_port(s);
   s.user_name = s.first_name + " " + s.last_name;
   s.colour_flag = s.graphics_text != "0";
-  s.node_number = node_of_path(s.drop_file_path);
+  s.node_number = dorinfo_node_of_name(s.drop_file_path).value_or(1);
   take_call_of_unknown_start(s, now);
 }
 
 }  // namespace
+
+std::optional<int16_t> dorinfo_node_of_name(std::string_view path) {
+  const size_t slash = path.find_last_of("\\/");
+  const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  const std::string upper = upper_case(name);
+  constexpr std::string_view lead = "DORINFO", tail = ".DEF";
+  if (upper.size() < lead.size() + tail.size() || !upper.starts_with(lead) || !upper.ends_with(tail)) return std::nullopt;
+  const std::string_view x = name.substr(lead.size(), name.size() - lead.size() - tail.size());
+  if (x.empty()) return 1;
+  if (x == "0") return 10;
+  const bool enigma_letter = x.size() == 1 && x[0] >= 'a' && x[0] <= 'z' && !has_small_letters(name.substr(0, lead.size()));
+  if (enigma_letter) return static_cast<int16_t>(x[0] - 'a' + 11);
+  return hexadecimal_node(x);
+}
+
+bool names_dorinfo_def(std::string_view path) { return dorinfo_node_of_name(path).has_value(); }
 
 void parse_dorinfo_def(SessionRecord& s, const std::vector<std::string>& lines, const LocalTime& now) {
   take_lines(s, lines, line_rules, {.location = drop_location::dorinfo_def});
@@ -62,8 +89,8 @@ void parse_dorinfo_def(SessionRecord& s, const std::vector<std::string>& lines, 
 std::string dorinfo_def_text(const SessionRecord& s) {
   std::vector<std::string> lines = written_lines(s, line_rules);
   if (s.local_session) lines[3] = "COM0";
-  if (lines[12].empty()) lines.pop_back();
-  return crlf_text(lines);
+  if (lines[12].empty() && s.lines_past_table.empty()) lines.pop_back();
+  return drop_file_text(s, lines);
 }
 
 }  // namespace velmor

@@ -32,10 +32,10 @@ const DropFileFormat formats[] = {
      .read_location = at::users_sys, .read = read_users_sys,
      .write_location = at::users_sys_write, .write = write_users_sys, .check_beside = check_pcboard_files},
     {.name = "CALLINFO.BBS", .match = {"CALLINFO.BBS"}, .kind = DropKind::callinfo_bbs,
-     .read_location = at::callinfo_bbs, .read = read_text<without_clock<parse_callinfo_bbs>>,
+     .read_location = at::callinfo_bbs, .read = read_text<parse_callinfo_bbs>,
      .write_location = at::callinfo_bbs_write, .write = write_text<callinfo_bbs_text>},
-    // Any name with DORINFO near its end: DORINFO1.DEF, and DORINFO.DEF without a node.
-    {.name = "DORINFOx.DEF", .match = {"DORINFO", 12}, .kind = DropKind::dorinfo_def,
+    // DORINFO1.DEF, DORINFO.DEF without a node, and the names of nodes 10 and up as hosts write them.
+    {.name = "DORINFOx.DEF", .match = {.text = {}, .fits = names_dorinfo_def}, .kind = DropKind::dorinfo_def,
      .read_location = at::dorinfo_def, .read = read_text<parse_dorinfo_def>,
      .write_location = at::dorinfo_def_write, .write = write_text<dorinfo_def_text>},
     {.name = "SFDOORS.DAT", .match = {"SFDOORS.DAT"}, .kind = DropKind::sfdoors_dat,
@@ -56,9 +56,9 @@ bool ends_with(std::string_view s, std::string_view tail) {
   return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
 }
 
-bool fits(const NameMatch& match, std::string_view upper_path) {
-  if (match.within_last == 0) return ends_with(upper_path, match.text);
-  return text_right(upper_path, match.within_last).find(match.text) != std::string::npos;
+bool fits(const NameMatch& match, std::string_view path) {
+  if (match.fits != nullptr) return match.fits(path);
+  return ends_with(upper_case(path), match.text);
 }
 
 }  // namespace
@@ -66,9 +66,8 @@ bool fits(const NameMatch& match, std::string_view upper_path) {
 std::span<const DropFileFormat> drop_file_formats() { return formats; }
 
 const DropFileFormat* drop_file_format_named(std::string_view drop_file_path) {
-  const std::string path = upper_case(drop_file_path);
   for (const DropFileFormat& f : formats)
-    if (fits(f.match, path)) return &f;
+    if (fits(f.match, drop_file_path)) return &f;
   return nullptr;
 }
 

@@ -26,10 +26,11 @@ struct FilesBesideCheck {
 };
 using CheckFilesBeside = bool (*)(Kit&, const DropFileFormat&, const FilesBesideCheck&);
 
-// How the upper-cased path of the drop file names the format.
+// How the path of the drop file names the format: its upper-cased path ends in `text`, or, for a
+// format whose name says more (DORINFOx.DEF's node), `fits` takes the path as written.
 struct NameMatch {
   std::string_view text;
-  size_t within_last = 0;  // 0: the path ends in `text`; n: `text` stands in the path's last n characters
+  bool (*fits)(std::string_view path) = nullptr;
 };
 
 // The configuration file's lines that the kit takes before the door's own, for most formats: the drop

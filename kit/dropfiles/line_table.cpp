@@ -1,5 +1,7 @@
 #include "kit/dropfiles/line_table.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <limits>
 
 #include "kit/dropfiles/drop_text.h"
@@ -78,6 +80,7 @@ void take_lines(SessionRecord& s, const std::vector<std::string>& lines, std::sp
     const std::string line = i >= lines.size() ? std::string() : reading.trimmed ? trim_blanks(lines[i]) : lines[i];
     take_line(s, static_cast<int>(i + 1), line, rules[i], reading.location);
   }
+  s.lines_past_table.assign(lines.begin() + static_cast<ptrdiff_t>(std::min(lines.size(), rules.size())), lines.end());
 }
 
 std::vector<std::string> written_lines(const SessionRecord& s, std::span<const LineRule> rules) {
@@ -86,9 +89,10 @@ std::vector<std::string> written_lines(const SessionRecord& s, std::span<const L
   return out;
 }
 
-std::string crlf_text(const std::vector<std::string>& lines) {
+std::string drop_file_text(const SessionRecord& s, const std::vector<std::string>& lines) {
   std::string out;
   for (const std::string& line : lines) out += line + "\r\n";
+  for (const std::string& line : s.lines_past_table) out += line + "\r\n";
   return out;
 }
 

@@ -64,17 +64,18 @@ struct LineReading {
   bool trimmed = true;   // each line is trimmed of blanks before it is taken
 };
 
-// Takes lines 1 to rules.size() into the record by the rules; a line the file does not have reads as
-// empty text and as 0. A number the door changes that does not fit its field raises
-// RunTimeFailure{6, reading.location}.
+// Takes lines 1 to rules.size() into the record by the rules, and the lines after them as read; a
+// line the file does not have reads as empty text and as 0. A number the door changes that does not
+// fit its field raises RunTimeFailure{6, reading.location}.
 void take_lines(SessionRecord& s, const std::vector<std::string>& lines, std::span<const LineRule> rules,
                 const LineReading& reading);
 
 // Lines 1 to rules.size() as the record now has them; each format then mends its own lines.
 std::vector<std::string> written_lines(const SessionRecord& s, std::span<const LineRule> rules);
 
-// The lines as a file's text, each ended by CR LF.
-std::string crlf_text(const std::vector<std::string>& lines);
+// The file's text: the table's lines as the format writes them, then the lines past its table as
+// read, each ended by CR LF.
+std::string drop_file_text(const SessionRecord& s, const std::vector<std::string>& lines);
 
 // Kept line n, or empty text when there is none.
 std::string kept_line(const SessionRecord& s, int n);

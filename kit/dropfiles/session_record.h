@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace velmor {
 
@@ -109,6 +110,9 @@ struct SessionRecord {
   std::map<int, std::string> kept_lines;
   // Number lines whose value did not fit the field (held at its limit), as read: written back so.
   std::map<int, std::string> unfit_number_lines;
+  // The lines a text drop file has after those of its table (Synchronet's TRIBBS.SYS adds the alias),
+  // as read: written back after the table's.
+  std::vector<std::string> lines_past_table;
 };
 
 }  // namespace velmor

@@ -14,6 +14,16 @@ int16_t minutes_of_time_text(std::string_view time_text) {
   return static_cast<int16_t>(round_half_even(hours * 60 + minutes));
 }
 
+bool is_time_of_day(std::string_view text) {
+  const size_t colon = text.find(':');
+  if (colon == std::string_view::npos || colon < 1 || colon > 2 || text.size() != colon + 3) return false;
+  const auto digits = [](std::string_view part) {
+    return std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  const std::string_view hours = text.substr(0, colon), minutes = text.substr(colon + 1);
+  return digits(hours) && digits(minutes) && std::stoi(std::string(hours)) <= 23 && std::stoi(std::string(minutes)) <= 59;
+}
+
 std::string time_of_day_text(const LocalTime& now) { return clock_text(now).substr(0, 5); }
 
 void take_call_of_unknown_start(SessionRecord& s, const LocalTime& now) {

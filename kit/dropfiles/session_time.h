@@ -14,6 +14,9 @@ namespace velmor {
 // characters each keep it between -549 and 6039, so it always fits.
 int16_t minutes_of_time_text(std::string_view time_text);
 
+// True for a time of day as a drop file gives one, H:MM or HH:MM: hours 0 to 23, minutes 0 to 59.
+bool is_time_of_day(std::string_view text);
+
 // The clock's time of day as HH:MM.
 std::string time_of_day_text(const LocalTime& now);
 

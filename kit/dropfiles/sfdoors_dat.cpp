@@ -82,8 +82,8 @@ void parse_sfdoors_dat(SessionRecord& s, const std::vector<std::string>& lines, 
 std::string sfdoors_dat_text(const SessionRecord& s) {
   std::vector<std::string> lines = written_lines(s, line_rules);
   if (s.connect_speed == "LOCAL") lines[4] = "0";
-  if (lines[32].empty()) lines.pop_back();
-  return crlf_text(lines);
+  if (lines[32].empty() && s.lines_past_table.empty()) lines.pop_back();
+  return drop_file_text(s, lines);
 }
 
 }  // namespace velmor

@@ -19,13 +19,13 @@ constexpr int16_t sfdoors_dat_write = 121;
 
 constexpr size_t sfdoors_dat_lines = 33;
 
-// Takes the file's lines (as split, untrimmed; lines past 33 are ignored, missing ones read as empty
+// Takes the file's lines (as split, untrimmed; lines past 33 are kept as read, missing ones read as empty
 // text and as 0). `now` gives the date of the last call and the login minute. A minutes value or
 // security level that does not fit its field raises RunTimeFailure{6, 120}.
 void parse_sfdoors_dat(SessionRecord& s, const std::vector<std::string>& lines, const LocalTime& now);
 
 // The file's new text, every line ended by CR LF: lines 1 to 32, then line 33 unless its kept text
-// is empty.
+// is empty and no line follows it, then any lines past 33 as read.
 std::string sfdoors_dat_text(const SessionRecord& s);
 
 }  // namespace velmor

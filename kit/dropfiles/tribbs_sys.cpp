@@ -71,7 +71,7 @@ std::string tribbs_sys_text(const SessionRecord& s) {
   std::vector<std::string> lines = written_lines(s, line_rules);
   if (s.connect_speed == "LOCAL") lines[12] = "0";
   if (s.locked_speed == "LOCAL") lines[13] = "0";
-  return crlf_text(lines);
+  return drop_file_text(s, lines);
 }
 
 void read_tribbs_sys(Kit& kit, const DropFileFormat& format) {

@@ -20,12 +20,13 @@ constexpr int16_t tribbs_sys_write = 74;
 
 constexpr size_t tribbs_sys_lines = 18;
 
-// Takes the file's lines (as split; lines past 18 are ignored, missing ones read as empty text and
+// Takes the file's lines (as split; lines past 18 are kept as read, missing ones read as empty text and
 // as 0). `now` gives the login time. Line 18, the sysop's name, stays in kept_lines, trimmed. A
 // minutes value or security level that does not fit its field raises RunTimeFailure{6, 73}.
 void parse_tribbs_sys(SessionRecord& s, const std::vector<std::string>& lines, const LocalTime& now);
 
-// The file's new text: 18 lines, each ended by CR LF.
+// The file's new text: 18 lines, then any lines past them as read (Synchronet's 19th, the
+// alias), each ended by CR LF.
 std::string tribbs_sys_text(const SessionRecord& s);
 
 // The row's reader: the file, whose sysop's name (line 18), when it has one, replaces the configured

@@ -44,7 +44,7 @@ void parse_userinfo_dat(SessionRecord& s, const std::vector<std::string>& lines)
   s.login_minute = minutes_of_time_text(s.login_time_text);
 }
 
-std::string userinfo_dat_text(const SessionRecord& s) { return crlf_text(written_lines(s, line_rules)); }
+std::string userinfo_dat_text(const SessionRecord& s) { return drop_file_text(s, written_lines(s, line_rules)); }
 
 std::string door_sys_beside_userinfo_dat(std::string_view userinfo_dat_path) {
   return path_beside(userinfo_dat_path, 12, "DOOR.SYS");

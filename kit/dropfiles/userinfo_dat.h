@@ -20,12 +20,12 @@ constexpr int16_t userinfo_dat_write = 76;
 
 constexpr size_t userinfo_dat_lines = 19;
 
-// Takes the file's lines (as split, untrimmed; lines past 19 are ignored, missing ones read as empty
+// Takes the file's lines (as split, untrimmed; lines past 19 are kept as read, missing ones read as empty
 // text and as 0) over what the DOOR.SYS gave. A minutes value that does not fit its field raises
 // RunTimeFailure{6, 75}.
 void parse_userinfo_dat(SessionRecord& s, const std::vector<std::string>& lines);
 
-// The file's new text: 19 lines, each ended by CR LF.
+// The file's new text: 19 lines, then any lines past them as read, each ended by CR LF.
 std::string userinfo_dat_text(const SessionRecord& s);
 
 // The DOOR.SYS that is read before a USERINFO.DAT: the one in its folder.

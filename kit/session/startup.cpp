@@ -110,8 +110,10 @@ void take_kit_lines(Kit& kit, const std::vector<std::string>& lines) {
   c.sysop_name = c.sysop_first_name + " " + c.sysop_last_name;
 }
 
-ConfigFile configuration_after_kit_lines(std::vector<std::string> lines) {
-  const DropFileFormat* format = lines.empty() ? nullptr : drop_file_format_named(trim_blanks(lines[0]));
+ConfigFile configuration_after_kit_lines(Kit& kit, std::vector<std::string> lines) {
+  // The path with its markers replaced names the format: %SBBSNODE%/GTUSER.BBS takes six lines.
+  const DropFileFormat* format =
+      lines.empty() ? nullptr : drop_file_format_named(replace_environment_markers(kit, trim_blanks(lines[0])));
   const size_t kit_lines = std::min(lines.size(), format != nullptr ? format->kit_lines : kit_configuration_lines);
   return ConfigFile{true, std::move(lines), kit_lines};
 }
@@ -151,7 +153,7 @@ void local_setup(Kit& kit) {
 void open_configuration_for_local_start(Kit& kit, const std::string& name) {
   const std::string path = host_path_of(kit, trim_blanks(name));
   if (trim_blanks(name).empty() || !file_exists(path)) return;
-  kit.config.file = configuration_after_kit_lines(configuration_lines(kit, trim_blanks(name)));
+  kit.config.file = configuration_after_kit_lines(kit, configuration_lines(kit, trim_blanks(name)));
 }
 
 constexpr std::pair<std::string_view, std::string_view> dos_markers[] = {
@@ -219,7 +221,7 @@ void kit_startup(Kit& kit, std::string_view raw_command_line) {
     if (trim_blanks(config_name).empty()) missing_configuration(kit);
     std::vector<std::string> lines = configuration_lines(kit, trim_blanks(config_name));
     take_kit_lines(kit, lines);
-    kit.config.file = configuration_after_kit_lines(std::move(lines));
+    kit.config.file = configuration_after_kit_lines(kit, std::move(lines));
     read_drop_file(kit);
   }
 

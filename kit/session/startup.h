@@ -19,8 +19,8 @@ std::vector<std::string> configuration_lines(Kit& kit, const std::string& name);
 // The kit's four lines into the kit: drop_file_path (markers replaced), the board's and sysop's names.
 void take_kit_lines(Kit& kit, const std::vector<std::string>& lines);
 // The configuration file positioned after the kit's lines: four, or as many as the format that line 1
-// names takes (six for a GTUSER.BBS); fewer when the file ends first.
-ConfigFile configuration_after_kit_lines(std::vector<std::string> lines);
+// names, its markers replaced, takes (six for a GTUSER.BBS); fewer when the file ends first.
+ConfigFile configuration_after_kit_lines(Kit& kit, std::vector<std::string> lines);
 // Runs the reader of the format that the drop file's name matches (drop_file_formats.h); the
 // configuration-error screen when there is none.
 void read_drop_file(Kit& kit);

@@ -1,4 +1,4 @@
-// CALLINFO.BBS: the text round trip of every text drop file (the format reads no clock).
+// CALLINFO.BBS: the text round trip of every text drop file.
 #include <cstddef>
 #include <cstdint>
 
@@ -10,6 +10,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   using namespace velmor;
   fuzz::check_text_round_trip(fuzz::as_text(bytes, size),
-                              {without_clock<parse_callinfo_bbs>, callinfo_bbs_text, drop_location::callinfo_bbs});
+                              {parse_callinfo_bbs, callinfo_bbs_text, drop_location::callinfo_bbs});
   return 0;
 }

@@ -22,7 +22,8 @@ std::string written_back_text(const DropFixture& f) {
   return out;
 }
 
-// WWIV: a bare port number in line 29, LF and CR LF by turns.
+// WWIV: a bare port number in line 29, LF and CR LF by turns, and 0 where the login time belongs
+// (line 11): the call is counted from the door's start.
 const DropFixture wwiv_callinfo_bbs{.name = "wwiv_callinfo_bbs",
                                     .file = "callinfo.bbs",
                                     .lines = {"MARNIE QUILL",
@@ -35,7 +36,7 @@ const DropFixture wwiv_callinfo_bbs{.name = "wwiv_callinfo_bbs",
                                               "7",
                                               "4",
                                               "10:45",  // 1-10
-                                              "10:45 12/21/95",
+                                              "0",
                                               "A",
                                               "0",
                                               "1000",
@@ -62,7 +63,7 @@ const DropFixture wwiv_callinfo_bbs{.name = "wwiv_callinfo_bbs",
                                               "1",
                                               "0"},  // 31-36
                                     .line_end = "mixed",
-                                    .changed_after_seven_minutes = {{5, "53"}, {9, "11"}}};
+                                    .changed_after_seven_minutes = {{5, "53"}, {9, "7"}}};
 
 // 30 lines (node 1 and empty texts come back in 31 to 36), a rate with no code, colour in small
 // letters, a login before midnight, a count past its field.
@@ -110,6 +111,35 @@ const DropFixture enigma_dorinfo_def{.name = "enigma_dorinfo_def",
                                                "SMITH", "Springfield, IL", "1", "30", "60", "-1"},
                                      .line_end = "\r\n",
                                      .changed_after_seven_minutes = {{11, " 30"}, {12, " 53"}}};
+
+// ENiGMA½'s names for nodes 10 and 11: 0, then small letters in a name of capitals.
+const DropFixture enigma_node10_dorinfo_def = [] {
+  DropFixture f = enigma_dorinfo_def;
+  f.name = "enigma_node10_dorinfo_def";
+  f.file = "DORINFO0.DEF";
+  return f;
+}();
+const DropFixture enigma_node11_dorinfo_def = [] {
+  DropFixture f = enigma_dorinfo_def;
+  f.name = "enigma_node11_dorinfo_def";
+  f.file = "DORINFOa.DEF";
+  return f;
+}();
+
+// Synchronet's names for nodes 10 and 16, the node in hexadecimal; LF, as for its native programs.
+const DropFixture synchronet_node10_dorinfo_def{
+    .name = "synchronet_node10_dorinfo_def",
+    .file = "DORINFOA.DEF",
+    .lines = {"Late Night BBS", "Marnie", "Quillfeather", "COM1", "38400 BAUD,N,8,1", "0", "JOHN", "SMITH",
+              "Springfield, IL", "1", " 30", " 60", "-1"},
+    .line_end = "\n",
+    .changed_after_seven_minutes = {{12, " 53"}}};
+const DropFixture synchronet_node16_dorinfo_def = [] {
+  DropFixture f = synchronet_node10_dorinfo_def;
+  f.name = "synchronet_node16_dorinfo_def";
+  f.file = "DORINFO10.DEF";
+  return f;
+}();
 
 // A local caller on node 3 in a small-letter name, 12 lines, a negative level, a DOS-style blank.
 const DropFixture edge_dorinfo_def{.name = "edge_dorinfo_def",
@@ -227,6 +257,28 @@ const DropFixture icyboard_tribbs_sys{
     .line_end = "\r\n",
     .changed_after_seven_minutes = {{7, "53"}}};
 
+// Synchronet: 19 lines, the 19th the caller's alias, which goes back as read; LF.
+const DropFixture synchronet_tribbs_sys{
+    .name = "synchronet_tribbs_sys",
+    .file = "TRIBBS.SYS",
+    .lines = {"7", "Marnie Quill", "SECRET", "50", "N", "Y", "60", "207-555-0142", "Harbour Town, ME", "01/01/70", "1",
+              "1", "38400", "38400", "Y", "N", "Late Night BBS", "Marnie Quillfeather", "MQ"},
+    .line_end = "\n",
+    .changed_after_seven_minutes = {{7, "53"}}};
+
+// WWIV's door32.sys, never written back: comm type 0 beside a real descriptor and seconds in the
+// minutes line 9 (253 minutes), and as it was from 2004 to 2016, 999999 in the record line 5.
+const DropFixture wwiv_door32_sys{.name = "wwiv_door32_sys",
+                                  .file = "door32.sys",
+                                  .lines = {"0", "9", "38400", "WWIV 5.8.0", "1", "Marnie Quill", "MARNIE", "50",
+                                            "15180", "1", "1"},
+                                  .line_end = "\n"};
+const DropFixture wwiv_2004_door32_sys{.name = "wwiv_2004_door32_sys",
+                                       .file = "door32.sys",
+                                       .lines = {"0", "9", "38400", "WWIV 5.0", "999999", "Marnie Quill", "MARNIE",
+                                                 "50", "3600", "1", "1"},
+                                       .line_end = "\n"};
+
 // Blanks kept in line 2, trimmed in 5 and 6; a local caller; no sysop name.
 const DropFixture edge_tribbs_sys{.name = "edge_tribbs_sys",
                                   .file = "tribbs.sys",
@@ -236,8 +288,21 @@ const DropFixture edge_tribbs_sys{.name = "edge_tribbs_sys",
                                   .changed_after_seven_minutes = {{5, "Y"}, {6, "N"}, {7, "53"}}};
 
 std::vector<DropFixture> written_back_fixtures() {
-  return {wwiv_callinfo_bbs, edge_callinfo_bbs,    enigma_dorinfo_def, edge_dorinfo_def,    synchronet_sfdoors_dat,
-          edge_sfdoors_dat,  wildcat_userinfo_dat, edge_userinfo_dat,  icyboard_tribbs_sys, edge_tribbs_sys};
+  return {wwiv_callinfo_bbs,
+          edge_callinfo_bbs,
+          enigma_dorinfo_def,
+          enigma_node10_dorinfo_def,
+          enigma_node11_dorinfo_def,
+          synchronet_node10_dorinfo_def,
+          synchronet_node16_dorinfo_def,
+          edge_dorinfo_def,
+          synchronet_sfdoors_dat,
+          edge_sfdoors_dat,
+          wildcat_userinfo_dat,
+          edge_userinfo_dat,
+          icyboard_tribbs_sys,
+          synchronet_tribbs_sys,
+          edge_tribbs_sys};
 }
 
 std::vector<DropFixture> all_fixtures() {

@@ -1,6 +1,7 @@
 // Drop files as BBS packages write them, and ones at the edges of their formats, for the readers'
 // tests, the node check and whole visits. Each is for a caller who logged on at 10:45 with 60
-// minutes left, read at 10:49 on 12-21-1995 (the fake platform's clock). The USERINFO.DAT ones lie
+// minutes left (WWIV's DOOR32.SYS gives seconds there), read at 10:49 on 12-21-1995 (the fake
+// platform's clock). The USERINFO.DAT ones lie
 // beside the DOOR.SYS of door_session.h's door_sys_text().
 #pragma once
 #include <map>
@@ -30,13 +31,16 @@ std::string fixture_text(const DropFixture& f);
 // missing line that the write-back adds is given in changed_after_seven_minutes too.
 std::string written_back_text(const DropFixture& f);
 
-// One of the six formats, as a package writes it and at the edges.
+// One of the six formats, as a package writes it and at the edges, and WWIV's DOOR32.SYS.
 extern const DropFixture wwiv_callinfo_bbs, edge_callinfo_bbs;
 extern const DropFixture enigma_dorinfo_def, edge_dorinfo_def;
+extern const DropFixture enigma_node10_dorinfo_def, enigma_node11_dorinfo_def;
+extern const DropFixture synchronet_node10_dorinfo_def, synchronet_node16_dorinfo_def;
 extern const DropFixture synchronet_sfdoors_dat, edge_sfdoors_dat;
 extern const DropFixture wildcat_userinfo_dat, edge_userinfo_dat;
 extern const DropFixture gt_gtuser_bbs, edge_gtuser_bbs;
-extern const DropFixture icyboard_tribbs_sys, edge_tribbs_sys;
+extern const DropFixture icyboard_tribbs_sys, synchronet_tribbs_sys, edge_tribbs_sys;
+extern const DropFixture wwiv_door32_sys, wwiv_2004_door32_sys;
 
 // Every fixture that is written back, and all of them.
 std::vector<DropFixture> written_back_fixtures();
