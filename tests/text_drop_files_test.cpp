@@ -314,7 +314,7 @@ TEST(TextDropFiles, CallinfoLocalPortUnderFdKeepsTheSpeedCode) {
     k.drive.write("node1/" + f.file, test::fixture_text(f));
     ASSERT_TRUE(k.start(fd ? "C:\\DOOR.CFG /FD" : "C:\\DOOR.CFG"));
     EXPECT_EQ(k.kit.session.local_session, !fd);
-    EXPECT_THROW(session_end(k.kit, "Y"), ProgramExit);
+    EXPECT_THROW(session_end(k.kit, SessionEndReason::caller_left), ProgramExit);
     EXPECT_EQ(split_lines(k.drive.read("node1/" + f.file)).at(1), fd ? "4" : "5") << (fd ? "/FD" : "no /FD");
   }
 }
