@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <span>
 
 #include "kit/text/string_functions.h"
 #include "kit/text/text_in_place.h"
@@ -36,6 +37,20 @@ int upper_cased_order(std::string_view a, std::string_view b) {
   return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
+bool all_of_case(std::string_view name, bool upper) {
+  return std::all_of(name.begin(), name.end(), [upper](char c) { return upper ? !(c >= 'a' && c <= 'z') : !(c >= 'A' && c <= 'Z'); });
+}
+
+// Of names that differ only in case (in name order), the one the door opens for their record, which
+// holds the name upper-cased: that spelling if it is there, else the lower-case one (tried before the
+// folder is read), else the first in name order.
+size_t name_the_door_opens(const std::vector<std::string_view>& names, std::span<const Fit> twins) {
+  for (const bool upper : {true, false})
+    for (const Fit& twin : twins)
+      if (all_of_case(names[twin.name], upper)) return twin.name;
+  return twins.front().name;
+}
+
 }  // namespace
 
 std::vector<NameRefusal> name_refusals(const std::vector<std::string_view>& names) {
@@ -55,16 +70,18 @@ std::vector<NameRefusal> name_refusals(const std::vector<std::string_view>& name
     const int order = upper_cased_order(names[a.name], names[b.name]);
     return order != 0 ? order < 0 : a.name < b.name;
   });
-  size_t first = 0;
-  for (size_t i = 1; i < fit.size(); ++i) {
-    const std::string_view earlier = names[fit[first].name];
-    if (fit[i].upper_start != fit[first].upper_start || upper_cased_order(earlier, names[fit[i].name]) != 0) {
-      first = i;
-      continue;
-    }
-    const std::string twin(earlier);
-    refusals.push_back(
-        {fit[i].name, "the name differs from " + twin + " only in case, and the door would open " + twin + " for it"});
+  for (size_t first = 0, end = 0; first < fit.size(); first = end) {
+    end = first + 1;
+    while (end < fit.size() && fit[end].upper_start == fit[first].upper_start &&
+           upper_cased_order(names[fit[first].name], names[fit[end].name]) == 0)
+      ++end;
+    const std::span<const Fit> twins(fit.data() + first, end - first);
+    const size_t kept = name_the_door_opens(names, twins);
+    const std::string keeper(names[kept]);
+    for (const Fit& twin : twins)
+      if (twin.name != kept)
+        refusals.push_back({twin.name, "the name differs from " + keeper +
+                                           " only in case, and the door would open " + keeper + " for it"});
   }
   std::sort(refusals.begin(), refusals.end(),
             [](const NameRefusal& a, const NameRefusal& b) { return a.name < b.name; });

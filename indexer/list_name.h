@@ -18,10 +18,9 @@ struct NameRefusal {
 
 // The names of a scan, given in name order, that the door could not open from their records, in
 // that order: a name the record cannot give back exactly (longer than 12 characters, holding a
-// backslash, beginning or ending with a blank), and a name that differs only in case from an
-// earlier one that it can. Of such names the door opens the first in name order (the one spelt in
-// upper case if there is one, else the first case-insensitive match), so the earlier one of a scan
-// in name order is the one whose record is right.
+// backslash, beginning or ending with a blank), and a name that differs only in case from the
+// one the door opens for their record: the name spelt in upper case if there is one, else the one
+// in lower case, else the first in name order.
 std::vector<NameRefusal> name_refusals(const std::vector<std::string_view>& names);
 
 }  // namespace velmor

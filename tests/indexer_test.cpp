@@ -317,34 +317,35 @@ TEST_F(IndexBuilderRun, NamesTheDoorCouldNotOpenFromTheRecordAreSkippedWithANoti
   write_list(" y.txt", "Leading blank");
   write_list("LIST.TXT", "Upper-case list");
   write_list("List.txt", "Mixed-case list");
-  write_file(lists() / "Pets.lst", "Only a title\n");
+  write_list("Pets.lst", "Mixed-case pets");
   write_list("a\\b.txt", "Backslash");
   write_list("list.txt", "Lower-case list");
   write_list("ok.txt", "Fine");
   write_list("pets.lst", "Lower-case pets");
+  write_file(lists() / "short.txt", "Only a title\n");
   write_list("x.txt ", "Trailing blank");
-  EXPECT_EQ(build().appended, 2);
+  EXPECT_EQ(build().appended, 3);
   EXPECT_EQ(index_bytes(), list_record("LIST.TXT", "Upper-case list", "Second line") +
-                               list_record("ok.txt", "Fine", "Second line"));
+                               list_record("ok.txt", "Fine", "Second line") +
+                               list_record("pets.lst", "Lower-case pets", "Second line"));
   EXPECT_EQ(notices.str(),
             "Skipped  y.txt: the name begins or ends with a blank, which the index does not keep\n"
             "Skipped List.txt: the name differs from LIST.TXT only in case, and the door would open LIST.TXT for it\n"
-            "Skipped Pets.lst: a list file needs a title line and a second line\n"
+            "Skipped Pets.lst: the name differs from pets.lst only in case, and the door would open pets.lst for it\n"
             "Skipped a\\b.txt: the name holds a backslash, which the door takes for a folder separator\n"
             "Skipped list.txt: the name differs from LIST.TXT only in case, and the door would open LIST.TXT for it\n"
-            "Skipped pets.lst: the name differs from Pets.lst only in case, and the door would open Pets.lst for it\n"
+            "Skipped short.txt: a list file needs a title line and a second line\n"
             "Skipped x.txt : the name begins or ends with a blank, which the index does not keep\n"
-            "2 lists read, 2 new\n");
+            "3 lists read, 3 new\n");
   EXPECT_EQ(errors.str(), "");
 
-  // The door's own look-up of a record's name: every record opens the list it was made from, and
-  // of two case twins a name in neither case reaches the lower-case one, tried before the folder is
-  // read.
-  for (int n = 1; n <= 2; ++n) {
+  // The door's own look-up of a record's name: every record opens the list it was made from. Of
+  // case twins with no upper-case spelling the door reaches the lower-case one, tried before the
+  // folder is read, so that is the twin whose record is kept.
+  for (int n = 1; n <= 3; ++n) {
     const std::string opened = host_path(lists().string() + "/" + trim_blanks(field_of(record(n), layout::file_name)));
     EXPECT_EQ(upper_case(split_lines(read_file(opened))[0]), record_title(record(n))) << opened;
   }
-  EXPECT_EQ(host_path(lists().string() + "/PETS.LST"), (lists() / "pets.lst").string());
 }
 
 TEST_F(IndexBuilderRun, NoListFilesIsAFailureThatLeavesTheIndexUntouched) {
