@@ -168,7 +168,7 @@ void check_lists(Findings& found, Kit& kit, const std::vector<std::string>& line
   if (!step(found, "configuration line 6, the folder of the lists", [&] { read_door_configuration(kit, door); }))
     return;
   const std::string folder = typed_folder(door);
-  const std::string host = host_path_of(kit, door.data_path);
+  const std::string host = host_path_of(kit, folder);
   const std::string here = current_folder();
   const std::string velidx = "cd " + quoted(here) + " && velidx " + quoted(folder);
   if (!folder_exists(host)) {
