@@ -1,5 +1,6 @@
 // velmor: the Top Ten door. The BBS starts it with the configuration file's name first on the
-// command line, then any of LOCAL, /FD, /<irq>, %IRQ% and /NA. The sysop runs it with --check to
+// command line, then the drop file's path where the BBS passes it, and any of LOCAL, /FD, /<irq>,
+// %IRQ% and /NA. The sysop runs it with --check to
 // try a node, and with --watch to see and serve a node whose door has no terminal.
 #include <cstdio>
 #include <iostream>
@@ -8,6 +9,7 @@
 
 #include "door/door.h"
 #include "door/node_check.h"
+#include "kit/session/command_words.h"
 #include "kit/session/session_end.h"
 #include "kit/text/string_functions.h"
 #include "platform/line_driver.h"
@@ -20,8 +22,8 @@
 namespace {
 
 constexpr std::string_view usage =
-    "Usage: velmor CONFIG [/FD] [LOCAL] [/NA]\n"
-    "       velmor --check CONFIG [/FD]\n"
+    "Usage: velmor CONFIG [DROPFILE] [/FD] [LOCAL] [/NA]\n"
+    "       velmor --check CONFIG [DROPFILE] [/FD]\n"
     "       velmor --watch [NODE]\n"
     "       velmor --help | --version\n";
 
@@ -31,11 +33,14 @@ constexpr std::string_view what_it_does =
     "reads the caller from the drop file the BBS wrote, and writes the minutes and level back.\n"
     "\n"
     "  CONFIG     the door's configuration file; its first line names the drop file\n"
+    "  DROPFILE   the drop file's path, where the BBS passes it (e.g. /srv/bbs/node3/door.sys):\n"
+    "             used instead of the configuration's first line, so one file serves every node;\n"
+    "             it is the argument whose name ends as a drop file does (DOOR.SYS, door32.sys, ...)\n"
     "  /FD        the caller is on standard input and output (a pty, a socket or pipes)\n"
     "             without it, on serial port n of the drop file (VELMOR_COM<n>, else /dev/ttyS<n-1>)\n"
     "  LOCAL      a sysop's session on this terminal, without a drop file\n"
     "  /NA        ANSI on for callers whose terminal does not answer the ANSI query\n"
-    "  --check CONFIG [/FD]  tries the node as the door would see it, with no caller, and says\n"
+    "  --check CONFIG [DROPFILE] [/FD]  tries the node as the door would see it, with no caller, and says\n"
     "             what is wrong; exit status 0 when a caller could be served. Nothing is written.\n"
     "  --watch [NODE]  in the door's directory: shows the screen of the node's door, which has no\n"
     "             terminal of its own (/FD), and takes the sysop's keys for it; Ctrl-] leaves.\n"
@@ -103,22 +108,27 @@ int main(int argc, char** argv) {
   if (const std::string problem = command_line_problem(argc, argv); !problem.empty())
     return velmor::refuse_command_line("velmor", problem, usage);
   if ((argc == 2 || argc == 3) && std::string_view(argv[1]) == "--watch") return watch(argc, argv);
-  if (argc >= 3 && std::string_view(argv[1]) == "--check") {
-    const bool with_fd = argc >= 4 && velmor::upper_case(argv[3]) == "/FD";
-    velmor::LinuxPlatform os({.headless = true, .closed = closed});
-    velmor::Kit kit(os);
-    return velmor::check_node(kit, {.config_name = argv[2], .standard_handles = with_fd}, std::cout) ? 0 : 1;
-  }
-
   std::string command_line;
   for (int i = 1; i < argc; ++i) command_line += (i > 1 ? " " : "") + std::string(argv[i]);
+  if (argc >= 3 && std::string_view(argv[1]) == "--check") {
+    const std::string checked = command_line.substr(command_line.find(' ') + 1);  // CONFIG and what follows
+    velmor::LinuxPlatform os({.headless = true, .closed = closed});
+    velmor::Kit kit(os);
+    return velmor::check_node(kit,
+                              {.config_name = argv[2],
+                               .drop_file = velmor::drop_file_word(checked),
+                               .standard_handles = velmor::has_command_word(checked, "/FD")},
+                              std::cout)
+               ? 0
+               : 1;
+  }
 
   velmor::install_hangup_signals();
   // A BBS may run its doors under a file-size limit: the drop file's write-back then fails as on a
   // full disk, and takes its temporary file away, instead of the door being killed.
   velmor::treat_file_size_limit_as_failure();
   // With /FD the standard handles are the caller's line: the door draws nothing on them.
-  const bool standard_handles = velmor::upper_case(command_line).find("/FD") != std::string::npos;
+  const bool standard_handles = velmor::has_command_word(command_line, "/FD");
   velmor::LinuxPlatform os({.headless = standard_handles, .closed = closed});
   velmor::Kit kit(os);
   return velmor::run_with_endings(kit, [&] { velmor::run_door(kit, command_line); });

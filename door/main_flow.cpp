@@ -7,6 +7,7 @@
 #include "kit/screen/centred_lines.h"
 #include "kit/screen/output.h"
 #include "kit/session/caller_input.h"
+#include "kit/session/command_words.h"
 #include "kit/session/file_display.h"
 #include "kit/session/session_end.h"
 #include "kit/session/startup.h"
@@ -145,7 +146,7 @@ void run_door(Kit& kit, std::string_view command_line) {
   kit_startup(kit, command_line);
   Door door;
   clear_screen(kit);
-  const bool force_ansi = kit.config.command_line.find("/NA") != std::string::npos;
+  const bool force_ansi = has_command_word(kit.config.command_line, "/NA");
   terminal_detection(kit);
   if (force_ansi) {
     kit.session.ansi_flag = true;
@@ -160,14 +161,18 @@ void run_door(Kit& kit, std::string_view command_line) {
   std::optional<ListIndex> read_early;
   title_screen(kit, [&] {
     try {
-      read_early = load_list_index(index_path);
+      if (name_exists(index_path)) read_early = load_list_index(index_path);  // never made here
     } catch (...) {
       // read again, and reported, after the key
     }
   });
   if (read_early && file_stamp(index_path) != read_early->file) read_early.reset();
   door.index = read_early ? std::move(*read_early)
-                          : at_location(at_index_load, [&] { return load_list_index(index_path); });
+                          : at_location(at_index_load, [&] {
+                              // velidx makes the index; a door that made an empty one would offer an empty menu
+                              if (!name_exists(index_path)) throw RunTimeFailure{error_number::file_not_found, 0};
+                              return load_list_index(index_path);
+                            });
   door.start_entry = 1;
   for (;;) menu_run(kit, door);
 }

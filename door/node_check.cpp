@@ -1,5 +1,6 @@
 #include "door/node_check.h"
 
+#include <cctype>
 #include <functional>
 #include <vector>
 
@@ -11,15 +12,20 @@
 #include "list_index/loaded_index.h"
 #include "pure/exit_and_failure.h"
 #include "pure/error_table.h"
+#include "platform/file_rights.h"
 #include "platform/files.h"
+#include "platform/serial_device.h"
 #include "platform/terminal_check.h"
 
 namespace velmor {
 namespace {
 
+constexpr int16_t at_list_file = 130;  // where the list viewer reports a list file it cannot open
+
 struct Findings {
   std::ostream& out;
   int problems = 0;
+  bool drop_file_awaited = false;  // the drop file is not there yet, which is all a node has before its first call
 
   void ok(const std::string& what) { out << "ok       " << what << '\n'; }
   void note(const std::string& what) { out << "note     " << what << '\n'; }
@@ -46,13 +52,37 @@ bool step(Findings& found, const std::string& what, const std::function<void()>&
   return false;
 }
 
+// A DOS path whose drive has no VELMOR_DRIVE_X: the drive is then dropped and the path starts at /.
+std::string unmapped_drive(Kit& kit, const std::string& dos_path) {
+  if (dos_path.size() < 2 || dos_path[1] != ':' || !std::isalpha(static_cast<unsigned char>(dos_path[0]))) return "";
+  const std::string letter(1, static_cast<char>(std::toupper(static_cast<unsigned char>(dos_path[0]))));
+  if (kit.os.env("VELMOR_DRIVE_" + letter)) return "";
+  return ", since VELMOR_DRIVE_" + letter + " is not set and " + letter + ":\\ is then /: set VELMOR_DRIVE_" + letter +
+         " to the folder that is the BBS's drive " + letter;
+}
+
 // A file the reader would open, which must be there already: a reader that opens a missing record
 // file makes it, and the check writes nothing.
 bool present(Findings& found, Kit& kit, const std::string& what, const std::string& dos_path) {
-  if (file_exists(host_path_of(kit, dos_path))) return true;
-  found.problem(what + " " + dos_path + " (" + host_path_of(kit, dos_path) + ") is not there");
+  const std::string host = host_path_of(kit, dos_path);
+  if (file_exists(host)) return true;
+  const std::string drive = unmapped_drive(kit, dos_path);
+  if (name_exists(host))
+    found.problem(what + " " + dos_path + " (" + host + ") is no plain file but a folder, FIFO or device: remove it");
+  else
+    found.problem(what + " " + dos_path + " (" + host + ") is not there" +
+                  (drive.empty() ? ": mend the path, or let the BBS write the file there" : drive));
   return false;
 }
+
+// The folder of the lists as the sysop types it, without the backslash the door adds.
+std::string typed_folder(const Door& door) {
+  std::string folder = door.data_path;
+  if (folder.size() > 1 && folder.back() == '\\') folder.pop_back();
+  return folder;
+}
+
+std::string quoted(const std::string& s) { return "'" + s + "'"; }
 
 // The formats' names, as the door's table lists them.
 std::string format_names() {
@@ -72,6 +102,37 @@ std::string line_words(const Kit& kit) {
          " that the BBS hands over as descriptor " + std::to_string(line.handle);
 }
 
+// Where the caller would be served without /FD must be a line the door can open; the device is
+// looked at, never opened.
+void check_caller_line(Findings& found, Kit& kit) {
+  const LineSettings line = caller_line_settings(kit);
+  if (is_handed_over(line.kind)) {
+    if (line.handle < 0)
+      found.problem("DOOR32.SYS line 2 names descriptor " + std::to_string(line.handle) +
+                    ", which hands no line over: start the door with /FD");
+    return;
+  }
+  const auto env = [&kit](std::string_view name) { return kit.os.env(name); };
+  const std::string port = std::to_string(line.port);
+  if (const std::string why = serial_device_problem(line.port, env); !why.empty())
+    found.problem("serial port " + port + ": " + why + ": start the door with /FD where the BBS hands it the caller, " +
+                  "or name the caller's device in VELMOR_COM" + port);
+  else
+    found.ok("serial port " + port + " is " + serial_device_path(line.port, env) + ", which the door may open");
+}
+
+// The drop file is missing before a node's first call, since the BBS writes it at each call; any
+// other trouble with its name is a problem.
+bool drop_file_present(Findings& found, Kit& kit, const std::string& path) {
+  const std::string host = host_path_of(kit, path);
+  if (file_exists(host) || name_exists(host) || !unmapped_drive(kit, path).empty())
+    return present(found, kit, "the drop file", path);
+  found.drop_file_awaited = true;
+  found.note("the drop file " + path + " (" + host + ") is not there yet, as before the node's first call: the BBS " +
+             "writes it at each call (if it writes it elsewhere, mend line 1 or pass its path on the command line)");
+  return false;
+}
+
 void check_drop_file(Findings& found, Kit& kit, bool standard_handles) {
   const std::string& path = kit.session.drop_file_path;
   const DropFileFormat* format = drop_file_format_named(path);
@@ -79,7 +140,7 @@ void check_drop_file(Findings& found, Kit& kit, bool standard_handles) {
     found.problem("the drop file " + path + " is of no kind the door reads (" + format_names() + ")");
     return;
   }
-  if (!present(found, kit, "the drop file", path)) return;
+  if (!drop_file_present(found, kit, path)) return;
   const FilesBesideCheck beside{
       .present = [&](const std::string& what, const std::string& file) { return present(found, kit, what, file); },
       .read = [&](const std::string& what, const std::function<void()>& read) { return step(found, what, read); }};
@@ -94,12 +155,17 @@ void check_drop_file(Findings& found, Kit& kit, bool standard_handles) {
   if (r.minutes_left_at_start > minutes_in_a_day)
     found.problem("the drop file gives more than a day left, the sign of seconds in its line for minutes (WWIV's "
                   "door32.sys has them): the caller would get sixty times the time; name the BBS's DOOR.SYS");
+  if (!standard_handles && r.connect_speed != "LOCAL") check_caller_line(found, kit);
+  const std::string host = host_path_of(kit, path);
   if (format->write == nullptr)
     found.ok("the drop file is only read, never written back");
-  else if (may_write_file(host_path_of(kit, path)))
+  else if (may_write_file(host))
     found.ok("the drop file can be written back");
   else
-    found.problem("the drop file cannot be written back: every visit would end in error 70 at its write-back");
+    found.problem("the drop file cannot be written back: " + host + " is " + file_rights_text(host) +
+                  " and the door runs as " + door_user_text() +
+                  ", so run door and BBS as one user or let that user write it (else every visit ends in error 70 at " +
+                  std::to_string(format->write_location) + ")");
 }
 
 void check_lists(Findings& found, Kit& kit, const std::vector<std::string>& lines) {
@@ -107,27 +173,49 @@ void check_lists(Findings& found, Kit& kit, const std::vector<std::string>& line
   kit.config.file = configuration_after_kit_lines(kit, lines);
   if (!step(found, "configuration line 6, the folder of the lists", [&] { read_door_configuration(kit, door); }))
     return;
+  const std::string folder = typed_folder(door);
+  const std::string host = host_path_of(kit, folder);
+  const std::string here = current_folder();
+  const std::string velidx = "cd " + quoted(here) + " && velidx " + quoted(folder);
+  if (!folder_exists(host)) {
+    const std::string drive = unmapped_drive(kit, folder);
+    found.problem("the folder of the lists " + folder + " (" + host + ") is not there" +
+                  (drive.empty() ? ": mend configuration line 6, or make the folder and put the lists in it" : drive));
+    return;
+  }
+  if (!may_read_folder(host)) {
+    found.problem("the folder of the lists " + host + " is " + file_rights_text(host) + " and the door runs as " +
+                  door_user_text() + ", who may not read it: let that user read the folder and its files");
+    return;
+  }
   if (!file_exists(list_index_name)) {
-    found.problem(std::string(list_index_name) + " is not in this directory: run velidx " + door.data_path + " here");
+    found.problem(std::string(list_index_name) + " is not in the door directory " + here + ": run " + velidx);
     return;
   }
   if (!step(found, list_index_name, [&] { door.index = load_list_index(list_index_name); })) return;
   const int entries = door.index.entry_count;
+  if (entries == 0) {
+    found.problem(std::string(list_index_name) + " holds no lists, so callers would get an empty menu: put list files in " +
+                  host + " and run " + velidx);
+    return;
+  }
   int missing = 0;
   for (int k = 1; k <= entries; ++k) {
     std::string name(entry_name(door.index, static_cast<size_t>(k)));
     name.erase(name.find_last_not_of(' ') + 1);
-    const std::string host = list_file_path(kit, door, name);
+    const std::string list = list_file_path(kit, door, name);
     try {
-      read_file_start(host, 1);
+      at_location(at_list_file, [&] { return read_file_start(list, 1); });
     } catch (const RunTimeFailure& f) {
       ++missing;
-      found.problem("menu entry " + std::to_string(k) + ", " + name + ": " + host + ": " + failure_text(f));
+      found.problem("menu entry " + std::to_string(k) + ", " + name + ": " + list + ": " + failure_text(f) +
+                    (f.number == error_number::file_not_found ? ": put the file back, or run " + velidx + " again"
+                                                              : ": let the door's user read it"));
     }
   }
   if (missing == 0)
     found.ok(std::string(list_index_name) + " holds " + std::to_string(entries) + " lists, every one readable in " +
-             door.data_path);
+             folder);
 }
 
 void check_own_files(Findings& found) {
@@ -137,10 +225,24 @@ void check_own_files(Findings& found) {
     else
       found.note(std::string("the title screen ") + title + " is not there: callers get only its lines of text");
   }
-  if (may_write_file("TAMBLN.ERR"))
+  const std::string here = current_folder();
+  if (!may_write_folder(here))
+    found.problem("the door directory " + here + " is " + file_rights_text(here) + " and the door runs as " +
+                  door_user_text() + ", who may not make files there (TAMBLN.ERR, the watch socket): let that user write it");
+  else if (may_write_file("TAMBLN.ERR"))
     found.ok("TAMBLN.ERR can be written");
   else
     found.note("TAMBLN.ERR cannot be written: failures go to the system log only");
+}
+
+// The door opens its own files in the directory it is started in: a check run elsewhere, with the
+// configuration file named by a path, would look at another directory's index and title screens.
+void check_door_directory(Findings& found, Kit& kit, const std::string& config_name) {
+  const std::string folder = folder_holding(host_path_of(kit, config_name));
+  const std::string here = current_folder();
+  if (!folder.empty() && folder != here)
+    found.problem("the configuration file is in " + folder + ", not in this directory " + here +
+                  ": run the check in the door directory the BBS starts the door in (cd " + quoted(folder) + ")");
 }
 
 void check_local_screen(Findings& found, bool standard_handles) {
@@ -163,15 +265,19 @@ bool check_node(Kit& kit, const NodeCheckOptions& options, std::ostream& out) {
   if (!step(found, "the configuration file " + options.config_name,
             [&] { lines = configuration_lines(kit, options.config_name); }))
     return false;
+  if (!options.drop_file.empty()) lines[0] = options.drop_file;  // as the door takes it from the command line
   take_kit_lines(kit, lines);
   kit.config.file = configuration_after_kit_lines(kit, lines);  // GTUSER.BBS's reader takes lines 5 and 6
   found.ok("the configuration file " + options.config_name + ": the board " + kit.config.board_name +
            ", sysop " + kit.config.sysop_name);
+  check_door_directory(found, kit, options.config_name);
   check_drop_file(found, kit, options.standard_handles);
   check_lists(found, kit, lines);
   check_own_files(found);
   check_local_screen(found, options.standard_handles);
-  if (found.problems == 0)
+  if (found.problems == 0 && found.drop_file_awaited)
+    out << "Ready once the BBS writes the drop file: nothing else stands in a caller's way.\n";
+  else if (found.problems == 0)
     out << "Ready: a caller can be served.\n";
   else
     out << "Not ready: " << found.problems << (found.problems == 1 ? " problem" : " problems") << " to mend.\n";

@@ -10,6 +10,7 @@ namespace velmor {
 
 struct NodeCheckOptions {
   std::string config_name;        // the configuration file, as the BBS would name it to the door
+  std::string drop_file = {};     // the drop file named on the command line instead of line 1; "" for none
   bool standard_handles = false;  // checked as for /FD, where the door needs no terminal of its own
 };
 

@@ -51,6 +51,7 @@ inline constexpr int16_t configuration_location = 10;
 struct KitConfig {
   std::string command_line;  // upper-cased, leading blanks removed
   bool fossil = false;       // with "/FD": the caller is on the standard handles
+  bool local_start = false;  // with "LOCAL": a sysop's session without a drop file
   int16_t irq_override = 0;
   int16_t fossil_status = 0;
   std::string board_name;

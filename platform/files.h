@@ -16,6 +16,9 @@ namespace velmor {
 
 // True when a regular file (or a link to one) exists at the path.
 bool file_exists(const std::string& path);
+// True when anything (a file, folder, FIFO, device or link) is at the path: a name that exists but
+// is no regular file is error 75, not 53.
+bool name_exists(const std::string& path);
 // True when a folder (or a link to one) exists at the path.
 bool folder_exists(const std::string& path);
 

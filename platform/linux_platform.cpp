@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "platform/command_interpreter.h"
+#include "platform/fallback_log.h"
 #include "platform/line_io.h"
 #include "platform/terminal_check.h"
 
@@ -68,7 +69,8 @@ std::unique_ptr<LocalConsole> LinuxPlatform::host_terminal_or_none() {
 }
 
 std::string LinuxPlatform::screen_problem() {
-  if (console().kind() == LocalConsoleKind::host_terminal) return "";
+  // A sysop's session on a terminal too small to show it would wait behind the size notice.
+  if (console().kind() == LocalConsoleKind::host_terminal) return terminal_size_problem();
   return options_.headless ? "the door's terminal is the caller's line" : terminal_problem_;
 }
 
@@ -169,8 +171,10 @@ void LinuxPlatform::log_for_sysop(std::string_view line) {
   const bool callers = options_.headless && standard_error_is_a_standard_handle();
   const bool under_the_local_screen =
       console().kind() == LocalConsoleKind::host_terminal && ::isatty(STDERR_FILENO);
-  if (callers || under_the_local_screen) return;
-  write_line(STDERR_FILENO, "velmor: " + std::string(line) + "\n");
+  if (!callers && !under_the_local_screen)
+    write_line(STDERR_FILENO, "velmor: " + std::string(line) + "\n");
+  else if (!system_log_present())
+    append_to_fallback_log(line);  // nowhere else would take it
 }
 
 void LinuxPlatform::draw() { console().draw(model_); }

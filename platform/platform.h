@@ -33,7 +33,8 @@ class Platform {
   virtual ScreenModel& screen() = 0;
   // Whether the model is drawn on a terminal (false when headless).
   virtual bool screen_is_shown() = 0;
-  // Why the model is not drawn on a terminal, for the sysop ("" when it is).
+  // Why the model is not drawn on a terminal, or is drawn on one too small to show it, for the
+  // sysop ("" when it is shown whole).
   virtual std::string screen_problem() = 0;
   // A door without a terminal of its own offers its local screen and keyboard to the sysop's
   // watcher, under the node's number as the drop file gives it; a door with one has no need.
@@ -62,7 +63,8 @@ class Platform {
   // The DOS version the kit checks; Linux answers a fixed version of at least 3.
   virtual int dos_major_version() = 0;
   // One line for the sysop's logs, when the door refuses to serve or cannot keep its error file:
-  // the system log, and standard error where that is neither the caller's line nor the local screen.
+  // the system log, and standard error where that is neither the caller's line nor the local screen;
+  // where neither takes it, a file of the door's user (platform/fallback_log.h).
   virtual void log_for_sysop(std::string_view line) = 0;
 };
 

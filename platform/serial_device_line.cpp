@@ -2,15 +2,18 @@
 // test stands in front of, opened by name or handed over by the BBS as a descriptor. Raw mode while
 // open; the device's settings are put back on close.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <optional>
 #include <string>
 #include <utility>
 
 #include "platform/buffered_line.h"
+#include "platform/serial_device.h"
 #include "pure/exit_and_failure.h"
 #include "platform/terminal_mode.h"
 
@@ -22,12 +25,6 @@ constexpr int flow_xon_xoff = 1;
 constexpr int flow_rts_cts = 2;
 
 constexpr tcflag_t framing_bits = CSIZE | PARENB | PARODD | CSTOPB;
-
-// VELMOR_COM<n> names the device of port n; without it port n is /dev/ttyS<n-1>.
-std::string device_path(int port, const EnvLookup& env) {
-  if (auto named = env("VELMOR_COM" + std::to_string(port)); named && !named->empty()) return *named;
-  return port >= 1 ? "/dev/ttyS" + std::to_string(port - 1) : "";
-}
 
 // Raw bytes both ways; speed 0 keeps the speed and framing the BBS set, another speed also sets 8N1.
 // No hang-up on close: the modem belongs to the BBS, which takes the caller back after the door.
@@ -48,21 +45,24 @@ class SerialDeviceLine final : public BufferedLine {
   explicit SerialDeviceLine(EnvLookup env) : env_(std::move(env)) {}
   ~SerialDeviceLine() override { release(); }
 
-  // A device that cannot be opened is a line without a caller: it reports carrier lost. A handed-over
-  // descriptor that is not an open terminal is no serial device: RunTimeFailure{52 "Bad File Number"}.
+  // A port that names no device is RunTimeFailure{68 "Device unavailable"}, and a device that cannot
+  // be opened fails as its open did (53 not there, 70 not the door's to open): no caller can be served
+  // there. A handed-over descriptor that is not an open terminal is no serial device:
+  // RunTimeFailure{52 "Bad File Number"}.
   int16_t open(const LineSettings& settings) override {
     release();
     owned_ = settings.kind != LineKind::handed_over_serial;
     if (owned_) {
-      const std::string path = device_path(settings.port, env_);
-      fd_ = path.empty() ? -1 : ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+      const std::string path = serial_device_path(settings.port, env_);
+      if (path.empty()) throw RunTimeFailure{error_number::device_unavailable, 0};
+      fd_ = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+      if (fd_ < 0) raise_errno(errno);
     } else if (::isatty(settings.handle)) {
       fd_ = settings.handle;
     } else {
       throw RunTimeFailure{error_number::bad_file_number, 0};
     }
     start(fd_, fd_, settings.caller_speed);
-    if (fd_ < 0) return 0;
     held_ = hold_terminal(fd_, [&settings](const termios& saved) { return raw_settings(saved, settings); });
     int lines = 0;
     modem_lines_ = ::ioctl(fd_, TIOCMGET, &lines) == 0;
@@ -100,6 +100,20 @@ class SerialDeviceLine final : public BufferedLine {
 };
 
 }  // namespace
+
+std::string serial_device_path(int port, const EnvLookup& env) {
+  if (auto named = env("VELMOR_COM" + std::to_string(port)); named && !named->empty()) return *named;
+  return port >= 1 ? "/dev/ttyS" + std::to_string(port - 1) : "";
+}
+
+std::string serial_device_problem(int port, const EnvLookup& env) {
+  const std::string path = serial_device_path(port, env);
+  if (path.empty()) return "serial port " + std::to_string(port) + " names no device";
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return path + " is not there";
+  if (::access(path.c_str(), R_OK | W_OK) != 0) return path + " may not be opened by the door's user";
+  return "";
+}
 
 std::unique_ptr<LineDriver> make_serial_device_line(EnvLookup env) {
   return std::make_unique<SerialDeviceLine>(std::move(env));

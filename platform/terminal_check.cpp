@@ -26,6 +26,10 @@ std::string local_screen_problem() {
   const bool addressable = cup != nullptr && cup != reinterpret_cast<const char*>(-1);
   del_curterm(cur_term);
   if (!addressable) return std::string("TERM=") + term + " cannot place the cursor";
+  return terminal_size_problem();
+}
+
+std::string terminal_size_problem() {
   winsize size{};
   if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 &&
       (size.ws_col < screen_cols || size.ws_row < screen_rows))

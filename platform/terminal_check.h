@@ -8,4 +8,8 @@ namespace velmor {
 // terminal there, TERM unset, unknown or without cursor addressing, or smaller than 80 x 25.
 std::string local_screen_problem();
 
+// Why the terminal on standard output is too small for the local screen ("" when it is not, or
+// when it gives no size); it asks the size alone, so it may be asked while curses holds the terminal.
+std::string terminal_size_problem();
+
 }  // namespace velmor

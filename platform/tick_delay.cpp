@@ -9,7 +9,12 @@ void tick_delay(Platform& os, int16_t seconds) {
   os.sleep_ms(static_cast<int>(delay_ms(seconds)));
 }
 
+void local_screen_pause(Platform& os, int16_t seconds) {
+  if (os.screen_problem().empty()) tick_delay(os, seconds);
+}
+
 bool wait_or_local_key(Platform& os, int16_t seconds) {
+  if (!os.screen_problem().empty()) return false;
   const int64_t until = os.monotonic_ms() + delay_ms(seconds);
   for (;;) {
     if (os.local_read_key()) return true;

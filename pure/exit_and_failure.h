@@ -35,6 +35,7 @@ constexpr int16_t disk_full = 61;
 constexpr int16_t input_past_end = 62;
 constexpr int16_t bad_record_number = 63;
 constexpr int16_t bad_file_name = 64;
+constexpr int16_t device_unavailable = 68;
 constexpr int16_t permission_denied = 70;
 constexpr int16_t path_file_access = 75;
 constexpr int16_t path_not_found = 76;

@@ -135,16 +135,37 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Door32LineChoice,
     ::testing::Values(LineChoice{"telnet_socket", "2", "5", "", false, LineKind::telnet_socket, 5},
                       LineChoice{"telnet_socket_zero", "2", "0", "", false, LineKind::telnet_socket, 0},
-                      LineChoice{"telnet_without_a_handle", "2", "-1", "", false, LineKind::serial_port, -1},
-                      LineChoice{"telnet_handle_line_missing", "2", "", "", false, LineKind::serial_port, -1},
+                      LineChoice{"fd_without_a_handle", "2", "-1", " /FD", false, LineKind::standard_handles, -1},
                       LineChoice{"serial_handle", "1", "4", "", false, LineKind::handed_over_serial, 4},
-                      LineChoice{"serial_without_a_handle", "1", "-1", "", false, LineKind::serial_port, -1},
                       LineChoice{"comm_type_0_is_local", "0", "9", "", true, LineKind::serial_port, -1},
                       LineChoice{"unknown_comm_type_uses_no_handle", "3", "5", "", false, LineKind::serial_port, -1},
                       LineChoice{"fd_with_a_socket", "2", "5", " /FD", false, LineKind::standard_handles, -1},
                       LineChoice{"fd_with_comm_type_0", "0", "9", " /FD", false, LineKind::standard_handles, -1},
                       LineChoice{"fd_with_a_serial_handle", "1", "4", " /FD", false, LineKind::standard_handles, -1}),
     [](const ::testing::TestParamInfo<LineChoice>& i) { return std::string(i.param.name); });
+
+// Comm type 1 or 2 with a number that hands nothing over (ENiGMA½ writes -1), started without /FD:
+// error 52 at 33 before any line is opened, never the machine's first serial port instead.
+class Door32HandingNothingOver : public ::testing::TestWithParam<std::pair<std::string, std::string>> {};
+
+TEST_P(Door32HandingNothingOver, IsRefusedBeforeAnyLineIsOpened) {
+  const auto& [comm_type, handle] = GetParam();
+  KitOnDriveC k;
+  k.drive.write("DOOR.CFG", test::config_text("C:\\door32.sys"));
+  k.drive.write("door32.sys", comm_type + "\n" + handle + "\n38400\nA BBS 1.0\n1\nJohn Smith\nJOHNNY\n50\n60\n1\n1\n");
+  try {
+    k.start();
+    ADD_FAILURE() << "served";
+  } catch (const RunTimeFailure& f) {
+    EXPECT_EQ(f.number, 52);
+    EXPECT_EQ(f.location, 33);
+  }
+  EXPECT_EQ(k.os.line_opens, 0);
+  EXPECT_FALSE(k.kit.config.serving);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Door32HandingNothingOver,
+                         ::testing::Values(std::pair{"2", "-1"}, std::pair{"2", ""}, std::pair{"1", "-1"}, std::pair{"1", "-7"}));
 
 // ---------------------------------------------------------------- single lines and damaged files
 

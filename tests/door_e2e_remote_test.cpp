@@ -561,7 +561,8 @@ TEST(DoorRemoteEndToEnd, Door32HandleThatIsNoOpenSocketIsLogged) {
     ASSERT_EQ(lines.size(), 1u) << handle;
     EXPECT_EQ(lines[0].substr(0, 37), "Tamblin: ERROR #  52  in Line 33  ON ") << handle;
     const std::string said = door.dir.read("stderr.txt");
-    EXPECT_NE(said.find(" (Bad File Number): not serving\n"), std::string::npos) << said;
+    EXPECT_NE(said.find(" (Bad File Number): DOOR32.SYS line 2 names descriptor " + handle +
+                        ", which the door does not hold: start it with /FD: not serving\n"), std::string::npos) << said;
     EXPECT_EQ(door.dir.read("stdout.txt"), "");
   }
   ::close(p[0]);

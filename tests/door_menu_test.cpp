@@ -51,6 +51,7 @@ TEST(MenuEntryLine, KeepsTheFirst73CharactersOfTheTitle) {
 TEST(DoorMenu, ZeroEntriesShowTheHeaderAndThePromptOnRow4) {
   DoorSession door;
   door.configure();
+  door.index({});  // an index velidx made of a folder without lists
   door.caller_types({" ", "\r", "3\r", "Q\r"});
   EXPECT_EQ(door.run("velmor.cfg"), 0);
 
@@ -101,6 +102,7 @@ TEST(DoorMenu, AChosenListIsShownAndTheMenuStartsAgainWithIt) {
 TEST(DoorMenu, TheTitleScreenCarriesItsLinesAndWaitsForOneKey) {
   DoorSession door;
   door.configure();
+  door.index({});
   door.caller_types({"x", "Q\r"});
   door.run("velmor.cfg");
   const std::vector<Screen> screens = test::caller_screens(door.os.sent);
@@ -117,6 +119,7 @@ TEST(DoorMenu, TheTitleScreenCarriesItsLinesAndWaitsForOneKey) {
 TEST(DoorMenu, AMissingTitleScreenIsReportedAndTheTitleLinesFollow) {
   DoorSession door;
   door.configure();
+  door.index({});
   std::filesystem::remove(door.dir.path / "velmorg");
   door.caller_types({" ", "Q\r"});
   EXPECT_EQ(door.run("velmor.cfg"), 0);
@@ -393,17 +396,17 @@ INSTANTIATE_TEST_SUITE_P(
                       IndexAtTheTitleCase{"folder_replaced_by_the_index", true, 3, "menu 1-3@3 prompt@7"}),
     [](const auto& p) { return std::string(p.param.name); });
 
-// So that the menu follows the title's key at once: a missing index has been made by the time the
-// sysop's shell runs at the title screen.
-TEST(DoorMenu, TheIndexIsReadBeforeTheTitleKey) {
+// velidx makes the index, never the door: a missing one is error 53 at 113 after the title's key,
+// as the README says, and no empty index (an empty menu for every later caller) is left behind.
+TEST(DoorMenu, AMissingIndexIsError53AndIsNotMade) {
   DoorSession door;
   door.configure();
-  door.os.sysop_presses(3000, Key::f5);
-  bool index_made = false;
-  door.os.on_shell = [&](FakePlatform&) { index_made = door.dir.exists("tentrix.idx"); };
-  door.caller_types({"\r", " ", "Q\r"});
-  EXPECT_EQ(door.run("velmor.cfg"), 0);
-  EXPECT_TRUE(index_made);
+  door.caller_types({" ", "Q\r"});
+  EXPECT_EQ(door.run("velmor.cfg"), 0);  // the visit had begun
+  EXPECT_EQ(door.dir.read("TAMBLN.ERR").rfind("Tamblin: ERROR #  53  in Line 113  ON ", 0), 0u);
+  EXPECT_FALSE(door.dir.exists("tentrix.idx"));
+  ASSERT_EQ(door.os.sysop_log.size(), 1u);  // a failure during a visit reaches the sysop's log too
+  EXPECT_NE(door.os.sysop_log[0].find("ERROR #  53  in Line 113"), std::string::npos);
 }
 
 TEST(DoorMenu, AListFileThatIsGoneEndsThroughTheErrorRoutine) {

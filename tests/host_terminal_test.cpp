@@ -372,8 +372,12 @@ TEST_P(DoorOnAnUnusableTerminal, ALocalStartSaysWhyAndRefuses) {
   };
   ASSERT_TRUE(eventually([&] { return shown("exit 1"); })) << ::testing::PrintToString(door.lines());
   EXPECT_TRUE(shown(std::string("velmor: the local screen is off: ") + c.why));
-  EXPECT_TRUE(shown(std::string("velmor: a LOCAL session needs the local screen, which is off (") + c.why +
-                    "): not serving"));
+  std::string screen;  // the rows run together, so that a line longer than the terminal reads whole
+  for (const std::string& row : door.lines()) screen += row;
+  const std::string refusal = std::string("velmor: a LOCAL session needs the local screen, which is off (") + c.why +
+                              "): start it from an 80 x 25 terminal with TERM set, or with /FD where the BBS hands it "
+                              "the caller: not serving";
+  EXPECT_NE(screen.find(refusal), std::string::npos) << screen;
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -5,6 +5,7 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
@@ -21,6 +22,8 @@
 #include "pure/exit_and_failure.h"
 #include "platform/line_io.h"
 #include "pure/telnet.h"
+#include "platform/serial_device.h"
+#include "support/child_process.h"
 #include "support/pty_pair.h"
 
 namespace velmor {
@@ -144,9 +147,8 @@ TEST_F(SerialDeviceLineTest, HangUpIsCarrierLost) {
   line->send(std::string(100000, 'x'));  // returns at once instead of waiting for room
   line->close();
 
-  // The re-opened port finds the device gone.
-  EXPECT_EQ(line->open(settings), 0);
-  EXPECT_TRUE(line->carrier_lost());
+  // The re-opened port finds the device gone: no caller can be served there.
+  EXPECT_THROW(line->open(settings), RunTimeFailure);
   ::close(keeper);
 }
 
@@ -164,14 +166,62 @@ TEST_F(SerialDeviceLineTest, HangUpIsSeenByDataWaitingAndBySend) {
   }
 }
 
-TEST(SerialDeviceLine, DeviceThatCannotBeOpenedHasNoCarrier) {
-  auto line = make_serial_device_line([](std::string_view) { return std::optional<std::string>("/nonexistent/ttyS0"); });
-  EXPECT_EQ(line->open(LineSettings{}), 0);
-  EXPECT_TRUE(line->carrier_lost());
-  EXPECT_TRUE(line->hangup_seen());
-  EXPECT_EQ(line->read_char(), 0);
-  line->send("nobody there");
+// A port whose device cannot be opened is a failure the door reports, not a line without a caller:
+// the error number says why, and the check's words say the same without opening the device.
+struct UnopenablePort {
+  const char* name;
+  int port;
+  const char* device;  // what VELMOR_COM<port> names; nullptr: not set
+  int16_t number;
+  const char* problem;  // serial_device_problem's words
+};
+
+class SerialDeviceThatCannotBeOpened : public ::testing::TestWithParam<UnopenablePort> {};
+
+TEST_P(SerialDeviceThatCannotBeOpened, FailsWithItsReason) {
+  const UnopenablePort& c = GetParam();
+  const EnvLookup env = [&c](std::string_view) {
+    return c.device ? std::optional<std::string>(c.device) : std::nullopt;
+  };
+  auto line = make_serial_device_line(env);
+  LineSettings settings;
+  settings.port = c.port;
+  try {
+    line->open(settings);
+    ADD_FAILURE() << "opened";
+  } catch (const RunTimeFailure& f) {
+    EXPECT_EQ(f.number, c.number);
+  }
+  EXPECT_FALSE(line->data_waiting());
   line->close();
+  EXPECT_EQ(serial_device_problem(c.port, env), c.problem);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ports, SerialDeviceThatCannotBeOpened,
+    ::testing::Values(UnopenablePort{"not_there", 1, "/nonexistent/ttyS0", 53, "/nonexistent/ttyS0 is not there"},
+                      UnopenablePort{"port_0", 0, nullptr, 68, "serial port 0 names no device"},
+                      UnopenablePort{"negative_port", -3, nullptr, 68, "serial port -3 names no device"}),
+    [](const auto& i) { return std::string(i.param.name); });
+
+// A device the door's user may not open (tried as nobody, whom permissions stop) is error 70, and
+// the check says so without opening it.
+TEST(SerialDeviceLine, ADeviceTheDoorsUserMayNotOpenIsError70) {
+  PtyPair pty;
+  ASSERT_EQ(::chmod(pty.slave_path.c_str(), 0600), 0);
+  const auto held = test::run_in_child(
+      [&] {
+        const EnvLookup env = [&](std::string_view) { return std::optional(pty.slave_path); };
+        auto line = make_serial_device_line(env);
+        try {
+          line->open(LineSettings{});
+          return false;
+        } catch (const RunTimeFailure& f) {
+          return f.number == 70 && serial_device_problem(1, env) == pty.slave_path + " may not be opened by the door's user";
+        }
+      },
+      {.as_nobody = true});
+  EXPECT_EQ(held, test::ChildResult::held);
 }
 
 // ---------------------------------------------------------------- serial device handed over

@@ -107,13 +107,13 @@ TEST(LocalStart, AWholeVisitFromTheLocalKeyboard) {
   EXPECT_FALSE(door.dir.exists("TAMBLN.ERR"));
 }
 
-TEST(LocalStart, AConfigurationPathThatHoldsLocalStartsLocally) {
+TEST(LocalStart, AConfigurationPathThatHoldsLocalIsReadForTheDoorsLines) {
   DoorSession door;
   door.dir.write("LOCALBBS/DOOR.CFG", "C:\\BBS\\DOOR.SYS\r\nBoard\r\nSysop\r\nName\r\nUnused\r\nC:\\LISTS\r\n");
   door.dir.write("velmorg", "ANSI TITLE SCREEN\r\n");
   door.numbered_lists(1);
   door.sysop_types({" ", "1\r", "\r", "Q\r"});
-  EXPECT_EQ(door.run("C:\\LOCALBBS\\DOOR.CFG"), 0);
+  EXPECT_EQ(door.run("C:\\LOCALBBS\\DOOR.CFG local"), 0);
   EXPECT_EQ(local_pages(door)[3], "Top Ten List 1");
   EXPECT_FALSE(door.dir.exists("TAMBLN.ERR"));
 }
@@ -166,7 +166,8 @@ TEST(LocalStart, WithoutALocalScreenRefusesToServe) {
   door.sysop_types({" ", "Q\r"});
   EXPECT_EQ(door.run("velmor.cfg LOCAL"), exit_failed);
   EXPECT_EQ(door.os.sysop_log,
-            std::vector<std::string>{"a LOCAL session needs the local screen, which is off (TERM is not set): not serving"});
+            std::vector<std::string>{"a LOCAL session needs the local screen, which is off (TERM is not set): start it from an 80 x 25 "
+                                     "terminal with TERM set, or with /FD where the BBS hands it the caller: not serving"});
   EXPECT_EQ(door.os.clock_ms, 0);  // no wait for a key that nobody could press
   EXPECT_FALSE(door.dir.exists("TAMBLN.ERR"));
   EXPECT_EQ(test::filled_rows(test::picture(door.os.screen())), std::vector<int>{});

@@ -48,9 +48,9 @@ struct ExampleNode {
   };
 
   // The built door's check, with standard output a pipe (so no terminal for a local screen).
-  Outcome check(const std::string& args) const {
-    const std::string command = "cd '" + dir.path.string() + "' && VELMOR_DRIVE_C='" + dir.path.string() + "' '" +
-                                VELMOR_BIN_DIR "/door/velmor' --check " + args + " 2>&1";
+  Outcome check(const std::string& args, const std::string& env = "") const {
+    const std::string command = "cd '" + dir.path.string() + "' && " + env + " VELMOR_DRIVE_C='" + dir.path.string() +
+                                "' '" + VELMOR_BIN_DIR "/door/velmor' --check " + args + " 2>&1";
     Outcome o;
     FILE* p = ::popen(command.c_str(), "r");
     char buf[512];
@@ -112,8 +112,6 @@ INSTANTIATE_TEST_SUITE_P(
     Nodes, NodeCheck,
     ::testing::Values(
         BrokenNode{"examples_ready", [](const TempDir&) {}, "velmor.cfg /FD", ""},
-        BrokenNode{"no_drop_file", [](const TempDir& d) { fs::remove(d.path / "bbs/node1/door.sys"); },
-                   "velmor.cfg /FD", "the drop file C:\\BBS\\NODE1\\DOOR.SYS ("},
         BrokenNode{"pcboard_sys_without_pcboard_dat",
                    [](const TempDir& d) {
                      d.write("velmor.cfg", "C:\\PCB\\PCBOARD.SYS\r\nBoard\r\nMarnie\r\nQuillfeather\r\n\r\nC:\\LISTS\r\n");
@@ -124,7 +122,22 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenNode{"missing_list_file", [](const TempDir& d) { fs::remove(d.path / "lists/TT0105.95"); },
                    "velmor.cfg /FD", "menu entry 5, TT0105.95: "},
         BrokenNode{"no_index", [](const TempDir& d) { fs::remove(d.path / "tentrix.idx"); }, "velmor.cfg /FD",
-                   "tentrix.idx is not in this directory: run velidx C:\\LISTS\\ here"},
+                   "tentrix.idx is not in the door directory /"},
+        BrokenNode{"index_without_lists", [](const TempDir& d) { d.write("tentrix.idx", ""); }, "velmor.cfg /FD",
+                   "tentrix.idx holds no lists, so callers would get an empty menu: put list files in "},
+        BrokenNode{"drive_without_its_variable",
+                   [](const TempDir& d) {
+                     d.write("velmor.cfg", "D:\\BBS\\NODE1\\DOOR.SYS\r\nBoard\r\nMarnie\r\nQuillfeather\r\n\r\nC:\\LISTS\r\n");
+                   },
+                   "velmor.cfg /FD",
+                   "the drop file D:\\BBS\\NODE1\\DOOR.SYS (/BBS/NODE1/DOOR.SYS) is not there, since VELMOR_DRIVE_D is "
+                   "not set and D:\\ is then /: set VELMOR_DRIVE_D to the folder that is the BBS's drive D\n"},
+        BrokenNode{"fifo_for_the_drop_file",
+                   [](const TempDir& d) {
+                     fs::remove(d.path / "bbs/node1/door.sys");
+                     ASSERT_EQ(::mkfifo((d.path / "bbs/node1/door.sys").c_str(), 0666), 0);
+                   },
+                   "velmor.cfg /FD", "the drop file C:\\BBS\\NODE1\\DOOR.SYS ("},
         BrokenNode{"drop_file_of_no_known_kind",
                    [](const TempDir& d) {
                      d.write("velmor.cfg", "C:\\BBS\\EXITINFO.BBS\r\nBoard\r\nMarnie\r\nQuillfeather\r\n\r\nC:\\LISTS\r\n");
@@ -199,7 +212,99 @@ TEST(NodeCheck, UnwritableDropFileIsAProblem) {
         if (::chdir(node.dir.path.c_str()) != 0) return false;
         std::ostringstream said;
         const bool ready = check_node(kit, {.config_name = "velmor.cfg", .standard_handles = true}, said);
-        return !ready && said.str().find("problem  the drop file cannot be written back") != std::string::npos;
+        return !ready && said.str().find("problem  the drop file cannot be written back: " + node.dir.path.string() +
+                                         "/bbs/node1/door.sys is owned by ") != std::string::npos &&
+               said.str().find(", mode 0704 and the door runs as ") != std::string::npos;
+      },
+      {.as_nobody = true});
+  EXPECT_EQ(held, test::ChildResult::held);
+}
+
+// Before a node's first call the BBS has not written its drop file yet: that is said, and the node
+// is otherwise ready.
+TEST(NodeCheck, ADropFileNotYetWrittenLeavesTheNodeReady) {
+  ExampleNode node;
+  fs::remove(node.dir.path / "bbs/node1/door.sys");
+  const ExampleNode::Outcome o = node.check("velmor.cfg /FD");
+  EXPECT_EQ(o.status, 0) << o.said;
+  EXPECT_NE(o.said.find("note     the drop file C:\\BBS\\NODE1\\DOOR.SYS (" + node.dir.path.string() +
+                        "/bbs/node1/DOOR.SYS) is not there yet, as before the node's first call"),
+            std::string::npos)
+      << o.said;
+  EXPECT_NE(o.said.find("Ready once the BBS writes the drop file: nothing else stands in a caller's way.\n"),
+            std::string::npos)
+      << o.said;
+}
+
+// The drop file's path on the command line stands for line 1, as the door takes it.
+TEST(NodeCheck, ADropFileOnTheCommandLineStandsForLine1) {
+  ExampleNode node;
+  node.dir.write("velmor.cfg", "/nowhere/door.sys\r\nBoard\r\nMarnie\r\nQuillfeather\r\n\r\nC:\\LISTS\r\n");
+  const std::string drop_file = (node.dir.path / "bbs/node1/door.sys").string();
+  const ExampleNode::Outcome o = node.check("velmor.cfg " + drop_file + " /FD");
+  EXPECT_EQ(o.status, 0) << o.said;
+  EXPECT_NE(o.said.find("ok       the drop file " + drop_file + " names "), std::string::npos) << o.said;
+}
+
+// Without /FD the serial port the drop file names must be a device the door may open: looked at,
+// never opened.
+TEST(NodeCheck, ASerialPortWhoseDeviceIsNotThereIsAProblem) {
+  ExampleNode node;
+  std::string door_sys = node.dir.read("bbs/node1/door.sys");
+  node.dir.write("bbs/node1/door.sys", "COM1:" + door_sys.substr(door_sys.find('\r')));  // a caller on COM1
+  const ExampleNode::Outcome o = node.check("velmor.cfg", "VELMOR_COM1=/nonexistent");
+  EXPECT_EQ(o.status, 1) << o.said;
+  EXPECT_NE(o.said.find("problem  serial port 1: /nonexistent is not there: start the door with /FD where the BBS "
+                        "hands it the caller, or name the caller's device in VELMOR_COM1\n"),
+            std::string::npos)
+      << o.said;
+}
+
+// The index advice names the door directory, and the check run elsewhere says where to run it.
+TEST(NodeCheck, RunOutsideTheDoorDirectoryItSaysWhereToRunIt) {
+  ExampleNode node;
+  fs::remove(node.dir.path / "tentrix.idx");
+  const ExampleNode::Outcome here = node.check("velmor.cfg /FD");
+  EXPECT_NE(here.said.find("problem  tentrix.idx is not in the door directory " + node.dir.path.string() +
+                           ": run cd '" + node.dir.path.string() + "' && velidx 'C:\\LISTS'\n"),
+            std::string::npos)
+      << here.said;
+  TempDir elsewhere;
+  const std::string command = "cd '" + elsewhere.path.string() + "' && VELMOR_DRIVE_C='" + node.dir.path.string() +
+                              "' '" VELMOR_BIN_DIR "/door/velmor' --check '" + (node.dir.path / "velmor.cfg").string() +
+                              "' /FD 2>&1";
+  std::string said;
+  FILE* p = ::popen(command.c_str(), "r");
+  char buf[512];
+  for (size_t n; p && (n = std::fread(buf, 1, sizeof buf, p)) > 0;) said.append(buf, n);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(WEXITSTATUS(::pclose(p)), 1);
+  EXPECT_NE(said.find("problem  the configuration file is in " + node.dir.path.string() + ", not in this directory " +
+                      elsewhere.path.string() + ": run the check in the door directory"),
+            std::string::npos)
+      << said;
+}
+
+// As a user whom permissions stop: a lists folder it may not read is one line naming the folder,
+// its owner and the door's user, and a door directory it may not write is named likewise.
+TEST(NodeCheck, FoldersTheDoorsUserMayNotUseAreNamedWithTheirOwner) {
+  ExampleNode node;
+  fs::permissions(node.dir.path, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(node.dir.path / "lists", fs::perms::owner_all);
+  const auto held = test::run_in_child(
+      [&] {
+        FakePlatform os;
+        os.environment["VELMOR_DRIVE_C"] = node.dir.path.string();
+        Kit kit(os);
+        if (::chdir(node.dir.path.c_str()) != 0) return false;
+        std::ostringstream said;
+        check_node(kit, {.config_name = "velmor.cfg", .standard_handles = true}, said);
+        const std::string s = said.str();
+        const std::string lists = "problem  the folder of the lists " + node.dir.path.string() + "/lists is owned by ";
+        const std::string door_dir = "problem  the door directory " + node.dir.path.string() + " is owned by ";
+        return s.find(lists) != std::string::npos && s.find("who may not read it") != std::string::npos &&
+               s.find("menu entry") == std::string::npos && s.find(door_dir) != std::string::npos &&
+               s.find("who may not make files there (TAMBLN.ERR, the watch socket)") != std::string::npos;
       },
       {.as_nobody = true});
   EXPECT_EQ(held, test::ChildResult::held);

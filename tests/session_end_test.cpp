@@ -293,7 +293,7 @@ TEST_P(RunWithEndings, TurnsEndingsIntoExitCodes) {
   test::InDirectory here(k.drive.path);
   k.kit.config.serving = c.serving;
   EXPECT_EQ(run_with_endings(k.kit, c.body), c.code);
-  EXPECT_EQ(k.os.sysop_log.size(), c.serving ? 0u : 1u);
+  EXPECT_EQ(k.os.sysop_log.size(), c.logged.empty() ? 0u : 1u);  // every failure reaches the sysop's log
   EXPECT_EQ(k.drive.exists("TAMBLN.ERR") ? k.drive.read("TAMBLN.ERR").substr(0, c.logged.size()) : "", c.logged);
 }
 

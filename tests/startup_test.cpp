@@ -83,9 +83,10 @@ INSTANTIATE_TEST_SUITE_P(
                     false}),
     [](const ::testing::TestParamInfo<CommandCase>& i) { return std::string(i.param.name); });
 
-TEST(Startup, LocalAnywhereMakesUpALocalSession) {
+// LOCAL is a word of its own on the command line, in any case; inside a path it is no switch.
+TEST(Startup, LocalAsAWordMakesUpALocalSession) {
   KitOnDriveC k;
-  ASSERT_TRUE(k.start("C:\\LOCALBBS\\DOOR.CFG"));
+  ASSERT_TRUE(k.start("C:\\LOCALBBS\\DOOR.CFG local"));
   const SessionRecord& r = k.kit.session;
   EXPECT_EQ(r.user_name, "SysOp");
   EXPECT_EQ(r.first_name, "SysOp");

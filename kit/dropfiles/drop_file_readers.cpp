@@ -65,7 +65,8 @@ void read_users_sys_record(Kit& kit) {
 }  // namespace
 
 void check_drop_file(Kit& kit, const std::string& dos_path, int16_t location) {
-  if (file_exists(host_path_of(kit, dos_path))) return;
+  const std::string host = host_path_of(kit, dos_path);
+  if (file_exists(host)) return;
   ScreenModel& screen = kit.os.screen();
   screen_clear(screen);
   kit.os.local_beep();
@@ -73,7 +74,8 @@ void check_drop_file(Kit& kit, const std::string& dos_path, int16_t location) {
   screen_move_cursor(screen, 19, 20);
   screen_write(screen, "Error reading System File!!");
   wait_or_local_key(kit.os, 3);
-  throw RunTimeFailure{error_number::file_not_found, location};
+  // A FIFO, folder or device under the name is there, but is no file to read.
+  throw RunTimeFailure{name_exists(host) ? error_number::path_file_access : error_number::file_not_found, location};
 }
 
 void read_pcboard_sys(Kit& kit, const DropFileFormat& format) {

@@ -16,7 +16,8 @@ namespace velmor {
 
 // Returns when a file matching the DOS path exists. Otherwise shows "Error reading System File!!" on
 // the local screen (cleared, bell, light red at row 19, column 20), waits 3 seconds or until a local
-// key, and raises RunTimeFailure{53, location}.
+// key, and raises RunTimeFailure{53, location}, or {75, location} when the name is there but is no
+// regular file (a FIFO, a folder).
 void check_drop_file(Kit& kit, const std::string& dos_path, int16_t location);
 
 // PCBOARD.SYS with the caller's USERS record: the row of DropKind::pcboard_sys. A PCBOARD.SYS

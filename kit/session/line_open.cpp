@@ -7,15 +7,18 @@
 #include "kit/dropfiles/door32_sys.h"
 #include "kit/dropfiles/drop_file_locations.h"
 #include "kit/screen/output.h"
+#include "platform/serial_device.h"
 
 namespace velmor {
 namespace {
 
 constexpr int32_t default_inactivity_limit = 300;
 
-// The line DOOR32.SYS hands over by its descriptor, serial or telnet; without one, the port's.
+// The line DOOR32.SYS hands over by its descriptor, serial or telnet; otherwise the port's. A
+// negative number hands nothing over (ENiGMA½ writes -1): it fails at the open, rather than the door
+// serving the machine's first serial port instead.
 LineKind kind_without_standard_handles(const SessionRecord& s) {
-  if (s.comm_handle < 0) return LineKind::serial_port;
+  if (s.drop_file_kind != DropKind::door32_sys) return LineKind::serial_port;
   if (s.comm_type == comm_type::serial) return LineKind::handed_over_serial;
   if (s.comm_type == comm_type::telnet) return LineKind::telnet_socket;
   return LineKind::serial_port;
@@ -51,7 +54,10 @@ LineSettings caller_line_settings(const Kit& kit) {
 
 void open_caller_line(Kit& kit) {
   const LineSettings settings = caller_line_settings(kit);
-  const int16_t status = at_location(drop_location::door32_handle, [&] { return kit.os.line().open(settings); });
+  const int16_t location = is_handed_over(settings.kind) ? drop_location::door32_handle : serial_port_location;
+  if (is_handed_over(settings.kind) && settings.handle < 0)
+    throw RunTimeFailure{error_number::bad_file_number, location};
+  const int16_t status = at_location(location, [&] { return kit.os.line().open(settings); });
   update_send_limit(kit);
   if (settings.kind != LineKind::standard_handles) return;
   kit.config.fossil_status = status;
@@ -61,6 +67,22 @@ void open_caller_line(Kit& kit) {
            {.fore = light_red, .blink = true, .row = 10, .col = 1, .newline = true, .centre = true});
     tick_delay(kit.os, 5);
   }
+}
+
+std::string line_failure_advice(Kit& kit, int16_t location) {
+  const LineSettings line = caller_line_settings(kit);
+  const bool ours = line.kind != LineKind::standard_handles;
+  if (ours && location == drop_location::door32_handle)
+    return "DOOR32.SYS line 2 names descriptor " + std::to_string(line.handle) +
+           ", which the door does not hold: start it with /FD";
+  if (ours && location == serial_port_location) {
+    const std::string port = std::to_string(line.port);
+    const std::string device = serial_device_path(line.port, [&kit](std::string_view name) { return kit.os.env(name); });
+    return "serial port " + port + (device.empty() ? " names no device" : " is " + device + ", which cannot be opened") +
+           ": start the door with /FD where the BBS hands it the caller, or name the caller's device in VELMOR_COM" +
+           port;
+  }
+  return "";
 }
 
 }  // namespace velmor

@@ -9,6 +9,7 @@
 #include "kit/screen/attributes.h"
 #include "kit/screen/big_letters.h"
 #include "kit/screen/output.h"
+#include "kit/session/line_open.h"
 #include "kit/text/string_functions.h"
 #include "platform/dos_path.h"
 #include "pure/exit_and_failure.h"
@@ -60,7 +61,7 @@ void error_banner(Kit& kit) {
 
 void session_end(Kit& kit, SessionEndReason reason) {
   kit.config.file = ConfigFile{};
-  if (kit.config.command_line.find("LOCAL") != std::string::npos) {
+  if (kit.config.local_start) {
     screen_write(kit.os.screen(), "\r\nReturning you to DOS\r\n");
   } else {
     if (says_farewell(reason)) farewell(kit);
@@ -70,7 +71,7 @@ void session_end(Kit& kit, SessionEndReason reason) {
       screen_move_cursor(s, 20, 20);
       s.attr = white_on_black;
       screen_write(s, "Error writing System File!!");
-      tick_delay(kit.os, 4);
+      local_screen_pause(kit.os, 4);
     }
   }
   if (!kit.session.local_session) kit.os.line().close();
@@ -90,17 +91,40 @@ void error_routine(Kit& kit, int16_t number, int16_t location) {
   const LocalTime now = kit.os.now();
   const std::string entry = "Tamblin: ERROR # " + number_as_printed(number) + " in Line" + number_as_printed(location) +
                             " ON " + date_text(now) + " AT " + clock_text(now) + crlf_string;
-  const std::string line = entry.substr(0, entry.size() - crlf_string.size()) + " (" + error_text(number) + ")";
+  const std::string advice = line_failure_advice(kit, location);
+  const std::string line = entry.substr(0, entry.size() - crlf_string.size()) + " (" + error_text(number) + ")" +
+                           (advice.empty() ? "" : ": " + advice);
+  const std::string serving = kit.config.serving ? "" : ": not serving";
+  // A failure is never silent: the sysop's logs get every line (a host's log too, where standard
+  // error goes to it), and the reason TAMBLN.ERR could not take it when it could not.
   try {
     append_to_file(host_path_of(kit, "TAMBLN.ERR"), entry);
-    if (!kit.config.serving) kit.os.log_for_sysop(line + ": not serving");
+    kit.os.log_for_sysop(line + serving);
   } catch (const RunTimeFailure& failure) {
-    // A failure is never silent: without the error file, the sysop's logs get the line.
-    kit.os.log_for_sysop(line + "; TAMBLN.ERR could not be written (" + error_text(failure.number) + ")");
+    kit.os.log_for_sysop(line + serving + "; TAMBLN.ERR could not be written (" + error_text(failure.number) + ")");
   }
   kit.os.line().close();  // on Linux the line is released, so the sysop's terminal is not left raw
   throw ProgramExit{kit.config.serving ? 0 : exit_failed};
 }
+
+namespace {
+
+// Under /FD a door that refuses to serve has the caller on its standard handles, who would see
+// nothing before the BBS takes the line back: one line says why.
+void tell_the_caller_of_a_refusal(Kit& kit) {
+  if (!kit.config.fossil || kit.config.local_start) return;
+  try {
+    CallerLine& line = kit.os.line();
+    line.open(caller_line_settings(kit));
+    line.send("\r\nThis door is not set up yet; the sysop has been told.\r\n");
+    kit.os.show_now();
+    line.close();
+  } catch (const RunTimeFailure&) {
+    // no caller's line to tell
+  }
+}
+
+}  // namespace
 
 int run_with_endings(Kit& kit, const std::function<void()>& body) {
   try {
@@ -115,6 +139,7 @@ int run_with_endings(Kit& kit, const std::function<void()>& body) {
       error_routine(kit, error_number::illegal_function_call, 0);
     }
   } catch (const ProgramExit& end) {
+    if (end.code == exit_failed) tell_the_caller_of_a_refusal(kit);
     return end.code;
   } catch (...) {
     // A failure inside the error routine itself: the program still ends in order.

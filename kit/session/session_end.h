@@ -22,8 +22,9 @@ enum class SessionEndReason {
 // the program with exit code 0 (by throwing ProgramExit).
 [[noreturn]] void session_end(Kit& kit, SessionEndReason reason);
 
-// Shows the failure on the local screen, appends its line to TAMBLN.ERR and ends the program with
-// exit code 0; nothing is written back.
+// Shows the failure on the local screen, appends its line to TAMBLN.ERR, gives it to the sysop's logs
+// (with what to do, for a caller's line that could not be opened) and ends the program with exit
+// code 0, or 1 when start-up had not begun the visit; nothing is written back.
 [[noreturn]] void error_routine(Kit& kit, int16_t number, int16_t location);
 
 // The "ERROR!" banner in big letters on a cleared local screen, with a beep; the caller writes the
@@ -31,7 +32,8 @@ enum class SessionEndReason {
 void error_banner(Kit& kit);
 
 // Runs the program's body and turns how it ended into the exit code: ProgramExit gives its code, a
-// RunTimeFailure (or any other failure) goes to the error routine first.
+// RunTimeFailure (or any other failure) goes to the error routine first. A refusal to serve (exit
+// code 1) under /FD tells the caller on the standard handles one line first.
 int run_with_endings(Kit& kit, const std::function<void()>& body);
 
 }  // namespace velmor

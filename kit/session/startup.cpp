@@ -8,6 +8,7 @@
 #include "kit/screen/attributes.h"
 #include "kit/screen/status_lines.h"
 #include "kit/screen/pc_services.h"
+#include "kit/session/command_words.h"
 #include "kit/session/line_open.h"
 #include "kit/session/session_end.h"
 #include "kit/session/time_watch.h"
@@ -39,7 +40,7 @@ void refuse_old_dos(Kit& kit) {
   local_line(kit, "");
   local_line(kit, "This program requires the use of DOS 3.x and above!!");
   kit.os.local_beep();
-  tick_delay(kit.os, 3);
+  local_screen_pause(kit.os, 3);
   session_end(kit, SessionEndReason::dos_too_old);
 }
 
@@ -47,7 +48,7 @@ void refuse_old_dos(Kit& kit) {
   kit.os.log_for_sysop("no configuration file named on the command line: not serving");
   error_banner(kit);
   screen_put_text(kit.os.screen(), 20, 20, "No Configuration file has been specified!", attribute(white, black));
-  tick_delay(kit.os, 3);
+  local_screen_pause(kit.os, 3);
   throw ProgramExit{exit_failed};
 }
 
@@ -59,16 +60,18 @@ void refuse_old_dos(Kit& kit) {
   local_line(kit, "Configuration error!  You must specify the path to one of the following:");
   local_line(kit, "USERS.SYS, PCBOARD.SYS, DOOR.SYS, CALLINFO.BBS, USERINFO.DAT,");
   local_line(kit, "DORINFOx.DEF, SFDOORS.DAT, GTUSER.BBS, or TRIBBS.SYS.");
-  tick_delay(kit.os, 3);
+  local_screen_pause(kit.os, 3);
   throw ProgramExit{exit_failed};
 }
 
-// In a LOCAL session the sysop is the caller: without a local screen nobody could see or type, and
-// the door would only sit until the inactivity limit.
-void refuse_local_start_without_a_screen(Kit& kit) {
+// In a sysop's session (LOCAL, or a drop file that says the caller is at the board) the sysop is the
+// caller: without a whole local screen nobody could see or type, and the door would only sit until
+// the inactivity limit.
+void refuse_sysops_session_without_a_screen(Kit& kit, std::string_view session) {
   const std::string why = kit.os.screen_problem();
   if (why.empty()) return;
-  kit.os.log_for_sysop("a LOCAL session needs the local screen, which is off (" + why + "): not serving");
+  kit.os.log_for_sysop(std::string(session) + " needs the local screen, which is off (" + why +
+                       "): start it from an 80 x 25 terminal with TERM set, or with /FD where the BBS hands it the caller: not serving");
   throw ProgramExit{exit_failed};
 }
 
@@ -85,7 +88,8 @@ void read_command_line(Kit& kit, std::string_view raw) {
       c.irq_override = int16_value(line.substr(std::min(from, line.size()), 2), configuration_location);
     }
   }
-  if (contains(line, "/FD")) c.fossil = true;
+  c.fossil = has_command_word(line, "/FD");
+  c.local_start = has_command_word(line, "LOCAL");
 }
 
 }  // namespace
@@ -213,13 +217,15 @@ void kit_startup(Kit& kit, std::string_view raw_command_line) {
   const std::string& line = kit.config.command_line;
   const std::string config_name = line.substr(0, line.find(' '));
 
-  if (contains(line, "LOCAL")) {
-    refuse_local_start_without_a_screen(kit);
+  if (kit.config.local_start) {
+    refuse_sysops_session_without_a_screen(kit, "a LOCAL session");
     local_setup(kit);
     open_configuration_for_local_start(kit, config_name);
   } else {
     if (trim_blanks(config_name).empty()) missing_configuration(kit);
     std::vector<std::string> lines = configuration_lines(kit, trim_blanks(config_name));
+    // A drop file named on the command line stands for line 1, so one file serves every node.
+    if (const std::string drop_file = drop_file_word(raw_command_line); !drop_file.empty()) lines[0] = drop_file;
     take_kit_lines(kit, lines);
     kit.config.file = configuration_after_kit_lines(kit, std::move(lines));
     read_drop_file(kit);
@@ -230,8 +236,10 @@ void kit_startup(Kit& kit, std::string_view raw_command_line) {
   // With /FD the caller is on the standard handles, whatever port or comm type the drop file names
   // (Linux BBS packages write COM0:, Local or comm type 0 there); only the command line's LOCAL is a
   // sysop's session.
-  const bool standard_handles = kit.config.fossil && !contains(line, "LOCAL");
+  const bool standard_handles = kit.config.fossil && !kit.config.local_start;
   r.local_session = r.connect_speed == "LOCAL" && !standard_handles;
+  if (r.local_session && !kit.config.local_start)
+    refuse_sysops_session_without_a_screen(kit, "a drop file that puts the caller at the board (COM0, Local)");
   set_local_display(kit, r.local_display);
   status_refresh(kit);
   const ScreenModel& s = kit.os.screen();

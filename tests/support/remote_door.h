@@ -61,6 +61,7 @@ struct RemoteDoor {
   std::string com1 = pty.slave_path;   // the device VELMOR_COM1 names
   std::vector<std::string> extra_env;  // more of the door's environment (TERM among them)
   int64_t max_file_bytes = -1;         // the file-size limit the BBS runs the door under, when not negative
+  bool error_on_the_line = false;      // standard error is the caller's line too, as WWIV hands a door its pty
   int slave = -1;                      // with start_on_pty: the test's own descriptor of the slave
   termios slave_before{};              // the slave's settings as the door found them
   // How the caller's terminal puts what is typed on the line (a telnet client adds its protocol).
@@ -109,7 +110,7 @@ struct RemoteDoor {
       ::setsid();
       const int in = in_fd >= 0 ? in_fd : ::open("/dev/null", O_RDONLY);
       const int out = out_fd >= 0 ? out_fd : ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      const int err = error_on_the_line ? out : ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       if (in < 0 || out < 0 || err < 0 || ::chdir(dir_text.c_str()) != 0) ::_exit(127);
       ::dup2(in, 0);
       ::dup2(out, 1);
