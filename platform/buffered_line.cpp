@@ -63,7 +63,10 @@ bool BufferedLine::carrier_lost() {
 void BufferedLine::send(std::string_view bytes) {
   if (!open_ || hung_) return;
   last_send_ms_ = monotonic_now_ms();
-  if (!carrier_present() || !send_all(out_, bytes, [this] { return carrier_present(); }, send_limit_ms_)) hung_ = true;
+  const SendWait wait{.still_connected = [this] { return carrier_present(); },
+                      .until_ms = send_until_ms_ >= 0 ? send_until_ms_ : last_send_ms_ + default_send_limit_ms,
+                      .also = &also_};
+  if (!carrier_present() || !send_all(out_, bytes, wait)) hung_ = true;
 }
 
 }  // namespace velmor
