@@ -70,7 +70,10 @@ void BufferedLine::send(std::string_view bytes) {
   const int64_t now = monotonic_now_ms();
   backlog_bytes_ = bytes.size() + still_on_the_way(backlog_bytes_, now - last_send_ms_, caller_speed_);
   last_send_ms_ = now;
-  if (!carrier_present() || !send_all(out_, bytes, [this] { return carrier_present(); }, send_limit_ms_)) hung_ = true;
+  const SendWait wait{.still_connected = [this] { return carrier_present(); },
+                      .until_ms = send_until_ms_ >= 0 ? send_until_ms_ : last_send_ms_ + default_send_limit_ms,
+                      .also = &also_};
+  if (!carrier_present() || !send_all(out_, bytes, wait)) hung_ = true;
 }
 
 }  // namespace velmor

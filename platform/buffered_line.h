@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 #include "platform/line_driver.h"
 #include "platform/line_io.h"
@@ -13,7 +14,7 @@ namespace velmor {
 
 class BufferedLine : public LineDriver {
  public:
-  // Until the kit says otherwise: the longest inactivity a caller is allowed.
+  // Until the kit says otherwise, how long each send may go on: the longest inactivity a caller is allowed.
   static constexpr int default_send_limit_ms = 300 * 1000;
 
   void purge_input() override;
@@ -22,8 +23,9 @@ class BufferedLine : public LineDriver {
   bool carrier_lost() override;
   void send(std::string_view bytes) override;
   bool hangup_seen() override { return hung_; }
-  void set_send_limit(int ms) override { send_limit_ms_ = ms; }
+  void set_send_limit(int ms) override { send_until_ms_ = monotonic_now_ms() + ms; }
   int wait_fd() const override { return open_ ? in_ : -1; }
+  void serve_while_sending(SendWaitAlso also) override { also_ = std::move(also); }
 
  protected:
   // Starts a fresh open on the given descriptors (-1: the line could not be reached, a hang-up), for
@@ -43,7 +45,8 @@ class BufferedLine : public LineDriver {
   int out_ = -1;
   bool open_ = false;
   bool hung_ = false;
-  int send_limit_ms_ = default_send_limit_ms;
+  int64_t send_until_ms_ = -1;  // monotonic; -1: the kit has set no limit
+  SendWaitAlso also_;
   int64_t last_send_ms_ = -1;  // monotonic; -1: nothing sent yet
   int32_t caller_speed_ = 0;
   std::size_t backlog_bytes_ = 0;  // of what was sent, what the caller's pace had not carried by the last send

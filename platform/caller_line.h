@@ -50,7 +50,10 @@ class CallerLine {
   // Re-applies the line's settings on the open line (the recovery step after a silence); the line
   // is never closed for it, since closing a pty or a modem port would hang the caller up.
   virtual void reinitialise() = 0;
-  // How long a send may wait for a caller who takes nothing before the line counts as hung up.
+  // The longest any send may go on, counted from now (not from the last byte the caller took): the
+  // caller's time limit or the inactivity limit, whichever comes first. A send that has not gone
+  // out by then ends, and the line counts as hung up, so that a caller who reads slowly holds the
+  // node no longer than one who reads nothing.
   virtual void set_send_limit(int ms) = 0;
   virtual void purge_input() = 0;
   virtual bool data_waiting() = 0;

@@ -47,6 +47,7 @@ class FakePlatform : public Platform {
   int line_reinitialisations = 0;
   std::vector<std::string> sysop_log;  // every line logged for the sysop
   int send_limit_ms = -1;  // as the kit last set it
+  int64_t send_until_ms = -1;  // the clock's time at which that limit ends every send
   LineSettings last_open;
   bool line_is_open = false;
   int offered_node = -1;  // the node the screen was offered under, -1 before the offer
@@ -71,7 +72,10 @@ class FakePlatform : public Platform {
     int16_t open(const LineSettings& settings) override;
     void close() override;
     void reinitialise() override;
-    void set_send_limit(int ms) override { os_.send_limit_ms = ms; }
+    void set_send_limit(int ms) override {
+      os_.send_limit_ms = ms;
+      os_.send_until_ms = os_.clock_ms + ms;
+    }
     void purge_input() override;
     bool data_waiting() override;
     int read_char() override;

@@ -4,6 +4,7 @@
 
 #include "platform/caller_line.h"
 #include "platform/dos_path.h"
+#include "platform/send_wait.h"
 
 namespace velmor {
 
@@ -13,6 +14,8 @@ class LineDriver : public CallerLine {
  public:
   // The descriptor to wait on for received bytes, -1 when the line is not open.
   virtual int wait_fd() const = 0;
+  // What a send serves besides the line while it waits for room (the sysop's watch socket).
+  virtual void serve_while_sending(SendWaitAlso also) = 0;
 };
 
 // Serial device: for LineKind::serial_port, port n is the device named by VELMOR_COM<n>, else

@@ -70,6 +70,13 @@ bool hangup_within(int fd, int ms) {
   return ::poll(p, 2, ms) > 0 && ((p[0].revents & hangup_events) || p[1].revents != 0);
 }
 
+// True when a descriptor a send waits on besides the line and the hang-up signal has answered.
+bool others_answered(const pollfd* p, nfds_t count) {
+  for (nfds_t i = 2; i < count; ++i)
+    if (p[i].revents != 0) return true;
+  return false;
+}
+
 }  // namespace
 
 int64_t monotonic_now_ms() {
@@ -143,28 +150,26 @@ bool ReceiveBuffer::fill_from(int fd) {
   return n > 0 || (n < 0 && would_block(errno));
 }
 
-bool send_all(int fd, std::string_view bytes, const std::function<bool()>& still_connected, int stall_limit_ms) {
-  int64_t last_taken = monotonic_now_ms();
+bool send_all(int fd, std::string_view bytes, const SendWait& wait) {
   while (!bytes.empty()) {
     if (hangup_signal_seen()) return false;
-    const int64_t stalled = monotonic_now_ms() - last_taken;
-    if (stalled >= stall_limit_ms) return false;
-    pollfd p[2] = {{fd, POLLOUT, 0}, {hangup_signal_fd(), POLLIN, 0}};
-    const int wait_ms = static_cast<int>(std::min<int64_t>(send_wait_ms, stall_limit_ms - stalled));
-    if (::poll(p, 2, wait_ms) < 0) {
+    const int64_t left = wait.until_ms - monotonic_now_ms();
+    if (left <= 0) return false;
+    pollfd p[4] = {{fd, POLLOUT, 0}, {hangup_signal_fd(), POLLIN, 0}};
+    nfds_t count = 2;
+    if (wait.also && wait.also->add_fds) wait.also->add_fds(p, count);
+    if (::poll(p, count, static_cast<int>(std::min<int64_t>(send_wait_ms, left))) < 0) {
       if (errno == EINTR) continue;
       return false;
     }
+    if (others_answered(p, count) && wait.also->serve) wait.also->serve(p + 2, count - 2);
     if (p[0].revents & hangup_events) return false;
     if (!(p[0].revents & POLLOUT)) {
-      if (!still_connected()) return false;
+      if (!wait.still_connected()) return false;
       continue;
     }
     const ssize_t n = ::write(fd, bytes.data(), std::min(bytes.size(), line_send_chunk));
-    if (n > 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(n));
-      last_taken = monotonic_now_ms();
-    }
+    if (n > 0) bytes.remove_prefix(static_cast<std::size_t>(n));
     if (n < 0 && !would_block(errno)) return false;
   }
   return true;

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/send_wait.h"
+
 namespace velmor {
 
 // Bytes received from the caller and not yet read. Its size is fixed, so a caller who floods the
@@ -29,11 +31,12 @@ class ReceiveBuffer {
   std::size_t end_ = 0;
 };
 
-// Writes every byte to fd, waiting in poll() while the line has no room and checking
-// `still_connected` after each second of waiting. False, with the rest unsent, once the line hangs
-// up: EPIPE, EIO or another write error, POLLHUP, POLLERR, a hang-up signal, a lost connection, or
-// a caller who has taken nothing for `stall_limit_ms` (a caller who stops reading holds no node).
-bool send_all(int fd, std::string_view bytes, const std::function<bool()>& still_connected, int stall_limit_ms);
+// Writes every byte to fd, waiting in poll() while the line has no room, serving what `wait.also`
+// adds, and checking `wait.still_connected` after each second of waiting. False, with the rest
+// unsent, once the line hangs up: EPIPE, EIO or another write error, POLLHUP, POLLERR, a hang-up
+// signal, a lost connection, or `wait.until_ms` reached with bytes still unsent (a caller who reads
+// slowly holds the node no longer than one who reads nothing).
+bool send_all(int fd, std::string_view bytes, const SendWait& wait);
 
 // The longest the door waits at its end for its last bytes to leave.
 constexpr int drain_limit_ms = 1000;

@@ -38,6 +38,7 @@ std::unique_ptr<LineDriver> driver_for(const LineSettings& settings, const Close
 int16_t LinuxLine::open(const LineSettings& settings) {
   close();
   driver_ = driver_for(settings, options_.closed);
+  driver_->serve_while_sending(options_.while_sending);
   const int16_t status = driver_->open(settings);
   const bool serial = settings.kind == LineKind::serial_port || settings.kind == LineKind::handed_over_serial;
   if (serial && line_is_the_local_terminal(driver_->wait_fd()) && options_.on_local_terminal)

@@ -19,6 +19,8 @@ struct LinuxLineOptions {
   // on (VELMOR_COM1=/dev/tty under a BBS that gives the door a pty): the sysop's screen must then
   // never reach the caller.
   std::function<void()> on_local_terminal;
+  // Served while a send waits for a caller who does not take its bytes (the sysop's watch socket).
+  SendWaitAlso while_sending;
 };
 
 class LinuxLine final : public CallerLine {

@@ -47,7 +47,10 @@ void say_local_screen_off(const std::string& why) {
 }  // namespace
 
 LinuxPlatform::LinuxPlatform(const LinuxPlatformOptions& options)
-    : options_(options), line_({.closed = options.closed, .on_local_terminal = [this] { give_up_terminal(); }}) {
+    : options_(options),
+      line_({.closed = options.closed,
+             .on_local_terminal = [this] { give_up_terminal(); },
+             .while_sending = console_while_sending()}) {
   // Before the terminal is taken over, so that a SIGTERM cannot kill the door with it unrestored.
   install_hangup_signals();
 }
@@ -86,6 +89,15 @@ void LinuxPlatform::offer_screen(int node) {
     console_ = std::move(offer.console);
   else
     log_for_sysop("node " + std::to_string(node) + " cannot be watched: " + offer.problem);
+}
+
+// A console not chosen yet has nothing to serve, and is not chosen for a send.
+SendWaitAlso LinuxPlatform::console_while_sending() {
+  return {.add_fds = [this](pollfd* fds, nfds_t& count) { if (console_) console_->add_send_wait_fds(fds, count); },
+          .serve = [this](const pollfd* fds, nfds_t count) {
+            console_->serve(fds, count);
+            draw();
+          }};
 }
 
 void LinuxPlatform::give_up_terminal() {

@@ -58,6 +58,8 @@ class LinuxPlatform final : public Platform {
   std::unique_ptr<LocalConsole> host_terminal_or_none();
   // The caller's line has turned out to be the sysop's terminal: the door goes headless.
   void give_up_terminal();
+  // While a send waits for the caller: the console's new watchers are taken and shown the screen.
+  SendWaitAlso console_while_sending();
 
   ScreenModel model_;
   LinuxPlatformOptions options_;

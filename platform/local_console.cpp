@@ -17,6 +17,8 @@ class HostTerminalConsole final : public LocalConsole {
   void beep() override { host_beep(*t_); }
   void add_wait_fds(pollfd* fds, nfds_t& count) override { fds[count++] = {host_key_fd(*t_), POLLIN, 0}; }
   void serve(const pollfd*, nfds_t) override {}
+  // Keys typed meanwhile wait in the terminal for the door's next read.
+  void add_send_wait_fds(pollfd*, nfds_t&) override {}
   // The shell runs on the terminal itself, which is handed over and redrawn afterwards.
   void run_shell(const ScreenModel&, int, int) override {
     host_suspend(*t_);
@@ -40,6 +42,7 @@ class WatchPointConsole final : public LocalConsole {
   void beep() override { watch_beep(w_); }
   void add_wait_fds(pollfd* fds, nfds_t& count) override { watch_add_fds(w_, fds, count); }
   void serve(const pollfd* fds, nfds_t count) override { watch_serve(w_, fds, count); }
+  void add_send_wait_fds(pollfd* fds, nfds_t& count) override { watch_add_listening_fd(w_, fds, count); }
   // The shell runs on the watcher's terminal, as the watcher's own process: the sysop gets a shell
   // of their own terminal and session while the door waits, and nothing of it passes the door.
   void run_shell(const ScreenModel& s, int hangup_fd, int line_fd) override {
@@ -60,6 +63,7 @@ class NoConsole final : public LocalConsole {
   void beep() override {}
   void add_wait_fds(pollfd*, nfds_t&) override {}
   void serve(const pollfd*, nfds_t) override {}
+  void add_send_wait_fds(pollfd*, nfds_t&) override {}
   void run_shell(const ScreenModel&, int, int) override {}
 };
 

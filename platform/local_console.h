@@ -29,6 +29,9 @@ class LocalConsole {
   // once the poll has answered.
   virtual void add_wait_fds(pollfd* fds, nfds_t& count) = 0;
   virtual void serve(const pollfd* fds, nfds_t count) = 0;
+  // The descriptors a send to the caller adds while it waits for room (at most two), served by
+  // serve() as well: what must not wait for a caller who has stopped reading.
+  virtual void add_send_wait_fds(pollfd* fds, nfds_t& count) = 0;
   // Runs the sysop's shell here and takes the console back. A hang-up (the signal's descriptor, or
   // the caller's line) may cut short the wait for a watcher's shell.
   virtual void run_shell(const ScreenModel& s, int hangup_fd, int line_fd) = 0;

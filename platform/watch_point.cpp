@@ -39,14 +39,15 @@ bool bind_for_owner(int fd, const std::string& name) {
 enum class NameState { free_or_stale, live, foreign };
 
 // What holds the name: a socket of ours whose door is gone (killed without a chance to remove it)
-// is stale and may go; a live door's socket, or any other file, is left alone.
+// is stale and may go; a live door's socket (one whose backlog is full is a busy door's), or any
+// other file, is left alone.
 NameState name_state(const std::string& name) {
   struct stat st {};
   if (::lstat(name.c_str(), &st) != 0) return NameState::free_or_stale;
   if (!S_ISSOCK(st.st_mode) || st.st_uid != ::geteuid()) return NameState::foreign;
   const int probe = connect_to_watch_socket(name);
-  if (probe >= 0) {
-    ::close(probe);
+  if (probe >= 0 || errno == EAGAIN) {
+    if (probe >= 0) ::close(probe);
     return NameState::live;
   }
   return errno == ECONNREFUSED && ::unlink(name.c_str()) == 0 ? NameState::free_or_stale : NameState::foreign;
@@ -197,6 +198,10 @@ void watch_add_fds(const WatchPoint& w, pollfd* fds, nfds_t& count) {
   const bool wants_room = w.behind && !w.timer_armed;
   if (w.watcher.fd >= 0) fds[count++] = {w.watcher.fd, static_cast<short>(POLLIN | (wants_room ? POLLOUT : 0)), 0};
   if (w.timer_armed) fds[count++] = {w.frame_timer.fd, POLLIN, 0};
+}
+
+void watch_add_listening_fd(const WatchPoint& w, pollfd* fds, nfds_t& count) {
+  if (w.listening.fd >= 0) fds[count++] = {w.listening.fd, POLLIN, 0};
 }
 
 void watch_serve(WatchPoint& w, const pollfd* fds, nfds_t count) {

@@ -51,6 +51,10 @@ void watch_close(WatchPoint& w);
 
 // The descriptors a wait adds to its poll (none before the offer); at most three.
 void watch_add_fds(const WatchPoint& w, pollfd* fds, nfds_t& count);
+// The listening descriptor alone (none before the offer), for a send that waits for the caller: new
+// watchers are taken then too, so that they never fill the socket's backlog; the watcher's own keys
+// wait for the door's next read.
+void watch_add_listening_fd(const WatchPoint& w, pollfd* fds, nfds_t& count);
 // After the poll: takes a new watcher (or refuses it), lets one that hung up go, and notes that a
 // waiting screen's turn has come (the next offer sends it).
 void watch_serve(WatchPoint& w, const pollfd* fds, nfds_t count);

@@ -1,6 +1,7 @@
 #include "platform/watch_socket.h"
 
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -46,7 +47,11 @@ int connect_to_watch_socket(const std::string& name) {
   std::memcpy(address.sun_path, name.data(), name.size());
   const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
   if (fd < 0) return -1;
-  if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+  // A local socket's connect waits for room in the backlog for as long as the send timeout allows,
+  // woken as soon as the door takes a connection; every message later is sent without waiting.
+  const timeval limit{.tv_sec = 0, .tv_usec = watch_connect_limit_ms * 1000};
+  const bool limited = ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit) == 0;
+  if (!limited || ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
     const int err = errno;
     ::close(fd);
     errno = err;
@@ -62,6 +67,7 @@ WatchConnection connect_watcher(const std::string& name) {
   const ConnectFailure failure = err == ENOENT         ? ConnectFailure::no_such_socket
                                  : err == ECONNREFUSED ? ConnectFailure::door_gone
                                  : err == EACCES       ? ConnectFailure::not_permitted
+                                 : err == EAGAIN       ? ConnectFailure::busy
                                                        : ConnectFailure::other;
   return {.fd = Fd(), .failure = failure, .system_text = std::strerror(err)};
 }

@@ -15,11 +15,16 @@ std::string watch_socket_name(std::string_view node);
 // The node a file name in the door's directory is the watch socket of; "" for any other file.
 std::string node_of_socket_name(std::string_view file_name);
 
-// A descriptor connected to the socket of that name in the current directory, or -1 (errno says why).
+// How long a connect waits for a door to make room: a door takes connections in every wait, even
+// while a send waits for its caller, so a backlog that stays full this long is a door held up.
+constexpr int watch_connect_limit_ms = 250;
+
+// A descriptor connected to the socket of that name in the current directory, or -1 (errno says
+// why; EAGAIN: the door's backlog stayed full for watch_connect_limit_ms, so a live but busy door).
 int connect_to_watch_socket(const std::string& name);
 
 // Why a watcher could not connect to a node's socket.
-enum class ConnectFailure { none, no_such_socket, door_gone, not_permitted, other };
+enum class ConnectFailure { none, no_such_socket, door_gone, not_permitted, busy, other };
 
 struct WatchConnection {
   Fd fd;  // open when failure is none

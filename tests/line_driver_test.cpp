@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdlib>
 #include <functional>
@@ -513,6 +514,41 @@ TEST(StandardHandlesLine, CallerWhoReadsNothingIsHungUpAfterTheSendLimit) {
   line->send(std::string(4 << 20, 'x'));  // far more than the socket holds
   EXPECT_TRUE(line->hangup_seen());
   EXPECT_TRUE(line->carrier_lost());
+}
+
+// A caller who takes a piece now and then, never going quiet for as long as the limit, is hung up
+// all the same once the limit has passed since it was set: the limit ends the send, not a silence.
+TEST(StandardHandlesLine, CallerWhoReadsSlowlyIsHungUpAtTheSendLimit) {
+  install_hangup_signals();
+  HandlePair h(Handles::pipes);
+  auto line = make_standard_handles_line(h.in, h.out);
+  line->open(LineSettings{});
+  line->set_send_limit(300);
+  constexpr int pieces = 250;  // one every 20 ms: far longer than the limit
+  std::atomic<bool> send_over{false};
+  std::atomic<bool> reader_done{false};
+  std::atomic<size_t> taken{0};
+  std::thread caller([&] {
+    std::array<char, 4096> piece{};
+    for (int n = 0; n < pieces && !send_over; ++n) {
+      ::poll(nullptr, 0, 20);
+      pollfd p{h.caller_in, POLLIN, 0};
+      if (::poll(&p, 1, 0) == 1 && (p.revents & POLLIN)) {
+        const ssize_t got = ::read(h.caller_in, piece.data(), piece.size());
+        if (got > 0) taken += static_cast<size_t>(got);
+      }
+    }
+    reader_done = true;
+  });
+  const std::string list(16 << 20, 'x');  // far more than the caller takes in all its pieces
+  line->send(list);
+  const bool caller_still_reading = !reader_done;
+  send_over = true;
+  caller.join();
+  EXPECT_TRUE(line->hangup_seen());
+  EXPECT_TRUE(caller_still_reading) << "the send went on for as long as the caller took pieces";
+  EXPECT_GT(taken.load(), 0u);
+  EXPECT_LT(taken.load(), list.size());
 }
 
 // ---------------------------------------------------------------- telnet socket handed over

@@ -4,13 +4,20 @@
 #include <signal.h>
 #include <stdlib.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 #include <gtest/gtest.h>
 
+#include "platform/descriptor.h"
+#include "platform/watch_socket.h"
+#include "pure/watch_messages.h"
 #include "support/pty_pair.h"
+#include "support/temp_dir.h"
 
 namespace velmor {
 namespace {
@@ -136,6 +143,36 @@ TEST(LinuxPlatform, NowIsTheLocalWallClock) {
 TEST(LinuxPlatform, HangupSignalCutsASleepShortAndIsAHangUp) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process, not a fork that shares the self-pipe
   EXPECT_EXIT(check_signal_ends_waits(), ::testing::ExitedWithCode(0), "");
+}
+
+// A caller who has stopped reading holds up the send, not the sysop: a watcher who connects while
+// the send waits is taken and gets the screen then, as the watcher's first wait expects.
+TEST_F(LinuxPlatformTest, WatcherIsTakenWhileASendWaitsForTheCaller) {
+  TempDir dir;
+  const std::filesystem::path old_cwd = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path);
+  os.offer_screen(5);
+  screen_write(os.screen(), "The caller has stopped reading");
+  std::atomic<bool> sending{true};
+  std::thread door([&] {
+    os.line().send(std::string(4 << 20, 'x'));  // far more than the pty holds; the caller reads none
+    os.show_now();
+    sending = false;
+  });
+  const Fd watcher(connect_to_watch_socket("velmor-node5.sock"));
+  pollfd p{watcher.fd, POLLIN, 0};
+  std::string message;
+  ScreenModel shown;
+  const bool screen_came = watcher.fd >= 0 && ::poll(&p, 1, 10000) == 1 &&
+                           receive_message(watcher.fd, message) == Receipt::message &&
+                           take_screen_message(message, shown);
+  const bool while_sending = sending;
+  pty.hang_up();  // which ends the send
+  door.join();
+  std::filesystem::current_path(old_cwd);
+  EXPECT_TRUE(screen_came);
+  EXPECT_TRUE(while_sending);
+  EXPECT_EQ(screen_row_text(shown, 1).rfind("The caller has stopped reading", 0), 0u);
 }
 
 }  // namespace

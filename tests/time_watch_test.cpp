@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -175,6 +176,28 @@ TEST(TimeWatch, DownArrowUntilFewerThanTwoMinutesEndsAtTheNextCheck) {
   const int64_t at = w.sent_at(expired_text);
   EXPECT_GE(at, 1000);
   EXPECT_LT(at, 3000);
+}
+
+// Every send ends at the limit the kit last set, counted from when it was set. The sysop's shell
+// takes as long as it takes while the caller waits, so the texts after it get the whole limit again.
+TEST(TimeWatch, TextsAfterTheShellHaveTheWholeSendLimitAgain) {
+  Watched w;
+  ASSERT_TRUE(w.start());
+  bool back = false;
+  std::optional<int64_t> limit_left;  // the send limit left at the first send after the shell
+  w.k.os.sysop_presses(1000, Key::f5);
+  w.k.os.on_shell = [&back](FakePlatform& os) {
+    os.advance(600000);  // ten minutes at the DOS prompt
+    back = true;
+  };
+  w.k.os.on_send = [&](FakePlatform& os) {
+    if (back && !limit_left) limit_left = os.send_until_ms - os.clock_ms;
+  };
+  w.k.os.caller_sends(602000, "\r");  // the continue prompt after the shell
+  w.k.os.caller_sends(603000, "1\r");
+  ASSERT_TRUE(w.menu_input());
+  EXPECT_EQ(w.k.os.shell_runs, 1);
+  EXPECT_EQ(limit_left, 300000);
 }
 
 // A remote caller silent for two minutes: the line's settings are applied again in both idle

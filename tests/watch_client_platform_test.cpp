@@ -14,6 +14,7 @@
 #include "platform/input_wait.h"
 #include "platform/watch_point.h"
 #include "platform/watch_socket.h"
+#include "support/busy_watch_socket.h"
 #include "support/temp_dir.h"
 
 namespace velmor {
@@ -42,6 +43,7 @@ class WatcherConnection : public ::testing::Test {
 
 TEST_F(WatcherConnection, SaysWhyThereIsNone) {
   leave_dead_socket("velmor-node2.sock");
+  const test::BusyWatchSocket held_up = test::make_busy_watch_socket("velmor-node4.sock");
   struct Case {
     std::string name;
     ConnectFailure failure;
@@ -50,6 +52,7 @@ TEST_F(WatcherConnection, SaysWhyThereIsNone) {
   const std::vector<Case> cases = {
       {"velmor-node1.sock", ConnectFailure::no_such_socket, "No such file or directory"},
       {"velmor-node2.sock", ConnectFailure::door_gone, "Connection refused"},
+      {"velmor-node4.sock", ConnectFailure::busy, "Resource temporarily unavailable"},
       {std::string(200, 'n'), ConnectFailure::other, "File name too long"},
   };
   for (const Case& c : cases) {

@@ -14,6 +14,7 @@
 #include "pure/screen_model.h"
 #include "pure/watch_messages.h"
 #include "platform/watch_socket.h"
+#include "support/busy_watch_socket.h"
 #include "support/child_process.h"
 #include "support/remote_door.h"
 #include "support/tmux_session.h"
@@ -219,6 +220,36 @@ TEST(WatchSocket, WatcherThatNeverReadsAndSendsGarbageHoldsNothingUp) {
   ASSERT_TRUE(door.read_until("Your Choice is -> "));
   test::list_and_quit(door);
   ::close(watcher);
+}
+
+// A node whose door is held up with a full backlog (a long send to a stalled caller, with listings
+// queued): a second door of that node number neither waits for it nor takes its name, but offers
+// its own screen under its process number and serves its caller; the watcher says the node is busy.
+TEST(WatchSocket, DoorHeldUpWithAFullBacklogIsBusyAndHoldsUpNoOtherDoor) {
+  if (!test::have_tmux()) GTEST_SKIP() << "tmux is not installed";
+  RemoteDoor door;
+  const test::BusyWatchSocket held_up = test::make_busy_watch_socket((door.dir.path / socket_name).string());
+  start_headless_at_menu(door);
+  if (HasFatalFailure()) return;
+  const std::string own_name = "velmor-node1-" + std::to_string(door.pid) + ".sock";
+  EXPECT_TRUE(door.dir.exists(own_name));
+
+  const std::string in_dir = "cd '" + door.dir.path.string() + "' && ";
+  const std::string watcher = "timeout --foreground 60 '" VELMOR_BIN_DIR "/door/velmor' --watch";
+  FILE* listing = ::popen((in_dir + watcher + " 2>&1").c_str(), "r");
+  ASSERT_NE(listing, nullptr);
+  std::string lines;
+  for (char line[256]; std::fgets(line, sizeof line, listing) != nullptr;) lines += line;
+  ::pclose(listing);
+  EXPECT_NE(lines.find("1  (busy: "), std::string::npos) << lines;
+  EXPECT_NE(lines.find("1-" + std::to_string(door.pid) + "  1 "), std::string::npos) << lines;
+
+  test::TmuxSession watch(in_dir + "env TERM=tmux-256color " + watcher + " 1; echo exit=\\$?; sleep 60", "watch");
+  const auto pane = [&watch] { return watch.tmux("capture-pane -p -t watch"); };
+  ASSERT_TRUE(eventually([&] { return pane().find("exit=") != std::string::npos; })) << pane();
+  EXPECT_NE(pane().find("node 1: busy: "), std::string::npos) << pane();
+  EXPECT_NE(pane().find("exit=1"), std::string::npos) << pane();
+  test::list_and_quit(door);
 }
 
 // However the door ends, its socket goes with it.

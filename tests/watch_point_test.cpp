@@ -15,6 +15,7 @@
 
 #include "pure/watch_messages.h"
 #include "platform/watch_socket.h"
+#include "support/busy_watch_socket.h"
 #include "support/temp_dir.h"
 
 namespace velmor {
@@ -79,7 +80,7 @@ TEST_F(WatchPointTest, SocketIsNamedAfterTheNodeForItsOwnerAloneAndGoesAtTheClos
 TEST_F(WatchPointTest, WhatHoldsTheNameDecidesTheOffer) {
   const fs::path elsewhere = dir.path / "elsewhere";
   dir.write("elsewhere", "keep me");
-  enum class Holder { stale_socket, live_door, link, file };
+  enum class Holder { stale_socket, live_door, busy_door, link, file };
   const struct {
     const char* what;
     Holder holder;
@@ -87,11 +88,13 @@ TEST_F(WatchPointTest, WhatHoldsTheNameDecidesTheOffer) {
   } cases[] = {
       {"a socket left by a killed door", Holder::stale_socket, "velmor-node3.sock"},
       {"a live door on the same node", Holder::live_door, "velmor-node3-"},
+      {"a live door whose backlog is full", Holder::busy_door, "velmor-node3-"},
       {"a planted link", Holder::link, ""},
       {"a file", Holder::file, ""},
   };
   for (const auto& c : cases) {
     WatchPoint live;
+    test::BusyWatchSocket busy;
     switch (c.holder) {
       case Holder::stale_socket: {
         WatchPoint killed;
@@ -100,6 +103,7 @@ TEST_F(WatchPointTest, WhatHoldsTheNameDecidesTheOffer) {
         break;
       }
       case Holder::live_door: ASSERT_EQ(watch_open(live, 3), ""); break;
+      case Holder::busy_door: busy = test::make_busy_watch_socket(node3); break;
       case Holder::link: fs::create_symlink(elsewhere, node3); break;
       case Holder::file: dir.write(node3, "not a socket"); break;
     }

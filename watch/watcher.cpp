@@ -21,6 +21,9 @@ namespace {
 constexpr int first_screen_wait_ms = 10000;
 constexpr int listing_wait_ms = 2000;
 
+// A door that takes no connection is held up (a stalled caller, or watchers queued up).
+const std::string busy_text = "the door takes no connection now";
+
 // The door's first message on a new connection; "" when none came in time.
 std::string first_message(int fd, int wait_ms) {
   std::string message;
@@ -40,8 +43,9 @@ std::string status_line_of(const ScreenModel& s) {
 // One line of the listing for a socket in the directory; "" for one whose door is gone.
 std::string listing_line(const std::string& file_name, const std::string& node) {
   const WatchConnection c = connect_watcher(file_name);
-  if (c.failure != ConnectFailure::none)
-    return c.failure == ConnectFailure::not_permitted ? node + "  (another user's door)\n" : "";
+  if (c.failure == ConnectFailure::not_permitted) return node + "  (another user's door)\n";
+  if (c.failure == ConnectFailure::busy) return node + "  (busy: " + busy_text + ")\n";
+  if (c.failure != ConnectFailure::none) return "";
   const std::string message = first_message(c.fd.fd, listing_wait_ms);
   ScreenModel s;
   if (take_screen_message(message, s)) return node + "  " + status_line_of(s) + "\n";
@@ -55,6 +59,7 @@ std::string not_offered(std::string_view node, const std::string& name, const Wa
   if (c.failure == ConnectFailure::no_such_socket)
     return what + "no door offers " + name + " in this directory (velmor --watch lists those that do)";
   if (c.failure == ConnectFailure::door_gone) return what + "the door that made " + name + " has gone";
+  if (c.failure == ConnectFailure::busy) return what + "busy: " + busy_text + "; try again";
   return what + "cannot connect to " + name + ": " + c.system_text;
 }
 

@@ -26,8 +26,9 @@ void open_caller_line(Kit& kit);
 // sysop's log; "" for a failure elsewhere.
 std::string line_failure_advice(Kit& kit, int16_t location);
 
-// Tells the line how long a send may wait for a caller who reads nothing: the inactivity limit, or
-// the time the caller has left when that is shorter. Then the caller counts as hung up.
+// Tells the line how long from now a send may go on: the inactivity limit, or the time the caller
+// has left when that is shorter. Then the caller counts as hung up, however slowly it still reads.
+// Called whenever the door has just seen the caller (each pass of the input loop, after the shell).
 void update_send_limit(Kit& kit);
 
 }  // namespace velmor

@@ -1,6 +1,7 @@
 #include "kit/session/sysop_shell.h"
 
 #include "kit/screen/output.h"
+#include "kit/session/line_open.h"
 #include "kit/session/prompts.h"
 #include "kit/session/interruption.h"
 
@@ -16,6 +17,7 @@ void sysop_shell(Kit& kit) {
   kit.os.run_shell();
   screen_clear(kit.os.screen());
   kit.watch.last_activity = seconds_since_midnight(kit.os.now());
+  update_send_limit(kit);  // the limit set before the shell has run out while the caller waited
 
   clear_screen(kit);
   new_line(kit, 2);
