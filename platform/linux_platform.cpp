@@ -147,7 +147,7 @@ void LinuxPlatform::wait_for_input(int max_ms, bool watch_line) {
   show_now();
   // Bytes already in the driver's buffer, or a hang-up already seen, do not show on the descriptors.
   if (watch_line && (line_.hangup_seen() || line_.data_waiting())) return;
-  pollfd fds[4];
+  pollfd fds[most_wait_fds + 2];  // the console's, then the line and the hang-up signal
   nfds_t count = 0;
   console().add_wait_fds(fds, count);
   if (watch_line) {

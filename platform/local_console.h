@@ -15,6 +15,10 @@ namespace velmor {
 
 enum class LocalConsoleKind { host_terminal, watch_point, none };
 
+// The most descriptors a console adds to a wait: the watch point's listening socket, its watcher
+// and the timer of a screen that waits for its turn.
+inline constexpr nfds_t most_wait_fds = 3;
+
 class LocalConsole {
  public:
   virtual ~LocalConsole() = default;
@@ -25,7 +29,7 @@ class LocalConsole {
   virtual std::optional<Key> read_key() = 0;
   virtual void flush_keys() = 0;
   virtual void beep() = 0;
-  // The descriptors a wait adds to its poll (at most two), and what the console does with them
+  // The descriptors a wait adds to its poll (at most most_wait_fds), and what the console does with them
   // once the poll has answered.
   virtual void add_wait_fds(pollfd* fds, nfds_t& count) = 0;
   virtual void serve(const pollfd* fds, nfds_t count) = 0;
