@@ -15,9 +15,11 @@ namespace {
 
 const std::string request = "\x1b[6n";
 
-// A remote DOOR.SYS caller whose drop file says nothing about ANSI.
+// A remote DOOR.SYS caller whose drop file says nothing about ANSI. These are the tests of the ANSI
+// query: the character set is fixed, so that no probe follows an answer.
 struct TerminalDetectionLine : ::testing::Test {
   void SetUp() override {
+    k.os.environment["VELMOR_CHARSET"] = "cp437";
     k.write_door_sys_setup();
     ASSERT_TRUE(k.start());
     ASSERT_FALSE(k.kit.session.ansi_flag);
