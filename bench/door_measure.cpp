@@ -5,8 +5,8 @@
 // menu, with nobody watching and with a watcher on its socket, and its echo watched and unwatched.
 // Before that, the waits a caller feels, each against its floor measured in the same run (medians
 // of several runs):
-//   - exec to the whole title screen when the caller answers the ANSI query at once, against the
-//     pty's round trip (goal: at most 20 ms more);
+//   - exec to the whole title screen when the caller answers the ANSI query and the probe at once,
+//     against the pty's round trip (goal: at most 20 ms more);
 //   - the same when the caller never answers, against the two tries' limits (goal: no worse);
 //   - a key to the last byte of a list page, against one process opening and reading the list file
 //     and writing the same bytes at once (goal: at most 2 times); the same page among 10,000 list
@@ -267,11 +267,20 @@ pid_t start_door(const std::string& velmor, const std::string& dir, const Peer& 
   return pid;
 }
 
+// Answers the terminal query with the report given, and the character-set probe that follows it as
+// a CP437 terminal does (the probe's two bytes moved its cursor from column 1 to 3), each at once.
+bool answer_queries(Peer& peer, const std::string& report) {
+  if (!peer.wait_for("\x1b[6n", 3000)) return false;
+  peer.send(report);
+  if (!peer.wait_for("\xC3\xA4\x1b[6n", 3000)) return false;
+  peer.send("\x1b[24;3R");
+  return true;
+}
+
 // Answers the terminal query and goes on from the title screen to the menu; false when the door
 // did not get there.
 bool reach_menu(Peer& peer) {
-  peer.wait_for("\x1b[6n", 3000);
-  peer.send("\x1b[1;1R");
+  answer_queries(peer, "\x1b[1;1R");
   const bool titled = peer.wait_for("Press any key", 10000);
   peer.send(" ");
   return titled && peer.wait_for("Your Choice is", 5000);
@@ -396,7 +405,7 @@ const std::string menu_end = "Your Choice is";
 // Exec to the title screen's last line, answering the ANSI query at once or never.
 double title_ms(const std::string& velmor, const std::string& examples, bool answer) {
   Visit v(velmor, examples, 12);
-  if (answer && v.peer.wait_for("\x1b[6n", 3000)) v.peer.send("\x1b[24;80R");
+  if (answer) answer_queries(v.peer, "\x1b[24;80R");
   if (!v.peer.wait_for(title_end, 10000)) return -1;
   const double ms = ms_since(v.started);
   v.settle(100);
@@ -408,8 +417,7 @@ double title_ms(const std::string& velmor, const std::string& examples, bool ans
 // The title key to the first menu page's prompt, with an index of the given records.
 double menu_start_ms(const std::string& velmor, const std::string& examples, int records) {
   Visit v(velmor, examples, records);
-  v.peer.wait_for("\x1b[6n", 3000);
-  v.peer.send("\x1b[24;80R");
+  answer_queries(v.peer, "\x1b[24;80R");
   v.peer.wait_for(title_end, 10000);
   v.settle(100);
   v.peer.from_door.clear();
@@ -468,8 +476,7 @@ double one_write_page_ms(const std::string& page, const std::string& list_file, 
 double door_list_page_ms(const std::string& velmor, const std::string& examples, int rounds, Lists lists,
                          std::string& page) {
   Visit v(velmor, examples, 12, lists);
-  v.peer.wait_for("\x1b[6n", 3000);
-  v.peer.send("\x1b[24;80R");
+  answer_queries(v.peer, "\x1b[24;80R");
   v.peer.wait_for(title_end, 10000);
   v.settle(100);
   v.peer.send(" ");

@@ -8,6 +8,7 @@
 #include "kit/dropfiles/drop_file_formats.h"
 #include "kit/session/line_open.h"
 #include "kit/session/startup.h"
+#include "kit/session/terminal_detection.h"
 #include "kit/text/string_functions.h"
 #include "list_index/loaded_index.h"
 #include "pure/exit_and_failure.h"
@@ -257,6 +258,21 @@ void check_local_screen(Findings& found, bool standard_handles) {
     found.problem("this terminal cannot show the local screen: " + why);
 }
 
+// The word for the caller's character set, as VELMOR_CHARSET leaves it to the door.
+void check_charset(Findings& found, Kit& kit) {
+  const std::optional<std::string> value = kit.os.env("VELMOR_CHARSET");
+  switch (charset_choice(value)) {
+    case CharsetChoice::automatic:
+      found.ok("characters auto: UTF-8 for a caller whose terminal shows it, else CP437 (VELMOR_CHARSET)");
+      break;
+    case CharsetChoice::cp437: found.ok("characters cp437 for every caller (VELMOR_CHARSET)"); break;
+    case CharsetChoice::utf8: found.ok("characters utf8 for every caller (VELMOR_CHARSET)"); break;
+    case CharsetChoice::not_understood:
+      found.note("VELMOR_CHARSET=" + value.value_or("") + " is none of auto, cp437, utf8: characters auto");
+      break;
+  }
+}
+
 }  // namespace
 
 bool check_node(Kit& kit, const NodeCheckOptions& options, std::ostream& out) {
@@ -275,6 +291,7 @@ bool check_node(Kit& kit, const NodeCheckOptions& options, std::ostream& out) {
   check_lists(found, kit, lines);
   check_own_files(found);
   check_local_screen(found, options.standard_handles);
+  check_charset(found, kit);
   if (found.problems == 0 && found.drop_file_awaited)
     out << "Ready once the BBS writes the drop file: nothing else stands in a caller's way.\n";
   else if (found.problems == 0)

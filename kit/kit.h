@@ -8,6 +8,7 @@
 #include "kit/dropfiles/session_record.h"
 #include "platform/dos_path.h"
 #include "platform/platform.h"
+#include "pure/utf8.h"
 
 namespace velmor {
 
@@ -31,6 +32,15 @@ struct ScreenState {
   int16_t cursor_row = 1;     // 1..last_text_row
   int16_t cursor_col = 1;     // 1..80
   bool legend_shown = false;  // the status lines show the sysop key legend
+};
+
+// How the caller's terminal shows characters: as the PC does, or in UTF-8, to which the caller's
+// stream translates everything sent and from which it decodes what the caller types.
+enum class Charset : uint8_t { cp437, utf8 };
+
+struct CallerStreamState {
+  Charset charset = Charset::cp437;  // chosen by terminal detection, or fixed by VELMOR_CHARSET
+  Utf8Reading typed;                 // a UTF-8 character of which only a part has come
 };
 
 struct InputState {
@@ -82,6 +92,7 @@ struct Kit {
   ScreenState screen;
   InputState input;
   WatchState watch;
+  CallerStreamState stream;
 };
 
 // A DOS path as the host names it, with the kit's environment (VELMOR_DRIVE_X).

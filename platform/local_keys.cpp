@@ -38,9 +38,8 @@ std::optional<Key> character_key(char32_t ch) {
   if (ch == 8 || ch == 127) return Key::backspace;  // the host's Backspace, whichever code it sends
   if (ch == '\n' || ch == '\r') return Key::enter;
   if (ch == 0) return std::nullopt;  // Ctrl-@ has a scan code of its own on the PC, which the door does not use
-  if (ch < 128) return Key::character(static_cast<char>(ch));
-  const auto code = cp437_code_of(ch);
-  if (code && *code >= 128) return Key::character(static_cast<char>(*code));
+  const std::optional<uint8_t> code = cp437_typed_code(ch);
+  if (code) return Key::character(static_cast<char>(*code));
   return std::nullopt;
 }
 

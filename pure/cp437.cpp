@@ -53,4 +53,24 @@ std::optional<uint8_t> cp437_code_of(char32_t glyph) {
   return std::nullopt;
 }
 
+std::string utf8_of_cp437(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (const char c : bytes) {
+    const auto code = static_cast<uint8_t>(c);
+    if (code < 0x80)
+      out.push_back(c);
+    else
+      append_glyph_utf8(out, code);
+  }
+  return out;
+}
+
+std::optional<uint8_t> cp437_typed_code(char32_t ch) {
+  if (ch < 0x80) return static_cast<uint8_t>(ch);
+  const std::optional<uint8_t> code = cp437_code_of(ch);
+  if (code && *code >= 0x80) return code;
+  return std::nullopt;
+}
+
 }  // namespace velmor

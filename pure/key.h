@@ -15,21 +15,22 @@ struct Key {
   static constexpr Key character(char c) { return {KeyKind::character, static_cast<uint8_t>(c)}; }
   static constexpr Key extended(uint8_t scan) { return {KeyKind::extended, scan}; }
 
-  // 32 to 127: a key that types itself into a reply (127 as well, as it always has). Below 32 are
-  // the control keys, which only Enter and Backspace among them answer to.
-  constexpr bool printable() const { return kind == KeyKind::character && code >= 0x20 && code <= 0x7F; }
+  // 32 to 126: a key that types itself into a reply. Below 32 are the control keys, which only Enter
+  // and Backspace among them answer to, and 127 is DEL, which erases as Backspace does.
+  constexpr bool printable() const { return kind == KeyKind::character && code >= 0x20 && code < 0x7F; }
   // 128 and above: a character of the upper half, which no reply takes.
   constexpr bool upper_half() const { return kind == KeyKind::character && code >= 0x80; }
 
   friend constexpr bool operator==(const Key&, const Key&) = default;
 
-  static const Key backspace, enter, esc;
+  static const Key backspace, del, enter, esc;
   static const Key alt_x, alt_n;
   static const Key f1, f2, f3, f4, f5, f6, f7, f8, f9, f10;
   static const Key home, up, left, right, down;
 };
 
 inline constexpr Key Key::backspace = Key::character('\b');
+inline constexpr Key Key::del = Key::character('\x7f');
 inline constexpr Key Key::enter = Key::character('\r');
 inline constexpr Key Key::esc = Key::character('\x1b');
 // The scan codes of the PC keyboard, the only place they are written.

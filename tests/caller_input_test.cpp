@@ -89,24 +89,38 @@ INSTANTIATE_TEST_SUITE_P(Keys, TakenCharacters,
                          ::testing::Values(TakenCase{"a\x80\xc9\xff"
                                                      "b\r",
                                                      false, "ab"},                // 128..255 dropped
-                                           TakenCase{"a\x7f\r", false, "a\x7f"},  // 127 taken like a letter
-                                           TakenCase{"a\x01\x1b\t\x0c\x7f\n"
+                                           TakenCase{"ab\x7f\r", false, "a"},  // 127 erases as Backspace does
+                                           TakenCase{"a\x01\x1b\t\x0c\n"
                                                      "b\r",
                                                      false,
-                                                     "a\x7f"
-                                                     "b"},  // control characters ignored
+                                                     "ab"},  // control characters ignored
                                            TakenCase{std::string("a\0b\r", 4), false, "ab"},  // a NUL is no key
                                            TakenCase{"a*b\r", true, "ab"},                    // FOSSIL mode drops "*"
                                            TakenCase{"a*b\r", false, "a*b"}));
 
-TEST_F(CallerInputTest, DeleteIsEchoedAndErasesNothing) {
-  os.caller_sends(100, "ab\x7f\r");
+// Most terminals send DEL (127) for Backspace. The input used to take it as a letter, echoed and
+// kept in the reply, so that such a caller typing "5", Backspace, "6" asked for "5\x7f6", which reads
+// as 5: a plainly wrong result, mended. DEL now edits as Backspace does, from either side.
+class DeleteErases : public CallerInputTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DeleteErases, AsBackspaceDoes) {
+  const bool local = GetParam();
+  os.caller_sends(100, "ab");
+  if (local)
+    os.sysop_presses(200, Key::del);
+  else
+    os.caller_sends(200, "\x7f");
+  os.caller_sends(300, "c\r");
   const InputReply reply = read_line();
-  EXPECT_EQ(reply.text, "ab\x7f");
-  EXPECT_NE(os.sent.find(echo_at(5, 12, "\x7f")), std::string::npos);
-  EXPECT_EQ(os.sent.find('\b'), std::string::npos);
-  EXPECT_EQ(row_text(5).substr(9, 3), "ab\x7f");
+  EXPECT_EQ(reply.text, "ac");
+  EXPECT_EQ(os.sent.find('\x7f'), std::string::npos);
+  EXPECT_NE(os.sent.find(echo_at(5, 11, "b") + "\b \b"), std::string::npos) << os.sent;
+  EXPECT_NE(os.sent.find(echo_at(5, 11, "c")), std::string::npos) << os.sent;
+  EXPECT_EQ(row_text(5).substr(9, 3), "ac ");
 }
+
+INSTANTIATE_TEST_SUITE_P(Sides, DeleteErases, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "local_keyboard" : "caller_line"; });
 
 TEST_F(CallerInputTest, LocalKeysAreTypedIntoTheSameReply) {
   os.caller_sends(100, "1");

@@ -260,7 +260,9 @@ TEST_P(StandardHandlesVisit, WholeVisitCarriesOnlyTheCallersBytes) {
   start(door, {"velmor.cfg", "/FD"});
   reach_menu(door, "\x03 ");  // Ctrl-C is a byte (passed over there), never a signal that ends the door
   EXPECT_EQ(door.received.substr(0, 5), "\f" + cursor_report_request);
-  EXPECT_EQ(door.received.find(cursor_report_request, 5), std::string::npos) << "the first answer was missed";
+  // Answered at the first try: the one request after it is the character-set probe's.
+  EXPECT_EQ(door.received.substr(5, test::charset_probe.size()), test::charset_probe) << "the first answer was missed";
+  EXPECT_EQ(door.received.find(cursor_report_request, 5 + test::charset_probe.size()), std::string::npos);
   EXPECT_NE(door.received.find("(colour)"), std::string::npos);
   list_and_quit(door);
   EXPECT_EQ(door.received.find("Fossil driver not initialized!"), std::string::npos);

@@ -21,11 +21,12 @@ TEST(Key, NamedKeysCarryThePcsScanCodes) {
   }
   EXPECT_EQ(Key::enter, Key::character('\r'));
   EXPECT_EQ(Key::backspace, Key::character('\b'));
+  EXPECT_EQ(Key::del, Key::character('\x7f'));
   EXPECT_EQ(Key::esc, Key::character('\x1b'));
 }
 
-// What types itself into a reply, and what spoils a pass: the bounds at 31/32 and 127/128, and an
-// extended key whose scan code would be a letter's.
+// What types itself into a reply, and what spoils a pass: the bounds at 31/32, 126/127 (DEL erases,
+// it is no letter) and 127/128, and an extended key whose scan code would be a letter's.
 TEST(Key, PrintableAndUpperHalf) {
   const struct {
     Key key;
@@ -33,7 +34,8 @@ TEST(Key, PrintableAndUpperHalf) {
     bool upper_half;
   } cases[] = {
       {Key::character('\x1f'), false, false}, {Key::character(' '), true, false},
-      {Key::character('a'), true, false},     {Key::character('\x7f'), true, false},
+      {Key::character('a'), true, false},     {Key::character('~'), true, false},
+      {Key::character('\x7f'), false, false},
       {Key::character('\x80'), false, true},  {Key::character('\xff'), false, true},
       {Key::enter, false, false},             {Key::esc, false, false},
       {Key::extended('H'), false, false},     {Key::extended(0xE0), false, false},

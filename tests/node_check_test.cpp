@@ -47,10 +47,11 @@ struct ExampleNode {
     int status = -1;
   };
 
-  // The built door's check, with standard output a pipe (so no terminal for a local screen).
+  // The built door's check, with standard output a pipe (so no terminal for a local screen), and
+  // the environment changed as `env` says (variables, or "env -u NAME").
   Outcome check(const std::string& args, const std::string& env = "") const {
-    const std::string command = "cd '" + dir.path.string() + "' && " + env + " VELMOR_DRIVE_C='" + dir.path.string() +
-                                "' '" + VELMOR_BIN_DIR "/door/velmor' --check " + args + " 2>&1";
+    const std::string command = "cd '" + dir.path.string() + "' && " + env + " VELMOR_DRIVE_C='" + dir.path.string() + "' '" +
+                                VELMOR_BIN_DIR "/door/velmor' --check " + args + " 2>&1";
     Outcome o;
     FILE* p = ::popen(command.c_str(), "r");
     char buf[512];
@@ -179,6 +180,27 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenNode{"no_usable_terminal", [](const TempDir&) {}, "velmor.cfg",
                    "this terminal cannot show the local screen: standard input and output are no terminal"}),
     [](const ::testing::TestParamInfo<BrokenNode>& i) { return std::string(i.param.name); });
+
+// The check names the caller's character set by the word VELMOR_CHARSET takes; a word it does not
+// know is noted, and the door chooses as for auto, so the node stays ready.
+TEST(NodeCheck, NamesTheCharacterSetsWord) {
+  ExampleNode node;
+  const struct {
+    const char* env;
+    const char* said;
+  } cases[] = {
+      {"env -u VELMOR_CHARSET", "ok       characters auto: UTF-8 for a caller whose terminal shows it, else CP437"},
+      {"VELMOR_CHARSET=auto", "ok       characters auto: "},
+      {"VELMOR_CHARSET=cp437", "ok       characters cp437 for every caller (VELMOR_CHARSET)\n"},
+      {"VELMOR_CHARSET=UTF8", "ok       characters utf8 for every caller (VELMOR_CHARSET)\n"},
+      {"VELMOR_CHARSET=utf-8", "note     VELMOR_CHARSET=utf-8 is none of auto, cp437, utf8: characters auto\n"},
+  };
+  for (const auto& c : cases) {
+    const ExampleNode::Outcome o = node.check("velmor.cfg /FD", c.env);
+    EXPECT_EQ(o.status, 0) << c.env << "\n" << o.said;
+    EXPECT_NE(o.said.find(c.said), std::string::npos) << c.env << "\n" << o.said;
+  }
+}
 
 // A door32.sys: the check names the line it hands over (the door is not started by the BBS here, so
 // the descriptor itself is not looked at) and does not ask for a write-back it never makes.

@@ -15,9 +15,11 @@ namespace {
 
 const std::string request = "\x1b[6n";
 
-// A remote DOOR.SYS caller whose drop file says nothing about ANSI.
+// A remote DOOR.SYS caller whose drop file says nothing about ANSI. These are the tests of the ANSI
+// query: the character set is fixed, so that no probe follows an answer.
 struct TerminalDetectionLine : ::testing::Test {
   void SetUp() override {
+    k.os.environment["VELMOR_CHARSET"] = "cp437";
     k.write_door_sys_setup();
     ASSERT_TRUE(k.start());
     ASSERT_FALSE(k.kit.session.ansi_flag);
@@ -172,6 +174,136 @@ TEST(TerminalDetection, LocalSessionIsAnsiAndSendsNothing) {
   EXPECT_TRUE(k.kit.session.ansi_flag);
   EXPECT_EQ(k.os.sent, "");
   EXPECT_EQ(k.os.clock_ms, 0);
+}
+
+// The character-set probe after a whole cursor report, as the caller's terminal answers it: it is
+// sent once, its answer read within one try's limit, its cells blanked and the cursor put back where
+// the first report placed it, and nothing of either answer is left for the input.
+const std::string probe = "\r\xC3\xA4" + request;
+const std::string probe_erased_at_12_40 = "\r  \x1b[12;40f";
+
+struct ProbeCase {
+  const char* name;
+  std::vector<std::pair<int64_t, std::string>> answers;  // after the first report at 100 ms
+  Charset charset;
+  int64_t done_at;
+};
+
+struct CharsetProbe : TerminalDetectionLine {
+  void SetUp() override {
+    TerminalDetectionLine::SetUp();
+    k.os.environment.erase("VELMOR_CHARSET");
+  }
+};
+
+class CharsetProbeAnswers : public CharsetProbe, public ::testing::WithParamInterface<ProbeCase> {};
+
+TEST_P(CharsetProbeAnswers, OneColumnFurtherIsUtf8) {
+  const ProbeCase& c = GetParam();
+  k.os.caller_sends(100, "\x1b[12;40R");
+  for (const auto& [at, bytes] : c.answers) k.os.caller_sends(at, bytes);
+  terminal_detection(k.kit);
+  EXPECT_TRUE(k.kit.session.ansi_flag);
+  EXPECT_EQ(k.kit.stream.charset, c.charset);
+  EXPECT_EQ(k.os.sent, request + probe + probe_erased_at_12_40);
+  EXPECT_EQ(k.os.clock_ms, c.done_at);
+  k.os.advance(10 * try_ms);
+  EXPECT_EQ(left_on_line(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CharsetProbeAnswers,
+    ::testing::Values(ProbeCase{"one_column_utf8", {{150, "\x1b[12;2R"}}, Charset::utf8, 150},
+                      ProbeCase{"two_columns_cp437", {{150, "\x1b[12;3R"}}, Charset::cp437, 150},
+                      ProbeCase{"in_pieces", {{150, "\x1b[1"}, {400, "2;2"}, {900, "R"}}, Charset::utf8, 900},
+                      ProbeCase{"no_move_at_all", {{150, "\x1b[12;1R"}}, Charset::cp437, 150},
+                      ProbeCase{"garbled", {{150, "\x1b[12;xR"}}, Charset::cp437, 150},
+                      // No answer: the probe waits one try's limit, like each request, and no longer.
+                      ProbeCase{"no_answer", {}, Charset::cp437, 100 + try_ms}),
+    [](const ::testing::TestParamInfo<ProbeCase>& i) { return std::string(i.param.name); });
+
+// An answer after the probe's limit is too late to count, and stays for the input, as a late answer
+// to the requests does.
+TEST_F(CharsetProbe, LateAnswerIsCp437AndStaysForTheNextInput) {
+  k.os.caller_sends(100, "\x1b[12;40R");
+  k.os.caller_sends(100 + try_ms + 50, "\x1b[12;2R");
+  terminal_detection(k.kit);
+  EXPECT_EQ(k.kit.stream.charset, Charset::cp437);
+  EXPECT_EQ(k.os.clock_ms, 100 + try_ms);
+  k.os.advance(100);
+  EXPECT_EQ(left_on_line(), "\x1b[12;2R");
+}
+
+// Only a whole report is probed: a silent terminal, or one whose answer has a "[" but no place,
+// is asked nothing more and waits no longer than before.
+TEST_F(CharsetProbe, NoWholeReportNoProbe) {
+  const struct {
+    const char* name;
+    std::vector<std::pair<int64_t, std::string>> arrivals;
+    bool ansi;
+    std::string sent;
+    int64_t done_at;
+  } cases[] = {
+      {"silent", {}, false, request + request, 2 * try_ms},
+      {"bracket_alone", {{100, "["}}, true, request, try_ms},
+      {"no_column", {{100, "\x1b[12R"}}, true, request, 100},
+  };
+  for (const auto& c : cases) {
+    test::KitOnDriveC fresh;
+    fresh.write_door_sys_setup();
+    ASSERT_TRUE(fresh.start());
+    for (const auto& [at, bytes] : c.arrivals) fresh.os.caller_sends(at, bytes);
+    terminal_detection(fresh.kit);
+    EXPECT_EQ(fresh.kit.session.ansi_flag, c.ansi) << c.name;
+    EXPECT_EQ(fresh.kit.stream.charset, Charset::cp437) << c.name;
+    EXPECT_EQ(fresh.os.sent, c.sent) << c.name;
+    EXPECT_EQ(fresh.os.clock_ms, c.done_at) << c.name;
+  }
+}
+
+// VELMOR_CHARSET fixes the choice for every caller, answering or not, and the probe is not sent;
+// auto, empty and an unknown word leave it to the probe.
+TEST_F(CharsetProbe, TheSysopsSettingFixesTheChoice) {
+  const struct {
+    const char* value;
+    bool answers;
+    Charset charset;
+    bool probed;
+  } cases[] = {
+      {"utf8", true, Charset::utf8, false},    {"UTF8", false, Charset::utf8, false},
+      {"cp437", true, Charset::cp437, false},  {" Cp437 ", true, Charset::cp437, false},
+      {"auto", true, Charset::utf8, true},     {"", true, Charset::utf8, true},
+      {"latin1", true, Charset::utf8, true},   {"auto", false, Charset::cp437, false},
+  };
+  for (const auto& c : cases) {
+    test::KitOnDriveC fresh;
+    fresh.os.environment["VELMOR_CHARSET"] = c.value;
+    fresh.write_door_sys_setup();
+    ASSERT_TRUE(fresh.start());
+    if (c.answers) {
+      fresh.os.caller_sends(100, "\x1b[12;40R");
+      fresh.os.caller_sends(150, "\x1b[12;2R");
+    }
+    terminal_detection(fresh.kit);
+    EXPECT_EQ(fresh.kit.stream.charset, c.charset) << c.value << " " << c.answers;
+    EXPECT_EQ(fresh.os.sent.find(probe) != std::string::npos, c.probed) << c.value << " " << c.answers;
+  }
+}
+
+TEST(CharsetChoice, TheWordsOfVelmorCharset) {
+  EXPECT_EQ(charset_choice(std::nullopt), CharsetChoice::automatic);
+  EXPECT_EQ(charset_choice("Auto"), CharsetChoice::automatic);
+  EXPECT_EQ(charset_choice("cp437"), CharsetChoice::cp437);
+  EXPECT_EQ(charset_choice("utf8"), CharsetChoice::utf8);
+  EXPECT_EQ(charset_choice("utf-8"), CharsetChoice::not_understood);
+}
+
+TEST_F(CharsetProbe, HangUpDuringTheProbeEndsTheSession) {
+  k.os.caller_sends(100, "\x1b[12;40R");
+  k.os.caller_hangs_up(300);
+  EXPECT_THROW(terminal_detection(k.kit), ProgramExit);
+  EXPECT_TRUE(k.os.showed("Carrier lost ..."));
+  EXPECT_EQ(k.os.clock_ms, 300);
 }
 
 }  // namespace

@@ -123,7 +123,7 @@ InputReply caller_input(Kit& kit, const InputOptions& options) {
     if (!kit.session.local_session) {
       if (kit.os.line().carrier_lost()) carrier_lost_handling(kit);
       check_carrier_notice(kit);
-      const int c = kit.os.line().read_char();
+      const int c = read_from_caller(kit);
       caller_sent = c != 0;
       if (caller_sent && !(kit.config.fossil && c == '*')) caller_key = Key::character(static_cast<char>(c));
     }
@@ -131,7 +131,8 @@ InputReply caller_input(Kit& kit, const InputOptions& options) {
     const std::optional<Key> local_key = kit.os.local_read_key();
     const auto either_is = [&](Key key) { return caller_key == key || local_key == key; };
 
-    if (either_is(Key::backspace)) {
+    // DEL is the Backspace of most terminals today, and of the host's keyboard: it edits, never types.
+    if (either_is(Key::backspace) || either_is(Key::del)) {
       backspace(kit, call);
     } else if (either_is(Key::enter)) {
       return normal_end(kit, call, options, InputEnding::enter);

@@ -1,5 +1,8 @@
 #include "support/caller_terminal.h"
 
+#include "pure/cp437.h"
+#include "pure/utf8.h"
+
 namespace velmor::test {
 
 ScreenModel empty_terminal(int rows) {
@@ -22,6 +25,18 @@ void replay(ScreenModel& terminal, std::string_view bytes) {
 bool looks_alike(Cell a, Cell b) {
   const auto look = [](Cell c) { return c.ch == ' ' ? (c.attr & 0x70) : c.attr; };
   return a.ch == b.ch && look(a) == look(b);
+}
+
+std::string cp437_of_utf8(std::string_view sent) {
+  std::string out;
+  Utf8Reading reading;
+  for (const char b : sent) {
+    const std::optional<char32_t> ch = utf8_take(reading, static_cast<uint8_t>(b));
+    if (!ch) continue;
+    const std::optional<uint8_t> code = *ch < 0x80 ? static_cast<uint8_t>(*ch) : cp437_code_of(*ch);
+    out.push_back(static_cast<char>(code.value_or('?')));
+  }
+  return out;
 }
 
 ScreenModel caller_terminal(std::string_view sent, int rows) {

@@ -36,6 +36,8 @@ inline constexpr auto patience = std::chrono::seconds(15);
 inline constexpr int64_t hang_up_grace_ms = 1000;  // a hung-up door ends within this
 
 inline const std::string cursor_report_request = "\x1b[6n";
+// The character-set probe that follows a whole answer: column 1, a letter of two UTF-8 bytes, the request.
+inline const std::string charset_probe = "\r\xC3\xA4" + cursor_report_request;
 inline const std::string last_long_line = "THE VERY LAST LINE OF THE LONG LIST";
 
 // The door's working directory, which is also drive C: the configuration, the index, the title
