@@ -27,14 +27,15 @@ struct Identity {
 inline constexpr int16_t last_text_row = 23;
 
 // What the caller's terminal is sure to hold after the echo of a typed key, which leaves its colour
-// in force: a next echo in that colour at that place is the character alone. Any other bytes for
-// the caller end that colour first and forget the place, so that nothing else changes for them.
+// in force: a next echo in that colour needs no colour, and where the cursor is known, no place.
+// Any other bytes for the caller end that colour first and forget the echo.
 struct CallerEcho {
   bool colour_in_force = false;  // an echo's colour holds there, its closing reset not yet sent
   std::string colour;            // that colour's sequences (none for an ANSI caller without colour)
-  bool place_known = false;      // the caller's cursor is at (row, col)
-  int16_t row = 1;
+  int16_t row = 1;               // where the last echo (or a full reply's bell) was placed
   int16_t col = 1;
+  std::string text;              // what it wrote there in that colour
+  bool cursor_after = false;     // the caller's cursor stands just after that text
 };
 
 // Where the next text goes, as the kit sees it (the caller's terminal cannot tell us).

@@ -64,22 +64,44 @@ TEST_F(CallerInputTest, AKeyFloodComesBackAsItsCharacters) {
   EXPECT_TRUE(test::same_terminal(os.sent, prompt + every_key_placed + "\r\n"));
 }
 
-// A flood over several rows: the word wraps are placed as before, and the caller's screen is the
-// local one, which takes each key's echo placed and coloured.
-TEST_F(CallerInputTest, AFloodOverSeveralRowsComesBackAtMostTwiceAsLarge) {
-  kit.session.colour_flag = true;
-  at(1, 1);
+struct FloodCase {
+  const char* name;
+  int16_t start_col;
+  std::string typed;  // without the Enter that ends it
+};
+
+// Words typed over several rows.
+std::string words() {
   std::string typed;
   while (typed.size() < 300) typed += "list " + std::to_string(typed.size() % 97) + " and ";
+  return typed;
+}
+
+class KeyFlood : public CallerInputTest, public ::testing::WithParamInterface<FloodCase> {};
+
+// A flood in colour comes back at most twice as large, and the caller's screen is the local one,
+// which takes each key's echo placed and coloured: the word wraps are placed as before; a key held
+// down at the menu's prompt (column 74) past column 80 and on into the bells of a full reply
+// sends nothing for the key that column 80 shows already.
+TEST_P(KeyFlood, ComesBackAtMostTwiceAsLarge) {
+  kit.session.colour_flag = true;
+  at(1, GetParam().start_col);
+  const std::string& typed = GetParam().typed;
   os.caller_sends(100, typed + "\r");
-  EXPECT_EQ(read_line().text, typed);
+  read_line();
   EXPECT_LE(os.sent.size(), 2 * typed.size());
   const ScreenModel caller = test::caller_terminal(os.sent);
   for (int r = 1; r <= last_text_row; ++r)
     for (int c = 1; c <= ScreenModel::cols; ++c)
       ASSERT_EQ(cell_at(caller, r, c), cell_at(os.screen(), r, c)) << "row " << r << ", column " << c;
   EXPECT_EQ(caller.row, os.screen().row);
+  EXPECT_EQ(caller.attr, os.screen().attr);
 }
+
+INSTANTIATE_TEST_SUITE_P(Floods, KeyFlood,
+                         ::testing::Values(FloodCase{"words_over_several_rows", 1, words()},
+                                           FloodCase{"a_key_held_past_column_80", 74, std::string(2000, '7')}),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(CallerInputTest, PlainCallerGetsTheBareCharacters) {
   kit.session.ansi_flag = false;
@@ -317,7 +339,8 @@ TEST_F(CallerInputTest, FullReplyBellIsABareBelAtTheCursorsPlace) {
   at(5, 80);
   os.caller_sends(200, "cd\r");
   caller_input(kit, {.max_length = 1});
-  EXPECT_NE(os.sent.find("c\x1b[0m\x1b[5;80f\x1b[0m\a"), std::string::npos);
+  EXPECT_EQ(os.sent, "\x1b[5;80f\x1b[0m\x1b[5;80fc\x1b[5;80f\a\x1b[0m\r\n");
+  EXPECT_TRUE(test::same_terminal(os.sent, "\x1b[5;80f\x1b[0m" + echo_at(5, 80, "c") + "\x1b[5;80f\x1b[0m\a\r\n"));
 }
 
 class CallTimeLimit : public CallerInputTest, public ::testing::WithParamInterface<int32_t> {};

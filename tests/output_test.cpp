@@ -138,8 +138,12 @@ TEST_F(KeyEchoTest, LeavesOutThePlaceAndColourTheEchoBeforeLeftAndOwesItsReset) 
   EXPECT_EQ(take_sent(), "\x1b[0m\x1b[5;20f\x1b[1;36;40md");
   at(5, 80);
   echo("e");
-  echo("f");  // the cursor waits to wrap after column 80: placed again, the colour still holds
+  echo("f");  // where the cursor is after column 80 depends on the terminal: placed again
+  echo("f");  // the same again there changes nothing
   EXPECT_EQ(take_sent(), "\x1b[5;80fe\x1b[5;80ff");
+  output(kit, "", {.beep = true, .key_echo = true});  // a full reply's bell: placed, then alone
+  output(kit, "", {.beep = true, .key_echo = true});
+  EXPECT_EQ(take_sent(), "\x1b[5;80f\a\a");
   at(5, 30);
   echo("\x7f");  // a terminal may not step over DEL
   echo("g");

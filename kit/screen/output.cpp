@@ -70,40 +70,41 @@ ShownTexts shown_texts(const Kit& kit, std::string_view text_as_given, const Out
 bool steps_one_column(char c) { return c >= ' ' && c <= '~'; }
 
 // An ANSI caller's key echo (plain text, no markup) at the kit's cursor; `line` is what any other
-// text would send. The place is left out where the caller's cursor is known to be there already,
-// the colour where it is in force. The echo leaves its colour in force, so its closing reset goes
-// before the caller's next bytes that are not an echo (send_to_caller), or before another colour.
+// text would send. The colour is left out where the echo before left it in force, the place where
+// the caller's cursor is known to be there; the same echo again at the same place (a key repeated
+// in column 80) changes nothing and sends nothing. The echo leaves its colour in force: its
+// closing reset goes before the caller's next bytes that are not an echo (send_to_caller), or
+// before another colour.
 void send_key_echo(Kit& kit, const ShownTexts& shown, const std::string& line, bool beep) {
-  const ScreenState& scr = kit.screen;
-  const CallerEcho held = scr.caller_echo;
-  const std::string colour = kit.session.colour_flag ? shown.colour : "";
+  const int16_t row = kit.screen.cursor_row;
+  const int16_t col = kit.screen.cursor_col;
+  const CallerEcho last = kit.screen.caller_echo;
+  const std::string& text = shown.plain;
+  const std::string colour = text.empty() ? last.colour : kit.session.colour_flag ? shown.colour : "";
   const std::string bell = beep ? "\a" : "";
-  const bool in_place = held.place_known && held.row == scr.cursor_row && held.col == scr.cursor_col;
-  if (shown.plain.empty()) {
-    // A bell draws nothing: at the known place it needs neither the place nor a colour.
-    if (in_place)
-      send_echo_to_caller(kit, bell, held);
-    else
-      send_to_caller(kit, line + bell);
+  if (!last.colour_in_force && text.empty()) {
+    send_to_caller(kit, line + bell);  // a bell as any other text
     return;
   }
-  const bool colour_holds = held.colour_in_force && held.colour == colour;
-  const std::string place = place_sequence(scr.cursor_row, scr.cursor_col);
+  const bool in_place = last.cursor_after && last.row == row && last.col + std::ssize(last.text) == col;
+  const bool repeated = last.row == row && last.col == col && last.text == text;
   std::string bytes;
-  if (!colour_holds)
-    bytes = (held.colour_in_force ? ansi_reset : "") + place + colour;
-  else if (!in_place)
-    bytes = place;
-  bytes += shown.plain + bell;
-  // A character written in column 80 leaves the cursor waiting to wrap: its place is not known.
-  const int next_col = scr.cursor_col + static_cast<int>(shown.plain.size());
-  const bool known = next_col <= screen_cols && std::ranges::all_of(shown.plain, steps_one_column);
-  send_echo_to_caller(kit, bytes,
+  if (!last.colour_in_force || last.colour != colour)
+    bytes = (last.colour_in_force ? ansi_reset : "") + place_sequence(row, col) + colour + text;
+  else if (in_place)
+    bytes = text;
+  else if (!repeated)
+    bytes = place_sequence(row, col) + text;
+  // A character written in column 80 leaves the cursor waiting to wrap, or on the next row: where,
+  // depends on the terminal.
+  const bool cursor_after = col + std::ssize(text) <= screen_cols && std::ranges::all_of(text, steps_one_column);
+  send_echo_to_caller(kit, bytes + bell,
                       {.colour_in_force = true,
                        .colour = colour,
-                       .place_known = known,
-                       .row = scr.cursor_row,
-                       .col = static_cast<int16_t>(next_col)});
+                       .row = row,
+                       .col = col,
+                       .text = text,
+                       .cursor_after = cursor_after});
 }
 
 }  // namespace
