@@ -27,11 +27,24 @@ struct Identity {
 // Rows 1 to 23 are the text area shared with the caller; the status lines take rows 24 and 25.
 inline constexpr int16_t last_text_row = 23;
 
+// What the caller's terminal is sure to hold after the echo of a typed key, which leaves its colour
+// in force: a next echo in that colour needs no colour, and where the cursor is known, no place.
+// Any other bytes for the caller end that colour first and forget the echo.
+struct CallerEcho {
+  bool colour_in_force = false;  // an echo's colour holds there, its closing reset not yet sent
+  std::string colour;            // that colour's sequences (none for an ANSI caller without colour)
+  int16_t row = 1;               // where the last echo (or a full reply's bell) was placed
+  int16_t col = 1;
+  std::string text;              // what it wrote there in that colour
+  bool cursor_after = false;     // the caller's cursor stands just after that text
+};
+
 // Where the next text goes, as the kit sees it (the caller's terminal cannot tell us).
 struct ScreenState {
   int16_t cursor_row = 1;     // 1..last_text_row
   int16_t cursor_col = 1;     // 1..80
   bool legend_shown = false;  // the status lines show the sysop key legend
+  CallerEcho caller_echo;
 };
 
 // How the caller's terminal shows characters: as the PC does, or in UTF-8, to which the caller's

@@ -11,6 +11,7 @@
 #include "kit/screen/output.h"
 #include "kit/screen/status_lines.h"
 #include "platform/fake_platform.h"
+#include "support/caller_terminal.h"
 #include "support/kit_test.h"
 
 namespace velmor {
@@ -35,14 +36,72 @@ std::string echo_at(int row, int col, const std::string& c) {
   return "\x1b[" + std::to_string(row) + ";" + std::to_string(col) + "f" + c + "\x1b[0m";
 }
 
+// The second key's echo is its character alone: the first left the caller's cursor after it.
 TEST_F(CallerInputTest, EchoesEachCharacterAndEndsWithANewLine) {
   os.caller_sends(100, "ab\r");
   const InputReply reply = read_line();
   EXPECT_EQ(reply.text, "ab");
-  EXPECT_EQ(os.sent, "\x1b[5;10f\x1b[0m" + echo_at(5, 10, "a") + echo_at(5, 11, "b") + "\r\n");
+  EXPECT_EQ(os.sent, "\x1b[5;10f\x1b[0m" + echo_at(5, 10, "ab") + "\r\n");
+  EXPECT_TRUE(test::same_terminal(os.sent, "\x1b[5;10f\x1b[0m" + echo_at(5, 10, "a") + echo_at(5, 11, "b") + "\r\n"));
   EXPECT_EQ(row_text(5).substr(9, 3), "ab ");
   expect_cursor(6, 1);
 }
+
+// A key flood in colour: after the first echo the caller's terminal holds the place and the colour,
+// so each further key comes back as its character, and the screen is the one that an echo placed
+// and coloured for every key gives.
+TEST_F(CallerInputTest, AKeyFloodComesBackAsItsCharacters) {
+  kit.session.colour_flag = true;
+  const std::string typed = "the 7th list, then the 9th and the 10th, then all the rest";
+  os.caller_sends(100, typed + "\r");
+  EXPECT_EQ(read_line().text, typed);
+  const std::string prompt = "\x1b[5;10f\x1b[1;33;40m\x1b[0m";
+  const std::string cyan = "\x1b[1;36;40m";
+  EXPECT_EQ(os.sent, prompt + "\x1b[5;10f" + cyan + typed + "\x1b[0m\r\n");
+  std::string every_key_placed;
+  for (size_t i = 0; i < typed.size(); ++i)
+    every_key_placed += echo_at(5, 10 + static_cast<int>(i), cyan + typed[i]);
+  EXPECT_TRUE(test::same_terminal(os.sent, prompt + every_key_placed + "\r\n"));
+}
+
+struct FloodCase {
+  const char* name;
+  int16_t start_col;
+  std::string typed;  // without the Enter that ends it
+};
+
+// Words typed over several rows.
+std::string words() {
+  std::string typed;
+  while (typed.size() < 300) typed += "list " + std::to_string(typed.size() % 97) + " and ";
+  return typed;
+}
+
+class KeyFlood : public CallerInputTest, public ::testing::WithParamInterface<FloodCase> {};
+
+// A flood in colour comes back at most twice as large, and the caller's screen is the local one,
+// which takes each key's echo placed and coloured: the word wraps are placed as before; a key held
+// down at the menu's prompt (column 74) past column 80 and on into the bells of a full reply
+// sends nothing for the key that column 80 shows already.
+TEST_P(KeyFlood, ComesBackAtMostTwiceAsLarge) {
+  kit.session.colour_flag = true;
+  at(1, GetParam().start_col);
+  const std::string& typed = GetParam().typed;
+  os.caller_sends(100, typed + "\r");
+  read_line();
+  EXPECT_LE(os.sent.size(), 2 * typed.size());
+  const ScreenModel caller = test::caller_terminal(os.sent);
+  for (int r = 1; r <= last_text_row; ++r)
+    for (int c = 1; c <= ScreenModel::cols; ++c)
+      ASSERT_EQ(cell_at(caller, r, c), cell_at(os.screen(), r, c)) << "row " << r << ", column " << c;
+  EXPECT_EQ(caller.row, os.screen().row);
+  EXPECT_EQ(caller.attr, os.screen().attr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Floods, KeyFlood,
+                         ::testing::Values(FloodCase{"words_over_several_rows", 1, words()},
+                                           FloodCase{"a_key_held_past_column_80", 74, std::string(2000, '7')}),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(CallerInputTest, PlainCallerGetsTheBareCharacters) {
   kit.session.ansi_flag = false;
@@ -114,8 +173,7 @@ TEST_P(DeleteErases, AsBackspaceDoes) {
   const InputReply reply = read_line();
   EXPECT_EQ(reply.text, "ac");
   EXPECT_EQ(os.sent.find('\x7f'), std::string::npos);
-  EXPECT_NE(os.sent.find(echo_at(5, 11, "b") + "\b \b"), std::string::npos) << os.sent;
-  EXPECT_NE(os.sent.find(echo_at(5, 11, "c")), std::string::npos) << os.sent;
+  EXPECT_NE(os.sent.find(echo_at(5, 10, "ab") + "\b \b" + echo_at(5, 11, "c")), std::string::npos) << os.sent;
   EXPECT_EQ(row_text(5).substr(9, 3), "ac ");
 }
 
@@ -284,10 +342,18 @@ INSTANTIATE_TEST_SUITE_P(Replies, MaxLength,
                                            LengthCase{3, true, "abcd", "abc", 0, "d", InputEnding::full_length},
                                            LengthCase{0, false, "abcdefgh\r", "abcdefgh", 0, "", InputEnding::enter}));
 
-TEST_F(CallerInputTest, FullReplyBellIsABareBelAfterTheCursorPosition) {
+// Where the echo before left the caller's cursor, the bell needs no place; elsewhere it gets one.
+TEST_F(CallerInputTest, FullReplyBellIsABareBelAtTheCursorsPlace) {
   os.caller_sends(100, "ab\r");
   caller_input(kit, {.max_length = 1});
-  EXPECT_NE(os.sent.find("\x1b[5;11f\x1b[0m\a"), std::string::npos);
+  EXPECT_EQ(os.sent, "\x1b[5;10f\x1b[0m\x1b[5;10fa\a\x1b[0m\r\n");
+  EXPECT_TRUE(test::same_terminal(os.sent, "\x1b[5;10f\x1b[0m\x1b[5;10fa\x1b[0m\x1b[5;11f\x1b[0m\a\r\n"));
+  take_sent();
+  at(5, 80);
+  os.caller_sends(200, "cd\r");
+  caller_input(kit, {.max_length = 1});
+  EXPECT_EQ(os.sent, "\x1b[5;80f\x1b[0m\x1b[5;80fc\x1b[5;80f\a\x1b[0m\r\n");
+  EXPECT_TRUE(test::same_terminal(os.sent, "\x1b[5;80f\x1b[0m" + echo_at(5, 80, "c") + "\x1b[5;80f\x1b[0m\a\r\n"));
 }
 
 class CallTimeLimit : public CallerInputTest, public ::testing::WithParamInterface<int32_t> {};
@@ -337,7 +403,8 @@ TEST_F(CallerInputTest, BackspaceWithTheLocalDisplayOffStillMovesTheCursor) {
   os.caller_sends(100, "ab\bc\r");
   const InputReply reply = read_line();
   EXPECT_EQ(reply.text, "ac");
-  EXPECT_NE(os.sent.find(echo_at(5, 11, "b") + "\b \b" + echo_at(5, 11, "c")), std::string::npos);
+  // The backspace leaves the caller's cursor where the kit does not follow it: "c" is placed again.
+  EXPECT_NE(os.sent.find(echo_at(5, 10, "ab") + "\b \b" + echo_at(5, 11, "c")), std::string::npos);
 }
 
 TEST_F(CallerInputTest, LocalSessionSendsNothingButEchoesLocally) {

@@ -242,7 +242,10 @@ TEST(DoorMenu, EachScreenReachesTheCallerInAsFewWritesAsTheLineTakes) {
     return std::count_if(door.os.writes.begin(), door.os.writes.end(), [ms](const auto& w) { return w.at_ms == ms; });
   };
   EXPECT_EQ(writes_at(7000), 1);
-  EXPECT_TRUE(at[7000].ends_with("2\x1b[0m"));  // the echo, before the door waits for Enter
+  // The echo, before the door waits for Enter; the reset that ends its colour goes with the next
+  // screen, so the byte stream is what it was with the reset in the echo.
+  EXPECT_EQ(at[7000], "\x1b[7;74f\x1b[1;36;40m2");
+  EXPECT_TRUE(at[8000].starts_with("\x1b[0m\r\n"));
   const std::string& page = at[8000];
   EXPECT_NE(page.find("Top Ten List 2"), std::string::npos);
   EXPECT_EQ(writes_at(8000), static_cast<long>((page.size() + line_send_chunk - 1) / line_send_chunk));

@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 
 #include "kit/kit.h"
+#include "kit/screen/caller_stream.h"
+#include "kit/session/file_display.h"
+#include "kit/session/terminal_detection.h"
 #include "platform/fake_platform.h"
 #include "support/caller_terminal.h"
 #include "support/kit_test.h"
+#include "support/temp_dir.h"
 
 namespace velmor {
 namespace {
@@ -114,6 +119,76 @@ TEST_F(OutputTest, BeepGoesAfterTheLine) {
   EXPECT_EQ(os.sent, "Full\a");
   EXPECT_EQ(os.beeps, 0);
 }
+
+// A key's echo in light cyan at row 5, column 10, for a remote ANSI colour caller.
+struct KeyEchoTest : test::RemoteCallerTest {
+  KeyEchoTest() { kit.session.colour_flag = true; }
+  TempDir dir;
+  void echo(const std::string& key) { output(kit, key, {.fore = light_cyan, .key_echo = true}); }
+};
+
+TEST_F(KeyEchoTest, LeavesOutThePlaceAndColourTheEchoBeforeLeftAndOwesItsReset) {
+  echo("a");
+  echo("b");
+  EXPECT_EQ(take_sent(), "\x1b[5;10f\x1b[1;36;40mab");
+  output(kit, "c", {.fore = light_red, .key_echo = true});  // another colour: the reset goes first
+  EXPECT_EQ(take_sent(), "\x1b[0m\x1b[5;12f\x1b[1;31;40mc");
+  at(5, 20);
+  echo("d");  // elsewhere in the first colour
+  EXPECT_EQ(take_sent(), "\x1b[0m\x1b[5;20f\x1b[1;36;40md");
+  at(5, 80);
+  echo("e");
+  echo("f");  // where the cursor is after column 80 depends on the terminal: placed again
+  echo("f");  // the same again there changes nothing
+  EXPECT_EQ(take_sent(), "\x1b[5;80fe\x1b[5;80ff");
+  output(kit, "", {.beep = true, .key_echo = true});  // a full reply's bell: placed, then alone
+  output(kit, "", {.beep = true, .key_echo = true});
+  EXPECT_EQ(take_sent(), "\x1b[5;80f\a\a");
+  at(5, 30);
+  echo("\x7f");  // a terminal may not step over DEL
+  echo("g");
+  EXPECT_EQ(take_sent(), "\x1b[5;30f\x7f\x1b[5;31fg");
+  EXPECT_EQ(row_text(5).substr(9, 3), "abc");  // the local screen as before
+}
+
+struct BetweenEchoesCase {
+  const char* name;
+  std::function<void(KeyEchoTest&)> operation;
+};
+
+class BetweenTwoEchoes : public KeyEchoTest, public ::testing::WithParamInterface<BetweenEchoesCase> {};
+
+// Whatever else the caller gets between two echoes, the first's colour ends before it, and the
+// second echo, though the kit's cursor is back where the first left it, is placed and coloured.
+TEST_P(BetweenTwoEchoes, TheSecondIsWholeAgain) {
+  echo("a");
+  take_sent();
+  GetParam().operation(*this);
+  EXPECT_TRUE(take_sent().starts_with("\x1b[0m")) << "the first echo's colour is still in force";
+  at(5, 11);
+  echo("b");
+  EXPECT_EQ(take_sent(), "\x1b[5;11f\x1b[1;36;40mb");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Operations, BetweenTwoEchoes,
+    ::testing::Values(
+        BetweenEchoesCase{"a_text", [](KeyEchoTest& f) { output(f.kit, "x", {.row = 9, .col = 1}); }},
+        BetweenEchoesCase{"a_new_line", [](KeyEchoTest& f) { new_line(f.kit); }},
+        BetweenEchoesCase{"a_screen_clear", [](KeyEchoTest& f) { clear_screen(f.kit); }},
+        BetweenEchoesCase{"a_line_clearing", [](KeyEchoTest& f) { clear_to_end_of_line(f.kit, {.row = 5, .col = 11}); }},
+        BetweenEchoesCase{"a_backspace", [](KeyEchoTest& f) { send_to_caller(f.kit, "\b \b"); }},
+        BetweenEchoesCase{"an_ansi_screen",
+                          [](KeyEchoTest& f) {
+                            f.dir.write("title.ans", "\x1b[2J\x1b[10;10H\x1b[1;35mWelcome\x1b[5A\r\n");
+                            display_text_file(f.kit, (f.dir.path / "title.ans").string(), {.clear_first = false});
+                          }},
+        BetweenEchoesCase{"the_terminal_query",
+                          [](KeyEchoTest& f) {
+                            f.os.caller_sends(f.os.clock_ms + 100, "\x1b[5;11R");
+                            terminal_detection(f.kit);
+                          }}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(OutputTest, ColourOffSendsPositionPlainTextAndReset) {
   kit.session.colour_flag = false;

@@ -113,7 +113,7 @@ TEST_F(SysopKeysTest, F9SwitchesTheLocalDisplayOffAndOnAgain) {
   const InputReply reply = read_line();
   EXPECT_TRUE(checked);
   EXPECT_EQ(reply.text, "hix");
-  EXPECT_TRUE(sent_has(echo_at(5, 10, "h") + echo_at(5, 11, "i")));
+  EXPECT_TRUE(sent_has(echo_at(5, 10, "hix")));
   EXPECT_TRUE(kit.session.local_display);
   EXPECT_FALSE(s.hidden);
   // On again: the caller's screen as it stands, and the status lines.
@@ -257,8 +257,8 @@ TEST_F(InterruptionTest, ChatGivesItsMinutesBackAndRestoresTheReply) {
   const size_t active = os.sent.find("Sysop CHAT active at 10:49");
   ASSERT_NE(active, std::string::npos);
   EXPECT_EQ(os.sent.find("Sysop CHAT active at", active + 1), std::string::npos);
-  EXPECT_TRUE(sent_has(echo_at(3, 1, "h") + echo_at(3, 2, "i")));
-  EXPECT_TRUE(sent_has(echo_at(4, 1, "y") + echo_at(4, 2, "o")));
+  EXPECT_TRUE(sent_has(echo_at(3, 1, "hi")));
+  EXPECT_TRUE(sent_has(echo_at(4, 1, "yo")));
   EXPECT_TRUE(sent_has("Sysop CHAT ended at 10:50"));
   EXPECT_TRUE(sent_has(" Press (ENTER) to Continue "));
   // The reply goes on where it stopped, on the redrawn screen.

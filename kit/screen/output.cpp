@@ -30,6 +30,11 @@ std::string scroll_from_bottom_row() {
   return esc_string + "[99B" + crlf_string + esc_string + "[" + std::to_string(last_text_row) + ";1f";
 }
 
+// The ANSI sequence that puts the caller's cursor at a place.
+std::string place_sequence(int16_t row, int16_t col) {
+  return esc_string + "[" + std::to_string(row) + ";" + std::to_string(col) + "f";
+}
+
 // Writes to the local console at the kit's cursor.
 void write_local(Kit& kit, std::string_view bytes) {
   ScreenModel& s = kit.os.screen();
@@ -40,6 +45,7 @@ void write_local(Kit& kit, std::string_view bytes) {
 // The text in its case, with its colour sequences for an ANSI caller, and as plain text.
 struct ShownTexts {
   std::string text;
+  std::string colour;  // the sequences the coloured text starts with
   std::string coloured;
   std::string plain;
 };
@@ -50,13 +56,55 @@ ShownTexts shown_texts(const Kit& kit, std::string_view text_as_given, const Out
   const bool colour_flag = kit.session.colour_flag;
   ShownTexts t;
   t.text = in_case(text_as_given, options.text_case);
-  t.coloured = colour_sequences(colour_flag, fore, back, options.blink) + t.text;
+  t.colour = colour_sequences(colour_flag, fore, back, options.blink);
+  t.coloured = t.colour + t.text;
   t.plain = t.text;
   if (options.markup) {
     remove_prefixed_codes(t.plain);
     if (options.markup_pairs) colour_pairs(t.coloured, t.plain, colour_flag, fore, back, options.blink);
   }
   return t;
+}
+
+// Characters that move the caller's cursor one column on, whatever the terminal.
+bool steps_one_column(char c) { return c >= ' ' && c <= '~'; }
+
+// An ANSI caller's key echo (plain text, no markup) at the kit's cursor; `line` is what any other
+// text would send. The colour is left out where the echo before left it in force, the place where
+// the caller's cursor is known to be there; the same echo again at the same place (a key repeated
+// in column 80) changes nothing and sends nothing. The echo leaves its colour in force: its
+// closing reset goes before the caller's next bytes that are not an echo (send_to_caller), or
+// before another colour.
+void send_key_echo(Kit& kit, const ShownTexts& shown, const std::string& line, bool beep) {
+  const int16_t row = kit.screen.cursor_row;
+  const int16_t col = kit.screen.cursor_col;
+  const CallerEcho last = kit.screen.caller_echo;
+  const std::string& text = shown.plain;
+  const std::string colour = text.empty() ? last.colour : kit.session.colour_flag ? shown.colour : "";
+  const std::string bell = beep ? "\a" : "";
+  if (!last.colour_in_force && text.empty()) {
+    send_to_caller(kit, line + bell);  // a bell as any other text
+    return;
+  }
+  const bool in_place = last.cursor_after && last.row == row && last.col + std::ssize(last.text) == col;
+  const bool repeated = last.row == row && last.col == col && last.text == text;
+  std::string bytes;
+  if (!last.colour_in_force || last.colour != colour)
+    bytes = (last.colour_in_force ? ansi_reset : "") + place_sequence(row, col) + colour + text;
+  else if (in_place)
+    bytes = text;
+  else if (!repeated)
+    bytes = place_sequence(row, col) + text;
+  // A character written in column 80 leaves the cursor waiting to wrap, or on the next row: where,
+  // depends on the terminal.
+  const bool cursor_after = col + std::ssize(text) <= screen_cols && std::ranges::all_of(text, steps_one_column);
+  send_echo_to_caller(kit, bytes + bell,
+                      {.colour_in_force = true,
+                       .colour = colour,
+                       .row = row,
+                       .col = col,
+                       .text = text,
+                       .cursor_after = cursor_after});
 }
 
 }  // namespace
@@ -76,7 +124,8 @@ std::string output(Kit& kit, std::string_view text_as_given, const OutputOptions
 
   if (options.row != 0) scr.cursor_row = options.row;
   if (options.col != 0) scr.cursor_col = options.col;
-  auto [text, coloured, plain] = shown_texts(kit, text_as_given, options);
+  const ShownTexts shown = shown_texts(kit, text_as_given, options);
+  const auto& [text, colour, coloured, plain] = shown;
 
   scr.cursor_row = std::clamp<int16_t>(scr.cursor_row, 1, last_text_row);
   scr.cursor_col = std::clamp<int16_t>(scr.cursor_col, 1, screen_cols);
@@ -84,16 +133,19 @@ std::string output(Kit& kit, std::string_view text_as_given, const OutputOptions
 
   std::string line;
   if (kit.session.ansi_flag) {
-    line = esc_string + "[" + std::to_string(scr.cursor_row) + ";" + std::to_string(scr.cursor_col) + "f" +
-           (colour_flag ? coloured : plain) + esc_string + "[0m";
+    line = place_sequence(scr.cursor_row, scr.cursor_col) + (colour_flag ? coloured : plain) + ansi_reset;
   } else {
     line = plain;
   }
 
   write_local(kit, line);
   if (!kit.session.local_session) {
-    if (options.beep) line.push_back('\a');
-    send_to_caller(kit, line);
+    if (options.key_echo && kit.session.ansi_flag) {
+      send_key_echo(kit, shown, line, options.beep);
+    } else {
+      if (options.beep) line.push_back('\a');
+      send_to_caller(kit, line);
+    }
   }
 
   scr.cursor_col = static_cast<int16_t>(std::min<size_t>(scr.cursor_col + plain.size(), screen_cols));

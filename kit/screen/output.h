@@ -27,6 +27,9 @@ struct OutputOptions {
   TextCase text_case = TextCase::as_written;
   bool markup = false;    // interpret the colour codes
   bool markup_pairs = true;  // with markup: colour the pairs; without, their codes only leave the plain text
+  // The echo of a typed key, or the bell of a full reply: an ANSI caller gets the text alone where
+  // the echo before left the cursor and the colour (see CallerEcho); the local screen as any text.
+  bool key_echo = false;
 };
 
 // Writes text on both sides and gives it back in the case it was written in.

@@ -91,7 +91,9 @@ void input_flush(Kit& kit, InputSide side) {
   if (side != InputSide::caller_line) kit.os.local_flush_keys();
 }
 
-InputReply caller_input(Kit& kit, const InputOptions& options) {
+namespace {
+
+InputReply read_reply(Kit& kit, const InputOptions& options) {
   InputCall call;
   std::string& line = call.line;
   kit.os.screen().cursor_visible = true;
@@ -142,11 +144,12 @@ InputReply caller_input(Kit& kit, const InputOptions& options) {
       const size_t length = line.size() + call.wrapped_length;
       const bool full = (limited && length == max_length && !options.auto_return) || length >= max_reply_length;
       if (full) {
-        output(kit, "", {.beep = true});
+        output(kit, "", {.beep = true, .key_echo = true});
       } else {
         // A function key pressed in the same pass is no character: the caller's character is taken.
         const char taken = static_cast<char>(printable(local_key) ? local_key->code : caller_key->code);
-        if (options.echo) output(kit, std::string(1, taken), {.fore = options.echo_fore, .back = options.echo_back});
+        if (options.echo)
+          output(kit, std::string(1, taken), {.fore = options.echo_fore, .back = options.echo_back, .key_echo = true});
         line += taken;
         if (kit.screen.cursor_col >= 80) {
           // A twenty-first wrap would be needed: the reply ends here, as Enter would end it.
@@ -171,6 +174,15 @@ InputReply caller_input(Kit& kit, const InputOptions& options) {
     // Nothing arrived in this pass: sleep until input comes or the next second of the clock begins.
     if (!caller_sent && !local_key) kit.os.wait_for_input(1000 - kit.os.now().millisecond);
   }
+}
+
+}  // namespace
+
+InputReply caller_input(Kit& kit, const InputOptions& options) {
+  InputReply typed = read_reply(kit, options);
+  // The colour the echoes left in force ends with the call, as the one echo's did.
+  if (kit.screen.caller_echo.colour_in_force) send_to_caller(kit, "");
+  return typed;
 }
 
 }  // namespace velmor

@@ -45,4 +45,18 @@ ScreenModel caller_terminal(std::string_view sent, int rows) {
   return s;
 }
 
+::testing::AssertionResult same_terminal(std::string_view sent, std::string_view expected) {
+  const ScreenModel got = caller_terminal(sent);
+  const ScreenModel want = caller_terminal(expected);
+  for (int r = 1; r <= ScreenModel::rows; ++r)
+    for (int c = 1; c <= ScreenModel::cols; ++c)
+      if (cell_at(got, r, c) != cell_at(want, r, c))
+        return ::testing::AssertionFailure() << "row " << r << ", column " << c << " differs";
+  if (got.row != want.row || got.col != want.col || got.wrap_pending != want.wrap_pending)
+    return ::testing::AssertionFailure() << "the cursor is at " << got.row << "," << got.col << ", not " << want.row
+                                         << "," << want.col;
+  if (got.attr != want.attr) return ::testing::AssertionFailure() << "another colour is in force";
+  return ::testing::AssertionSuccess();
+}
+
 }  // namespace velmor::test
