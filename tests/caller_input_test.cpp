@@ -42,7 +42,7 @@ TEST_F(CallerInputTest, EchoesEachCharacterAndEndsWithANewLine) {
   const InputReply reply = read_line();
   EXPECT_EQ(reply.text, "ab");
   EXPECT_EQ(os.sent, "\x1b[5;10f\x1b[0m" + echo_at(5, 10, "ab") + "\r\n");
-  EXPECT_TRUE(test::same_terminal(os.sent, "\x1b[5;10f\x1b[0m" + echo_at(5, 10, "a") + echo_at(5, 11, "b") + "\r\n"));
+  EXPECT_EQ("", test::terminal_difference(os.sent, "\x1b[5;10f\x1b[0m" + echo_at(5, 10, "a") + echo_at(5, 11, "b") + "\r\n"));
   EXPECT_EQ(row_text(5).substr(9, 3), "ab ");
   expect_cursor(6, 1);
 }
@@ -61,7 +61,7 @@ TEST_F(CallerInputTest, AKeyFloodComesBackAsItsCharacters) {
   std::string every_key_placed;
   for (size_t i = 0; i < typed.size(); ++i)
     every_key_placed += echo_at(5, 10 + static_cast<int>(i), cyan + typed[i]);
-  EXPECT_TRUE(test::same_terminal(os.sent, prompt + every_key_placed + "\r\n"));
+  EXPECT_EQ("", test::terminal_difference(os.sent, prompt + every_key_placed + "\r\n"));
 }
 
 struct FloodCase {
@@ -347,13 +347,13 @@ TEST_F(CallerInputTest, FullReplyBellIsABareBelAtTheCursorsPlace) {
   os.caller_sends(100, "ab\r");
   caller_input(kit, {.max_length = 1});
   EXPECT_EQ(os.sent, "\x1b[5;10f\x1b[0m\x1b[5;10fa\a\x1b[0m\r\n");
-  EXPECT_TRUE(test::same_terminal(os.sent, "\x1b[5;10f\x1b[0m\x1b[5;10fa\x1b[0m\x1b[5;11f\x1b[0m\a\r\n"));
+  EXPECT_EQ("", test::terminal_difference(os.sent, "\x1b[5;10f\x1b[0m\x1b[5;10fa\x1b[0m\x1b[5;11f\x1b[0m\a\r\n"));
   take_sent();
   at(5, 80);
   os.caller_sends(200, "cd\r");
   caller_input(kit, {.max_length = 1});
   EXPECT_EQ(os.sent, "\x1b[5;80f\x1b[0m\x1b[5;80fc\x1b[5;80f\a\x1b[0m\r\n");
-  EXPECT_TRUE(test::same_terminal(os.sent, "\x1b[5;80f\x1b[0m" + echo_at(5, 80, "c") + "\x1b[5;80f\x1b[0m\a\r\n"));
+  EXPECT_EQ("", test::terminal_difference(os.sent, "\x1b[5;80f\x1b[0m" + echo_at(5, 80, "c") + "\x1b[5;80f\x1b[0m\a\r\n"));
 }
 
 class CallTimeLimit : public CallerInputTest, public ::testing::WithParamInterface<int32_t> {};

@@ -45,18 +45,18 @@ ScreenModel caller_terminal(std::string_view sent, int rows) {
   return s;
 }
 
-::testing::AssertionResult same_terminal(std::string_view sent, std::string_view expected) {
+std::string terminal_difference(std::string_view sent, std::string_view expected) {
   const ScreenModel got = caller_terminal(sent);
   const ScreenModel want = caller_terminal(expected);
   for (int r = 1; r <= ScreenModel::rows; ++r)
     for (int c = 1; c <= ScreenModel::cols; ++c)
       if (cell_at(got, r, c) != cell_at(want, r, c))
-        return ::testing::AssertionFailure() << "row " << r << ", column " << c << " differs";
+        return "row " + std::to_string(r) + ", column " + std::to_string(c) + " differs";
   if (got.row != want.row || got.col != want.col || got.wrap_pending != want.wrap_pending)
-    return ::testing::AssertionFailure() << "the cursor is at " << got.row << "," << got.col << ", not " << want.row
-                                         << "," << want.col;
-  if (got.attr != want.attr) return ::testing::AssertionFailure() << "another colour is in force";
-  return ::testing::AssertionSuccess();
+    return "the cursor is at " + std::to_string(got.row) + "," + std::to_string(got.col) + ", not " +
+           std::to_string(want.row) + "," + std::to_string(want.col);
+  if (got.attr != want.attr) return "another colour is in force";
+  return "";
 }
 
 }  // namespace velmor::test

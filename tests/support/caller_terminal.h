@@ -1,8 +1,6 @@
 // The caller's terminal in a test: the bytes sent to the caller replayed on an 80-column ANSI screen
 // of 24 or 25 rows, the way a terminal program shows them.
 #pragma once
-#include <gtest/gtest.h>
-
 #include <string>
 #include <string_view>
 
@@ -30,8 +28,8 @@ std::string cp437_of_utf8(std::string_view sent);
 // The terminal of this many rows after all of these bytes.
 ScreenModel caller_terminal(std::string_view sent, int rows = ScreenModel::rows);
 
-// Whether two byte streams leave the caller's terminal the same: every cell, the cursor and the
-// colour in force. A failure names the first cell that differs.
-::testing::AssertionResult same_terminal(std::string_view sent, std::string_view expected);
+// How two byte streams leave the caller's terminal apart, in a few words ("" when they leave it the
+// same: every cell, the cursor and the colour in force); the first cell that differs is named.
+std::string terminal_difference(std::string_view sent, std::string_view expected);
 
 }  // namespace velmor::test
