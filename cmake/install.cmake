@@ -23,8 +23,10 @@ set(manual_pages ${compressed}/velmor.1.gz ${compressed}/velidx.1.gz)
 install(TARGETS velmor velidx RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT programs)
 install(FILES ${manual_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT programs)
 install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT programs)
-# The examples are a door directory ready to copy: lists, title screens, a configuration, a node.
-install(DIRECTORY examples/ DESTINATION ${CMAKE_INSTALL_DATADIR}/velmor/examples COMPONENT programs)
+# The examples are a door directory ready to copy: lists, title screens, a configuration, a node,
+# and each host's entry; the hosts' scripts stay executable.
+install(DIRECTORY examples/ DESTINATION ${CMAKE_INSTALL_DATADIR}/velmor/examples USE_SOURCE_PERMISSIONS
+        COMPONENT programs)
 install(FILES LICENSE CHANGELOG.md DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT notices)
 
 install(FILES cmake/debian/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian EXCLUDE_FROM_ALL)
@@ -36,7 +38,7 @@ install(FILES cmake/debian/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR
 install(TARGETS velmor velidx RUNTIME DESTINATION bin COMPONENT archive EXCLUDE_FROM_ALL)
 install(FILES ${manual_pages} DESTINATION man/man1 COMPONENT archive EXCLUDE_FROM_ALL)
 install(FILES README.md LICENSE CHANGELOG.md DESTINATION . COMPONENT archive EXCLUDE_FROM_ALL)
-install(DIRECTORY examples/ DESTINATION examples COMPONENT archive EXCLUDE_FROM_ALL)
+install(DIRECTORY examples/ DESTINATION examples USE_SOURCE_PERMISSIONS COMPONENT archive EXCLUDE_FROM_ALL)
 
 set(CPACK_PACKAGE_NAME velmor)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

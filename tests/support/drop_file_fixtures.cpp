@@ -287,6 +287,46 @@ const DropFixture edge_tribbs_sys{.name = "edge_tribbs_sys",
                                   .line_end = "\n",
                                   .changed_after_seven_minutes = {{5, "Y"}, {6, "N"}, {7, "53"}}};
 
+namespace {
+
+// The 52 lines of a DOOR.SYS for MARNIE QUILL on node 1, with the host's port, speed and time left.
+std::vector<std::string> door_sys_lines(const std::string& port, const std::string& speed, const std::string& seconds,
+                                        const std::string& minutes) {
+  return {port,        speed,         "8",        "1",          speed,        "Y",          "N",
+          "Y",         "Y",           "MARNIE QUILL", "HARBOUR TOWN, ME", "207-555-0142", "207-555-0199",
+          "",          "50",          "12",       "12-20-95",   seconds,      minutes,      "GR",
+          "24",        "N",           "1",        "1",          "12-31-99",   "1",          "Z",
+          "0",         "0",           "0",        "9999",       "01-01-70",   "/srv/bbs/",  "/srv/bbs/",
+          "Marnie",    "MARNIE",      "00:00",    "Y",          "Y",          "N",          "7",
+          "0",         "12-20-95",    "10:45",    "09:15",      "9999",       "0",          "0",
+          "0",         "A comment",   "0",        "0"};
+}
+
+}  // namespace
+
+const DropFixture enigma_door_sys{.name = "enigma_door_sys",
+                                  .file = "DOOR.SYS",
+                                  .lines = door_sys_lines("COM1:", "57600", "15360", "256"),
+                                  .line_end = "\r\n"};
+const DropFixture synchronet_door_sys{.name = "synchronet_door_sys",
+                                      .file = "DOOR.SYS",
+                                      .lines = door_sys_lines("COM1:", "38400", "3600", "60"),
+                                      .line_end = "\n"};
+const DropFixture wwiv_door_sys{.name = "wwiv_door_sys",
+                                .file = "door.sys",
+                                .lines = door_sys_lines("COM1", "38400", "3600", "60"),
+                                .line_end = "\n"};
+const DropFixture mystic_door_sys{.name = "mystic_door_sys",
+                                  .file = "door.sys",
+                                  .lines = door_sys_lines("COM1:", "38400", "3600", "60"),
+                                  .line_end = "\n"};
+const DropFixture envy_door_sys = [] {
+  DropFixture f{.name = "envy_door_sys", .file = "door.sys", .lines = door_sys_lines("COM1:", "38400", "3600", "60"),
+                .line_end = "\r\n"};
+  f.lines[32] = f.lines[33] = "";
+  return f;
+}();
+
 std::vector<DropFixture> written_back_fixtures() {
   return {wwiv_callinfo_bbs,
           edge_callinfo_bbs,

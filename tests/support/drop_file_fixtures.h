@@ -42,6 +42,12 @@ extern const DropFixture gt_gtuser_bbs, edge_gtuser_bbs;
 extern const DropFixture icyboard_tribbs_sys, synchronet_tribbs_sys, edge_tribbs_sys;
 extern const DropFixture wwiv_door32_sys, wwiv_2004_door32_sys;
 
+// DOOR.SYS as each Linux host writes it, for its recipe in examples/hosts: ENiGMA½'s upper case
+// with CR LF, at 57600 and always 256 minutes (15360 seconds) left; Synchronet's upper case with
+// LF; WWIV's lower case with LF and COM1 without its colon; Mystic's lower case with LF; Envy's
+// lower case with CR LF and lines 33 and 34 empty.
+extern const DropFixture enigma_door_sys, synchronet_door_sys, wwiv_door_sys, mystic_door_sys, envy_door_sys;
+
 // Every fixture that is written back, and all of them.
 std::vector<DropFixture> written_back_fixtures();
 std::vector<DropFixture> all_fixtures();

@@ -64,6 +64,7 @@ struct RemoteDoor {
   std::vector<std::string> extra_env;  // more of the door's environment (TERM among them)
   int64_t max_file_bytes = -1;         // the file-size limit the BBS runs the door under, when not negative
   bool error_on_the_line = false;      // standard error is the caller's line too, as WWIV hands a door its pty
+  std::string program = VELMOR_BIN_DIR "/door/velmor";  // or a shell that starts the door as a host does
   int slave = -1;                      // with start_on_pty: the test's own descriptor of the slave
   termios slave_before{};              // the slave's settings as the door found them
   // How the caller's terminal puts what is typed on the line (a telnet client adds its protocol).
@@ -97,9 +98,9 @@ struct RemoteDoor {
     std::vector<char*> envp;
     for (std::string& v : env_text) envp.push_back(v.data());
     envp.push_back(nullptr);
-    std::string program = VELMOR_BIN_DIR "/door/velmor";
+    std::string program_text = program;
     std::vector<std::string> arg_text = args;
-    std::vector<char*> argv{program.data()};
+    std::vector<char*> argv{program_text.data()};
     for (std::string& a : arg_text) argv.push_back(a.data());
     argv.push_back(nullptr);
     const std::string dir_text = dir.path.string();
