@@ -29,6 +29,7 @@ struct CellLook {
 
 struct HostTerminal {
   SCREEN* screen = nullptr;
+  HostTerminalOptions options;
   std::array<CellLook, 256> looks{};
   // What the terminal shows now, so that a draw sends only what changed.
   std::array<Cell, ScreenModel::rows * ScreenModel::cols> shown{};
@@ -133,8 +134,9 @@ std::string to_the_next_line(int row, int col) {
 // After the door gives the terminal back, its last screen stays in view (the farewell lines, an
 // error banner), as a DOS screen stayed when the BBS took over again: all 25 rows, with no line end
 // after the last (which would scroll the top row away), and the cursor at the start of the line the
-// door would have written next, so that what the shell writes comes where a DOS prompt would. A
-// terminal too small to hold the screen gets none of it, rather than rows wrapped into each other.
+// door would have written next, so that what the shell writes comes where a DOS prompt would (a
+// watcher's on a fresh line below the screen, since its door goes on). A terminal too small to hold
+// the screen gets none of it, rather than rows wrapped into each other.
 void leave_last_screen(const HostTerminal& t) {
   const winsize size = terminal_size();
   if (size.ws_col < ScreenModel::cols || size.ws_row < ScreenModel::rows) return;
@@ -155,7 +157,8 @@ void leave_last_screen(const HostTerminal& t) {
     out += "\x1b[0m";
     last_attr = -1;
   }
-  out += to_the_next_line(t.drawn_row, t.drawn_col);
+  const bool below = t.options.cursor_at_the_end == CursorAtTheEnd::below_the_screen;
+  out += below ? "\r\n" : to_the_next_line(t.drawn_row, t.drawn_col);
   for (size_t done = 0; done < out.size();) {
     const ssize_t n = ::write(STDOUT_FILENO, out.data() + done, out.size() - done);
     if (n <= 0) break;
@@ -228,7 +231,7 @@ bool take(HostTerminal& t, const LocalKey& k) {
 
 }  // namespace
 
-std::unique_ptr<HostTerminal, void (*)(HostTerminal*)> open_host_terminal() {
+std::unique_ptr<HostTerminal, void (*)(HostTerminal*)> open_host_terminal(const HostTerminalOptions& options) {
   std::unique_ptr<HostTerminal, void (*)(HostTerminal*)> none{nullptr, close_host_terminal};
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return none;
   choose_utf8_locale();
@@ -236,6 +239,7 @@ std::unique_ptr<HostTerminal, void (*)(HostTerminal*)> open_host_terminal() {
   if (screen == nullptr) return none;
   auto t = std::unique_ptr<HostTerminal, void (*)(HostTerminal*)>{new HostTerminal, close_host_terminal};
   t->screen = screen;
+  t->options = options;
   if (!can_place_cursor()) return none;  // `t` gives the terminal back as it goes
   set_input_modes();
   set_up_colours(*t);
