@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,7 @@ struct HostTerminal {
   // The size of the terminal the notice "too small" was drawn for (0 while the model is shown).
   int notice_rows = 0;
   int notice_cols = 0;
+  std::optional<int> served_node;  // the node whose caller the door serves on its line
   std::vector<HostKeyEvent> pending;  // the start of a key whose rest may still come
 };
 
@@ -251,13 +253,44 @@ std::unique_ptr<HostTerminal, void (*)(HostTerminal*)> open_host_terminal(const 
 
 namespace {
 
-// One line on a terminal smaller than the local screen, instead of a screen cut off at its edges.
+// The words of a text in lines of at most `width` columns, broken at blanks; a word longer than a
+// line is cut where the line ends.
+std::vector<std::string> lines_within(const std::string& text, int width) {
+  std::vector<std::string> lines;
+  const auto room = static_cast<size_t>(std::max(width, 1));
+  std::string line;
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = std::min(text.find(' ', at), text.size());
+    const std::string word = text.substr(at, end - at);
+    if (!line.empty() && line.size() + 1 + word.size() > room) {
+      lines.push_back(line);
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+    for (; line.size() > room; line.erase(0, room)) lines.push_back(line.substr(0, room));
+    at = end + 1;
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+// What a terminal too small for the screen says: the size it needs and, where a caller is being
+// served behind it (a door the sysop cannot see still runs), that and the sysop's way to end it.
+std::string size_notice(const HostTerminal& t, int rows, int cols) {
+  const std::string size = "The local screen needs a terminal of 80 x 25; this one is " + std::to_string(cols) +
+                           " x " + std::to_string(rows);
+  if (!t.served_node) return size + ".";
+  return "Node " + std::to_string(*t.served_node) + "'s caller is being served; F8 ends the visit. " + size +
+         ": enlarge it to see the screen.";
+}
+
+// A few lines on a terminal smaller than the local screen, instead of a screen cut off at its edges.
 void show_size_notice(HostTerminal& t, int rows, int cols) {
   if (t.notice_rows == rows && t.notice_cols == cols) return;
-  const std::string text = "The local screen needs a terminal of 80 x 25; this one is " + std::to_string(cols) +
-                           " x " + std::to_string(rows) + ".";
   werase(stdscr);
-  mvaddnstr(0, 0, text.c_str(), cols);
+  const std::vector<std::string> lines = lines_within(size_notice(t, rows, cols), cols);
+  for (int row = 0; row < rows && row < static_cast<int>(lines.size()); ++row)
+    mvaddnstr(row, 0, lines[static_cast<size_t>(row)].c_str(), cols);
   curs_set(0);
   refresh();
   t.notice_rows = rows;
@@ -290,6 +323,11 @@ void host_draw(HostTerminal& t, const ScreenModel& s) {
   t.drawn_row = s.row;
   t.drawn_col = s.col;
   t.drawn_cursor_visible = cursor_shown(s);
+}
+
+void host_note_caller_served(HostTerminal& t, int node) {
+  t.served_node = node;
+  t.notice_rows = t.notice_cols = 0;  // a notice already shown is drawn again with the caller in it
 }
 
 int host_key_fd(const HostTerminal&) { return STDIN_FILENO; }

@@ -30,6 +30,9 @@ std::unique_ptr<HostTerminal, void (*)(HostTerminal*)> open_host_terminal(const 
 
 // Draws what changed in the model since the last draw, the cursor included.
 void host_draw(HostTerminal& t, const ScreenModel& s);
+// The door serves a caller of the node on its line: from now on the notice on a terminal too small
+// for the screen says so, and which key ends the visit, since the door goes on behind it.
+void host_note_caller_served(HostTerminal& t, int node);
 // The descriptor that becomes readable when a key is waiting.
 int host_key_fd(const HostTerminal& t);
 // The next key as the PC delivers it; none when no key is waiting.
