@@ -40,15 +40,59 @@ std::string failure_text(const RunTimeFailure& f) {
   return error_text(f.number) + " (error " + std::to_string(f.number) + " at " + std::to_string(f.location) + ")";
 }
 
-// Runs one step of start-up; a failure or an early end is the problem named by `what`.
-bool step(Findings& found, const std::string& what, const std::function<void()>& run) {
+// Who makes a file that start-up reads, and so who mends it.
+enum class MadeBy { bbs, sysop, velidx };
+
+// A file one step of start-up reads: as the sysop names it, and where it is on this machine
+// (relative to the door directory, or absolute).
+struct StepFile {
+  std::string what;
+  std::string path;
+  MadeBy made_by = MadeBy::bbs;
+};
+
+// What the sysop does about a failure on the step's file, from its error number; "" when the number
+// says nothing of the file.
+std::string way_out(const StepFile& file, int16_t number) {
+  const MadeBy by = file.made_by;
+  const std::string path = file.path.starts_with('/') ? file.path : current_folder() + "/" + file.path;
+  switch (number) {
+    case error_number::file_not_found:
+      return path + " is not there: " +
+             (by == MadeBy::bbs     ? "the BBS or you must put it there"
+              : by == MadeBy::sysop ? "write it there, or name the file that is there"
+                                    : "run velidx");
+    case error_number::permission_denied:
+      return path + " is " + file_rights_text(path) + " and the door runs as " + door_user_text() +
+             ", who may not read it: let that user read it";
+    case error_number::path_file_access:
+      return path + " is no plain file but a folder, FIFO or device: remove it" +
+             (by == MadeBy::bbs     ? " and let the BBS or you put the file there"
+              : by == MadeBy::sysop ? " and write the file there"
+                                    : " and run velidx");
+    case error_number::illegal_function_call:
+    case error_number::overflow:
+    case error_number::input_past_end:
+    case error_number::bad_record_number:
+      return path + " is damaged or too short: " +
+             (by == MadeBy::bbs     ? "have the BBS write it again, or mend it"
+              : by == MadeBy::sysop ? "mend it"
+                                    : "run velidx again");
+    default: return "";
+  }
+}
+
+// Runs one step of start-up; a failure or an early end is the problem named by the file's `what`,
+// with the way out where the error number gives one.
+bool step(Findings& found, const StepFile& file, const std::function<void()>& run) {
   try {
     run();
     return true;
   } catch (const RunTimeFailure& f) {
-    found.problem(what + ": " + failure_text(f));
+    const std::string way = way_out(file, f.number);
+    found.problem(file.what + ": " + failure_text(f) + (way.empty() ? "" : ": " + way));
   } catch (const ProgramExit&) {
-    found.problem(what + ": the door would end here without serving");
+    found.problem(file.what + ": the door would end here without serving");
   }
   return false;
 }
@@ -144,9 +188,12 @@ void check_drop_file(Findings& found, Kit& kit, bool standard_handles) {
   if (!drop_file_present(found, kit, path)) return;
   const FilesBesideCheck beside{
       .present = [&](const std::string& what, const std::string& file) { return present(found, kit, what, file); },
-      .read = [&](const std::string& what, const std::function<void()>& read) { return step(found, what, read); }};
+      .read = [&](const std::string& what, const std::string& file, const std::function<void()>& read) {
+        return step(found, {.what = what, .path = host_path_of(kit, file)}, read);
+      }};
   if (format->check_beside != nullptr && !format->check_beside(kit, *format, beside)) return;
-  if (!step(found, "reading the drop file " + path, [&] { read_drop_file(kit); })) return;
+  const StepFile drop_file{.what = "reading the drop file " + path, .path = host_path_of(kit, path)};
+  if (!step(found, drop_file, [&] { read_drop_file(kit); })) return;
   const SessionRecord& r = kit.session;
   found.ok("the drop file " + path + " names " + r.user_name + ", security level " +
            std::to_string(r.security_level) + ", " + std::to_string(r.minutes_left_at_start) + " minutes left" +
@@ -169,11 +216,12 @@ void check_drop_file(Findings& found, Kit& kit, bool standard_handles) {
                   std::to_string(format->write_location) + ")");
 }
 
-void check_lists(Findings& found, Kit& kit, const std::vector<std::string>& lines) {
+void check_lists(Findings& found, Kit& kit, const std::vector<std::string>& lines, const std::string& config_name) {
   Door door;
   kit.config.file = configuration_after_kit_lines(kit, lines);
-  if (!step(found, "configuration line 6, the folder of the lists", [&] { read_door_configuration(kit, door); }))
-    return;
+  const StepFile configuration{.what = "configuration line 6, the folder of the lists",
+                               .path = host_path_of(kit, config_name), .made_by = MadeBy::sysop};
+  if (!step(found, configuration, [&] { read_door_configuration(kit, door); })) return;
   const std::string folder = typed_folder(door);
   const std::string host = host_path_of(kit, folder);
   const std::string here = current_folder();
@@ -193,7 +241,8 @@ void check_lists(Findings& found, Kit& kit, const std::vector<std::string>& line
     found.problem(std::string(list_index_name) + " is not in the door directory " + here + ": run " + velidx);
     return;
   }
-  if (!step(found, list_index_name, [&] { door.index = load_list_index(list_index_name); })) return;
+  const StepFile index{.what = list_index_name, .path = list_index_name, .made_by = MadeBy::velidx};
+  if (!step(found, index, [&] { door.index = load_list_index(list_index_name); })) return;
   const int entries = door.index.entry_count;
   if (entries == 0) {
     found.problem(std::string(list_index_name) + " holds no lists, so callers would get an empty menu: put list files in " +
@@ -278,9 +327,9 @@ void check_charset(Findings& found, Kit& kit) {
 bool check_node(Kit& kit, const NodeCheckOptions& options, std::ostream& out) {
   Findings found{out};
   std::vector<std::string> lines;
-  if (!step(found, "the configuration file " + options.config_name,
-            [&] { lines = configuration_lines(kit, options.config_name); }))
-    return false;
+  const StepFile configuration{.what = "the configuration file " + options.config_name,
+                               .path = host_path_of(kit, options.config_name), .made_by = MadeBy::sysop};
+  if (!step(found, configuration, [&] { lines = configuration_lines(kit, options.config_name); })) return false;
   if (!options.drop_file.empty()) lines[0] = options.drop_file;  // as the door takes it from the command line
   take_kit_lines(kit, lines);
   kit.config.file = configuration_after_kit_lines(kit, lines);  // GTUSER.BBS's reader takes lines 5 and 6
@@ -288,7 +337,7 @@ bool check_node(Kit& kit, const NodeCheckOptions& options, std::ostream& out) {
            ", sysop " + kit.config.sysop_name);
   check_door_directory(found, kit, options.config_name);
   check_drop_file(found, kit, options.standard_handles);
-  check_lists(found, kit, lines);
+  check_lists(found, kit, lines, options.config_name);
   check_own_files(found);
   check_local_screen(found, options.standard_handles);
   check_charset(found, kit);

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@ struct CellLook {
 
 struct HostTerminal {
   SCREEN* screen = nullptr;
+  HostTerminalOptions options;
   std::array<CellLook, 256> looks{};
   // What the terminal shows now, so that a draw sends only what changed.
   std::array<Cell, ScreenModel::rows * ScreenModel::cols> shown{};
@@ -40,6 +42,7 @@ struct HostTerminal {
   // The size of the terminal the notice "too small" was drawn for (0 while the model is shown).
   int notice_rows = 0;
   int notice_cols = 0;
+  std::optional<int> served_node;  // the node whose caller the door serves on its line
   std::vector<HostKeyEvent> pending;  // the start of a key whose rest may still come
 };
 
@@ -133,8 +136,9 @@ std::string to_the_next_line(int row, int col) {
 // After the door gives the terminal back, its last screen stays in view (the farewell lines, an
 // error banner), as a DOS screen stayed when the BBS took over again: all 25 rows, with no line end
 // after the last (which would scroll the top row away), and the cursor at the start of the line the
-// door would have written next, so that what the shell writes comes where a DOS prompt would. A
-// terminal too small to hold the screen gets none of it, rather than rows wrapped into each other.
+// door would have written next, so that what the shell writes comes where a DOS prompt would (a
+// watcher's on a fresh line below the screen, since its door goes on). A terminal too small to hold
+// the screen gets none of it, rather than rows wrapped into each other.
 void leave_last_screen(const HostTerminal& t) {
   const winsize size = terminal_size();
   if (size.ws_col < ScreenModel::cols || size.ws_row < ScreenModel::rows) return;
@@ -155,7 +159,8 @@ void leave_last_screen(const HostTerminal& t) {
     out += "\x1b[0m";
     last_attr = -1;
   }
-  out += to_the_next_line(t.drawn_row, t.drawn_col);
+  const bool below = t.options.cursor_at_the_end == CursorAtTheEnd::below_the_screen;
+  out += below ? "\r\n" : to_the_next_line(t.drawn_row, t.drawn_col);
   for (size_t done = 0; done < out.size();) {
     const ssize_t n = ::write(STDOUT_FILENO, out.data() + done, out.size() - done);
     if (n <= 0) break;
@@ -228,7 +233,7 @@ bool take(HostTerminal& t, const LocalKey& k) {
 
 }  // namespace
 
-std::unique_ptr<HostTerminal, void (*)(HostTerminal*)> open_host_terminal() {
+std::unique_ptr<HostTerminal, void (*)(HostTerminal*)> open_host_terminal(const HostTerminalOptions& options) {
   std::unique_ptr<HostTerminal, void (*)(HostTerminal*)> none{nullptr, close_host_terminal};
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) return none;
   choose_utf8_locale();
@@ -236,6 +241,7 @@ std::unique_ptr<HostTerminal, void (*)(HostTerminal*)> open_host_terminal() {
   if (screen == nullptr) return none;
   auto t = std::unique_ptr<HostTerminal, void (*)(HostTerminal*)>{new HostTerminal, close_host_terminal};
   t->screen = screen;
+  t->options = options;
   if (!can_place_cursor()) return none;  // `t` gives the terminal back as it goes
   set_input_modes();
   set_up_colours(*t);
@@ -247,13 +253,44 @@ std::unique_ptr<HostTerminal, void (*)(HostTerminal*)> open_host_terminal() {
 
 namespace {
 
-// One line on a terminal smaller than the local screen, instead of a screen cut off at its edges.
+// The words of a text in lines of at most `width` columns, broken at blanks; a word longer than a
+// line is cut where the line ends.
+std::vector<std::string> lines_within(const std::string& text, int width) {
+  std::vector<std::string> lines;
+  const auto room = static_cast<size_t>(std::max(width, 1));
+  std::string line;
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = std::min(text.find(' ', at), text.size());
+    const std::string word = text.substr(at, end - at);
+    if (!line.empty() && line.size() + 1 + word.size() > room) {
+      lines.push_back(line);
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+    for (; line.size() > room; line.erase(0, room)) lines.push_back(line.substr(0, room));
+    at = end + 1;
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
+// What a terminal too small for the screen says: the size it needs and, where a caller is being
+// served behind it (a door the sysop cannot see still runs), that and the sysop's way to end it.
+std::string size_notice(const HostTerminal& t, int rows, int cols) {
+  const std::string size = "The local screen needs a terminal of 80 x 25; this one is " + std::to_string(cols) +
+                           " x " + std::to_string(rows);
+  if (!t.served_node) return size + ".";
+  return "Node " + std::to_string(*t.served_node) + "'s caller is being served; F8 ends the visit. " + size +
+         ": enlarge it to see the screen.";
+}
+
+// A few lines on a terminal smaller than the local screen, instead of a screen cut off at its edges.
 void show_size_notice(HostTerminal& t, int rows, int cols) {
   if (t.notice_rows == rows && t.notice_cols == cols) return;
-  const std::string text = "The local screen needs a terminal of 80 x 25; this one is " + std::to_string(cols) +
-                           " x " + std::to_string(rows) + ".";
   werase(stdscr);
-  mvaddnstr(0, 0, text.c_str(), cols);
+  const std::vector<std::string> lines = lines_within(size_notice(t, rows, cols), cols);
+  for (int row = 0; row < rows && row < static_cast<int>(lines.size()); ++row)
+    mvaddnstr(row, 0, lines[static_cast<size_t>(row)].c_str(), cols);
   curs_set(0);
   refresh();
   t.notice_rows = rows;
@@ -286,6 +323,11 @@ void host_draw(HostTerminal& t, const ScreenModel& s) {
   t.drawn_row = s.row;
   t.drawn_col = s.col;
   t.drawn_cursor_visible = cursor_shown(s);
+}
+
+void host_note_caller_served(HostTerminal& t, int node) {
+  t.served_node = node;
+  t.notice_rows = t.notice_cols = 0;  // a notice already shown is drawn again with the caller in it
 }
 
 int host_key_fd(const HostTerminal&) { return STDIN_FILENO; }

@@ -83,6 +83,8 @@ LinuxPlatform::~LinuxPlatform() {
 }
 
 void LinuxPlatform::offer_screen(int node) {
+  // A door with a terminal of its own shows its screen there; an open line is a caller it serves.
+  if (console().kind() == LocalConsoleKind::host_terminal && line_.wait_fd() >= 0) console().note_caller_served(node);
   if (console().kind() != LocalConsoleKind::none) return;
   WatchPointOffer offer = offer_watch_point(node);
   if (offer.console)

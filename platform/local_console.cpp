@@ -25,6 +25,7 @@ class HostTerminalConsole final : public LocalConsole {
     run_command_interpreter();
     host_resume(*t_);
   }
+  void note_caller_served(int node) override { host_note_caller_served(*t_, node); }
 
  private:
   decltype(open_host_terminal()) t_;
@@ -49,6 +50,8 @@ class WatchPointConsole final : public LocalConsole {
     watch_offer(w_, s);
     watch_shell(w_, hangup_fd, line_fd);
   }
+  // The watcher's terminal has a size notice of its own.
+  void note_caller_served(int) override {}
 
  private:
   WatchPoint w_;
@@ -65,6 +68,7 @@ class NoConsole final : public LocalConsole {
   void serve(const pollfd*, nfds_t) override {}
   void add_send_wait_fds(pollfd*, nfds_t&) override {}
   void run_shell(const ScreenModel&, int, int) override {}
+  void note_caller_served(int) override {}
 };
 
 }  // namespace

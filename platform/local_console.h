@@ -39,6 +39,9 @@ class LocalConsole {
   // Runs the sysop's shell here and takes the console back. A hang-up (the signal's descriptor, or
   // the caller's line) may cut short the wait for a watcher's shell.
   virtual void run_shell(const ScreenModel& s, int hangup_fd, int line_fd) = 0;
+  // The door serves a caller of the node on its line (not the sysop at the board); a console that
+  // cannot show the screen says so meanwhile.
+  virtual void note_caller_served(int node) = 0;
 };
 
 // Takes over the terminal on the standard handles; nullptr when there is none to take. The

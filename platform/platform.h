@@ -37,7 +37,8 @@ class Platform {
   // sysop ("" when it is shown whole).
   virtual std::string screen_problem() = 0;
   // A door without a terminal of its own offers its local screen and keyboard to the sysop's
-  // watcher, under the node's number as the drop file gives it; a door with one has no need.
+  // watcher, under the node's number as the drop file gives it; a door with one has no need, but
+  // names the node whose caller it serves where its terminal is too small to show the screen.
   virtual void offer_screen(int node) = 0;
 
   // --- time ---

@@ -25,6 +25,7 @@
 #include "pure/exit_and_failure.h"
 #include "platform/files.h"
 #include "support/remote_door.h"
+#include "support/tmux_session.h"
 
 namespace velmor {
 namespace {
@@ -334,6 +335,45 @@ TEST(DoorRemoteEndToEnd, SerialLineThatIsTheDoorsTerminalGetsNoLocalScreen) {
   EXPECT_EQ(door.received.find("\x1b[?1049h"), std::string::npos) << "the local screen was set up on the line";
   EXPECT_EQ(door.received.find("Times On="), std::string::npos) << "the status lines reached the caller";
   EXPECT_EQ(door.dir.read("stderr.txt"), "");
+}
+
+// A door serving a caller from a sysop's terminal too small for the local screen (in tmux, a real
+// terminal emulator) says, in lines that fit, that the caller is being served, that F8 ends the
+// visit and how to see the screen; and F8 pressed there does end it, with the drop file written back.
+TEST(DoorRemoteEndToEnd, SmallSysopsTerminalSaysTheCallerIsServedAndF8EndsTheVisit) {
+  if (!test::have_tmux()) GTEST_SKIP() << "tmux is not installed";
+  for (const test::PaneSize size : {test::PaneSize{.cols = 80, .rows = 24}, test::PaneSize{.cols = 40, .rows = 25}}) {
+    const std::string what = std::to_string(size.cols) + " x " + std::to_string(size.rows);
+    RemoteDoor door;
+    lay_out_door(door.dir, "C:\\DOOR.SYS");
+    door.dir.write("DOOR.SYS", door_sys_lf());
+    const std::string dir = door.dir.path.string();
+    const std::string env = "env VELMOR_COM1='" + door.com1 + "' VELMOR_DRIVE_C='" + dir + "' TERM=tmux-256color ";
+    const std::string door_command = env + "'" VELMOR_BIN_DIR "/door/velmor' velmor.cfg; echo exit=\\$?; sleep 60";
+    test::TmuxSession sysop("cd '" + dir + "' && " + door_command, "sysop", size);
+    // The door runs under the pane's shell, not as the test's child; waiting for that shell finds no child.
+    door.pid = std::stoi("0" + sysop.tmux("display-message -p -t sysop '#{pane_pid}'"));
+    reach_menu(door);
+    if (HasFatalFailure()) return;
+    const std::string notice = "Node 1's caller is being served; F8 ends the visit. The local screen needs a "
+                               "terminal of 80 x 25; this one is " + what + ": enlarge it to see the screen.";
+    std::string shown;  // the notice's lines joined again
+    const bool says = test::eventually([&] {
+      shown.clear();
+      for (const std::string& row : sysop.rows()) {
+        if (row.size() > static_cast<size_t>(size.cols)) return false;
+        if (!row.empty()) shown += (shown.empty() ? "" : " ") + row;
+      }
+      return shown == notice;
+    });
+    EXPECT_TRUE(says) << what << ": " << shown;
+    sysop.keys("F8");
+    EXPECT_TRUE(test::eventually([&] {
+      const auto rows = sysop.rows();
+      return std::find(rows.begin(), rows.end(), "exit=0") != rows.end();
+    })) << what;
+    EXPECT_NE(door.dir.read("DOOR.SYS").find("\r\n"), std::string::npos) << what << ": not written back";
+  }
 }
 
 // The caller's last screen reaches a slow caller whole before the door's process ends, when the

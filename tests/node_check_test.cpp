@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/fake_platform.h"
+#include "platform/file_rights.h"
 #include "support/child_process.h"
 #include "kit/dropfiles/pcboard_records.h"
 #include "support/drop_file_fixtures.h"
@@ -331,6 +332,108 @@ TEST(NodeCheck, FoldersTheDoorsUserMayNotUseAreNamedWithTheirOwner) {
       {.as_nobody = true});
   EXPECT_EQ(held, test::ChildResult::held);
 }
+
+// A step of start-up that fails on a file says what is wrong with which file and what to do, from
+// the error number, in one line. Checked as a user whom permissions stop, so that a file the door's
+// user may not read is refused as it would be under the BBS.
+struct StepFailure {
+  const char* name;
+  std::function<void(const TempDir&)> break_it;
+  const char* config_name;
+  const char* said;        // the problem line up to the file's path
+  const char* file;        // the file's path in the door directory
+  const char* after_file;  // the rest of the line; {rights} and {user} stand for the file's and the door's
+};
+void PrintTo(const StepFailure& c, std::ostream* os) { *os << c.name; }
+
+void pcboard_node_without_its_dat(const TempDir& d) {
+  pcboard_node(d);
+  fs::remove(d.path / "PCB/NODE1/PCBOARD.DAT");
+}
+
+std::string replaced(std::string text, const std::string& marker, const std::string& by) {
+  if (const size_t at = text.find(marker); at != std::string::npos) text.replace(at, marker.size(), by);
+  return text;
+}
+
+class NodeCheckStepFailure : public ::testing::TestWithParam<StepFailure> {};
+
+TEST_P(NodeCheckStepFailure, SaysWhatToDoAboutTheFile) {
+  const StepFailure& c = GetParam();
+  ExampleNode node;
+  fs::permissions(node.dir.path, fs::perms::all);
+  for (const auto& e : fs::recursive_directory_iterator(node.dir.path))
+    fs::permissions(e.path(), e.is_directory() ? fs::perms::all : fs::perms::owner_all | fs::perms::others_read);
+  c.break_it(node.dir);
+  const std::string path = (node.dir.path / c.file).string();
+  std::string said;
+  const auto held = test::run_in_child(
+      [&] {
+        FakePlatform os;
+        os.environment["VELMOR_DRIVE_C"] = node.dir.path.string();
+        Kit kit(os);
+        if (::chdir(node.dir.path.c_str()) != 0) return false;
+        std::ostringstream out;
+        const bool ready = check_node(kit, {.config_name = c.config_name, .standard_handles = true}, out);
+        const std::string line = std::string("problem  ") + c.said + path +
+                                 replaced(replaced(c.after_file, "{rights}", file_rights_text(path)), "{user}",
+                                          door_user_text()) + "\n";
+        if (!ready && out.str().find(line) != std::string::npos) return true;
+        std::fprintf(stderr, "wanted: %sgot:\n%s", line.c_str(), out.str().c_str());
+        return false;
+      },
+      {.as_nobody = true});
+  EXPECT_EQ(held, test::ChildResult::held);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, NodeCheckStepFailure,
+    ::testing::Values(
+        StepFailure{"pcboard_dat_not_there", pcboard_node_without_its_dat, "velmor.cfg",
+                    "PCBOARD.DAT: File not found (error 53 at 55): ", "PCB/NODE1/PCBOARD.DAT",
+                    " is not there: the BBS or you must put it there"},
+        StepFailure{"pcboard_dat_not_the_doors_users_to_read",
+                    [](const TempDir& d) {
+                      pcboard_node(d);
+                      fs::permissions(d.path / "PCB/NODE1/PCBOARD.DAT", fs::perms::owner_read | fs::perms::owner_write);
+                    },
+                    "velmor.cfg", "PCBOARD.DAT: Permission denied (error 70 at 55): ", "PCB/NODE1/PCBOARD.DAT",
+                    " is {rights} and the door runs as {user}, who may not read it: let that user read it"},
+        StepFailure{"pcboard_dat_a_folder",
+                    [](const TempDir& d) {
+                      pcboard_node_without_its_dat(d);
+                      fs::create_directory(d.path / "PCB/NODE1/PCBOARD.DAT");
+                    },
+                    "velmor.cfg", "PCBOARD.DAT: Path/File access error (error 75 at 55): ", "PCB/NODE1/PCBOARD.DAT",
+                    " is no plain file but a folder, FIFO or device: remove it and let the BBS or you put the file "
+                    "there"},
+        StepFailure{"pcboard_dat_too_short",
+                    [](const TempDir& d) {
+                      pcboard_node(d);
+                      d.write("PCB/NODE1/PCBOARD.DAT", lines_text(pcboard_dat_lines(20, "0"), "\r\n"));
+                    },
+                    "velmor.cfg", "PCBOARD.DAT: Input Past End (error 62 at 55): ", "PCB/NODE1/PCBOARD.DAT",
+                    " is damaged or too short: have the BBS write it again, or mend it"},
+        StepFailure{"gtuser_bbs_of_too_few_words",
+                    [](const TempDir& d) {
+                      test::DropFixture f = test::gt_gtuser_bbs;
+                      f.lines = {"5 MARNIE QUILL"};
+                      served_by(f)(d);
+                    },
+                    "velmor.cfg",
+                    "reading the drop file C:\\BBS\\NODE1\\GTUSER.BBS: Illegal Function Call (error 5 at 45): ",
+                    "bbs/node1/GTUSER.BBS", " is damaged or too short: have the BBS write it again, or mend it"},
+        StepFailure{"configuration_file_not_there", [](const TempDir&) {}, "node3.cfg",
+                    "the configuration file node3.cfg: File not found (error 53 at 10): ", "node3.cfg",
+                    " is not there: write it there, or name the file that is there"},
+        StepFailure{"configuration_without_the_lists_folder",
+                    [](const TempDir& d) {
+                      d.write("velmor.cfg", "C:\\BBS\\NODE1\\DOOR.SYS\r\nBoard\r\nMarnie\r\nQuillfeather\r\n");
+                    },
+                    "velmor.cfg",
+                    "configuration line 6, the folder of the lists: Illegal Function Call (error 5 at 110): ",
+                    "velmor.cfg", " is damaged or too short: mend it"}),
+    [](const ::testing::TestParamInfo<StepFailure>& i) { return std::string(i.param.name); });
 
 }  // namespace
 }  // namespace velmor

@@ -152,6 +152,66 @@ TEST_F(WatchedDoor, LeavingTheWatcherLeavesTheVisitGoing) {
   test::list_and_quit(door);
 }
 
+// However the watcher ends, the sysop's shell gets its terminal back as it was: the same tty
+// modes, the cursor shown, the normal screen with the keypad off, and the node's last screen in
+// view with the watcher's last words and the shell's next line below it, in the terminal's own
+// colours.
+struct WatcherEnd {
+  const char* name;
+  const char* keys_first;  // typed at the watcher before it ends ("" for none)
+  bool by_the_door;        // the caller quits; else the sysop leaves with Ctrl-]
+  const char* last_words;
+};
+void PrintTo(const WatcherEnd& c, std::ostream* os) { *os << c.name; }
+
+class WatcherGivesTheTerminalBack : public WatchedDoor, public ::testing::WithParamInterface<WatcherEnd> {};
+
+TEST_P(WatcherGivesTheTerminalBack, AsTheShellHadIt) {
+  const WatcherEnd& c = GetParam();
+  watcher.emplace("cd '" + door.dir.path.string() + "' && stty -g >stty.before && env TERM=tmux-256color '"
+                  VELMOR_BIN_DIR "/door/velmor' --watch 1; stty -g >stty.after; echo the shell goes on; sleep 60",
+                  "watch");
+  ASSERT_TRUE(eventually([&] { return shows("HOME=Help", 25); })) << pane();
+  if (*c.keys_first != '\0') {
+    watcher->keys(c.keys_first);
+    ASSERT_TRUE(eventually([&] { return !shows("HOME=Help", 25); })) << pane();
+  }
+  if (c.by_the_door)
+    test::list_and_quit(door);
+  else
+    watcher->keys("C-]");
+  ASSERT_TRUE(eventually([&] { return shows_anywhere("the shell goes on"); })) << pane();
+
+  const auto rows = watcher->rows();
+  const auto row_of = [&rows](const std::string& text) {
+    for (size_t i = 0; i < rows.size(); ++i)
+      if (rows[i].starts_with(text)) return static_cast<int>(i);
+    return -1;
+  };
+  const int words = row_of(c.last_words);
+  ASSERT_GE(words, 1) << pane();
+  EXPECT_EQ(row_of("the shell goes on"), words + 1) << pane();
+  if (*c.keys_first == '\0') {
+    EXPECT_NE(rows[static_cast<size_t>(words - 1)].find("HOME=Help"), std::string::npos) << pane();
+  }
+  for (size_t i = static_cast<size_t>(words); i < rows.size(); ++i) {
+    const std::string row = std::to_string(i);
+    const std::string shown = watcher->tmux("capture-pane -p -e -t watch -S " + row + " -E " + row);
+    EXPECT_EQ(shown.find('\x1b'), std::string::npos) << "row " << i + 1 << " is coloured: " << shown;
+  }
+  const std::string modes = "'#{cursor_flag} #{alternate_on} #{keypad_flag} #{keypad_cursor_flag}'";
+  EXPECT_EQ(watcher->tmux("display-message -p -t watch " + modes), "1 0 0 0\n");
+  EXPECT_EQ(door.dir.read("stty.after"), door.dir.read("stty.before"));
+  if (!c.by_the_door) test::list_and_quit(door);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, WatcherGivesTheTerminalBack,
+    ::testing::Values(WatcherEnd{"Left", "", false, "Left node 1; the visit goes on."},
+                      WatcherEnd{"LeftWithTheDisplayOff", "F9", false, "Left node 1; the visit goes on."},
+                      WatcherEnd{"DoorEnded", "", true, "The visit on node 1 has ended."}),
+    [](const auto& p) { return std::string(p.param.name); });
+
 TEST_F(WatchedDoor, ShellRunsOnTheWatchersTerminalWhileTheCallerWaits) {
   start_watcher();
   watcher->keys("F5");

@@ -150,7 +150,7 @@ WatchEnd watch_node(std::string_view node) {
   install_hangup_signals();
   Outcome outcome = Outcome::left;
   {
-    auto terminal = open_host_terminal();
+    auto terminal = open_host_terminal({.cursor_at_the_end = CursorAtTheEnd::below_the_screen});
     if (!terminal) return {1, "velmor --watch: this terminal cannot show the node's screen"};
     w.terminal = terminal.get();
     outcome = watch_until_the_end(w);

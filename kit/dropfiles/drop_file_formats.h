@@ -22,7 +22,8 @@ using DropFileStep = void (*)(Kit&, const DropFileFormat&);
 // reports what it found (`what` names the file to the sysop) and answers whether to go on.
 struct FilesBesideCheck {
   std::function<bool(const std::string& what, const std::string& dos_path)> present;  // must be there already
-  std::function<bool(const std::string& what, const std::function<void()>& read)> read;  // must read
+  // Must read; the file at dos_path is the one whose failure the sysop is told how to mend.
+  std::function<bool(const std::string& what, const std::string& dos_path, const std::function<void()>& read)> read;
 };
 using CheckFilesBeside = bool (*)(Kit&, const DropFileFormat&, const FilesBesideCheck&);
 

@@ -99,12 +99,18 @@ void read_users_sys(Kit& kit, const DropFileFormat& format) {
   at_location(format.read_location, [&] { read_users_sys_record(kit); });
 }
 
-void read_pcboard_dat(Kit& kit, DropKind kind) {
-  SessionRecord& s = kit.session;
+std::string pcboard_dat_path(Kit& kit, DropKind kind) {
+  const SessionRecord& s = kit.session;
   std::string dos_path = kit.os.env("PCBDAT").value_or("");
   if (dos_path.empty())
     dos_path = kind == DropKind::pcboard_sys ? path_beside(trim_blanks(s.drop_file_path), 3, "DAT")
                                              : path_beside(s.drop_file_path, 9, "PCBOARD.DAT");
+  return dos_path;
+}
+
+void read_pcboard_dat(Kit& kit, DropKind kind) {
+  SessionRecord& s = kit.session;
+  const std::string dos_path = pcboard_dat_path(kit, kind);
   at_location(drop_location::pcboard_dat,
               [&] { take_pcboard_dat(s, split_lines(read_file(host_path_of(kit, dos_path))), drop_location::pcboard_dat); });
 }
@@ -114,7 +120,8 @@ bool check_pcboard_files(Kit& kit, const DropFileFormat& format, const FilesBesi
   if (format.kind == DropKind::users_sys &&
       !check.present("the PCBOARD.SYS beside it,", pcboard_sys_beside_users_sys(path)))
     return false;
-  if (!check.read("PCBOARD.DAT", [&] { read_pcboard_dat(kit, format.kind); })) return false;
+  if (!check.read("PCBOARD.DAT", pcboard_dat_path(kit, format.kind), [&] { read_pcboard_dat(kit, format.kind); }))
+    return false;
   return check.present("the USERS file that PCBOARD.DAT names,", trim_blanks(kit.session.users_file_path));
 }
 

@@ -34,6 +34,8 @@ void read_users_sys(Kit& kit, const DropFileFormat& format);
 // PCBOARD.DAT, found through PCBDAT or beside the drop file of that kind: users_file_path and the
 // exit to DOS. Files beside the drop file are named in the case of its name.
 void read_pcboard_dat(Kit& kit, DropKind kind);
+// Where read_pcboard_dat looks for it, as a DOS path.
+std::string pcboard_dat_path(Kit& kit, DropKind kind);
 
 // What --check looks at before either PCBoard reader runs: USERS.SYS's PCBOARD.SYS, PCBOARD.DAT
 // (read, for the name of the USERS file) and the USERS file.
