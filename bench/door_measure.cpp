@@ -73,7 +73,7 @@ struct Peer {
   Pty caller;
   Pty local;
   std::string from_door;
-  int watcher = -1;  // a watcher's socket, drained as a watcher that keeps up would
+  int watcher = -1;          // a watcher's socket, drained as a watcher that keeps up would
   std::string enter = "\r";  // a telnet client sends CR NUL
 
   // Waits up to timeout_ms for `text` to appear in what the caller received; true when it did.
@@ -215,7 +215,8 @@ void hand_over_socket(const std::string& dir, int socket) {
   const std::string text = all.str();
   std::ofstream(cfg, std::ios::binary) << "C:\\BBS\\NODE1\\DOOR32.SYS" << text.substr(text.find("\r\n"));
   std::ofstream(dir + "/bbs/node1/door32.sys", std::ios::binary)
-      << "2\r\n" << socket << "\r\n38400\r\nSynchronet 3.19c\r\n12\r\nJOHN SMITH\r\nJOHNNY\r\n50\r\n60\r\n1\r\n1\r\n";
+      << "2\r\n"
+      << socket << "\r\n38400\r\nSynchronet 3.19c\r\n12\r\nJOHN SMITH\r\nJOHNNY\r\n50\r\n60\r\n1\r\n1\r\n";
 }
 
 // A connected pair of loopback TCP sockets as a BBS's telnet server holds them: the door's end
@@ -506,17 +507,19 @@ void list_page(const std::string& velmor, const std::string& examples, int round
   std::string page;
   const double door = door_list_page_ms(velmor, examples, rounds, Lists::examples, page);
   const double floor = one_write_page_ms(page, examples + "/lists/TT0101.95", rounds);
-  std::printf("key to the last byte of a list page (%zu bytes): %.3f ms; one process opening, reading and writing it "
-              "%.3f ms; ratio %.2f (goal: at most 2)\n",
-              page.size(), door, floor, door / floor);
+  std::printf(
+      "key to the last byte of a list page (%zu bytes): %.3f ms; one process opening, reading and writing it "
+      "%.3f ms; ratio %.2f (goal: at most 2)\n",
+      page.size(), door, floor, door / floor);
   std::vector<double> upper, lower;
   for (int i = 0; i < 3; ++i) {
     upper.push_back(door_list_page_ms(velmor, examples, rounds, Lists::many_upper, page));
     lower.push_back(door_list_page_ms(velmor, examples, rounds, Lists::many_lower, page));
   }
-  std::printf("the same page among 10,000 list files with lower-case names: %.3f ms; upper-case names %.3f ms; "
-              "ratio %.2f (goal: at most 1.5)\n",
-              median(lower), median(upper), median(lower) / median(upper));
+  std::printf(
+      "the same page among 10,000 list files with lower-case names: %.3f ms; upper-case names %.3f ms; "
+      "ratio %.2f (goal: at most 1.5)\n",
+      median(lower), median(upper), median(lower) / median(upper));
 }
 
 // What a host sees of the door's end after Q at the menu.
@@ -584,14 +587,16 @@ void leaving(const std::string& velmor, const std::string& examples) {
       socket_last.push_back(l.last_byte_ms);
     }
   }
-  std::printf("Q to the door's exit on a pty, host reading on: %.1f ms; Q to the farewell's last byte %.1f ms; "
-              "%.1f ms after it (goal: at most 250)\n",
-              median(pty_exit), median(pty_last), median(pty_exit) - median(pty_last));
+  std::printf(
+      "Q to the door's exit on a pty, host reading on: %.1f ms; Q to the farewell's last byte %.1f ms; "
+      "%.1f ms after it (goal: at most 250)\n",
+      median(pty_exit), median(pty_last), median(pty_exit) - median(pty_last));
   std::printf("farewell whole for a host that stops reading at the door's exit: %d of %d visits (%zu bytes)\n", whole,
               runs, whole_farewell.size());
-  std::printf("Q to the door's exit on a DOOR32.SYS TCP socket: %.1f ms; Q to the farewell's last byte %.1f ms; "
-              "%.1f ms after it\n",
-              median(socket_exit), median(socket_last), median(socket_exit) - median(socket_last));
+  std::printf(
+      "Q to the door's exit on a DOOR32.SYS TCP socket: %.1f ms; Q to the farewell's last byte %.1f ms; "
+      "%.1f ms after it\n",
+      median(socket_exit), median(socket_last), median(socket_exit) - median(socket_last));
 }
 
 // Keys 30 ms apart, a digit and a backspace in turn, and each one's time to its echo in ms.
@@ -658,10 +663,11 @@ void socket_echo(const std::string& velmor, const std::string& examples) {
     bare_worst.push_back(*std::max_element(echo.begin(), echo.end()));
     bare_typical.push_back(median(echo));
   }
-  std::printf("key to echo over a TCP socket line, 20 keys 30 ms apart: latest %.2f ms (median %.3f); bare socket "
-              "latest %.2f ms (median %.3f); %.2f ms later (goal: at most 5)\n",
-              median(door_worst), median(door_typical), median(bare_worst), median(bare_typical),
-              median(door_worst) - median(bare_worst));
+  std::printf(
+      "key to echo over a TCP socket line, 20 keys 30 ms apart: latest %.2f ms (median %.3f); bare socket "
+      "latest %.2f ms (median %.3f); %.2f ms later (goal: at most 5)\n",
+      median(door_worst), median(door_typical), median(bare_worst), median(bare_typical),
+      median(door_worst) - median(bare_worst));
 }
 
 }  // namespace
@@ -693,9 +699,10 @@ int measure_headless(const std::string& velmor, const std::string& examples, dou
   std::filesystem::remove_all(dir);
 
   std::printf("headless door's wake-ups in 10 s at the menu: %ld unwatched, %ld watched\n", unwatched, watched);
-  std::printf("headless door's echo of a key while watched: %.1f us; unwatched %.1f us; ratio %.2f (goal: at most 1.3; "
-              "bare pty echo %.1f us)\n",
-              echo_us, unwatched_echo_us, echo_us / unwatched_echo_us, bare_us);
+  std::printf(
+      "headless door's echo of a key while watched: %.1f us; unwatched %.1f us; ratio %.2f (goal: at most 1.3; "
+      "bare pty echo %.1f us)\n",
+      echo_us, unwatched_echo_us, echo_us / unwatched_echo_us, bare_us);
   std::printf("headless door's processor time for 200 echoes: %.2f ms watched, %.2f ms unwatched\n", watched_cpu_ms,
               unwatched_cpu_ms);
   std::printf("headless door's exit status after Q: %d\n", status);
@@ -713,13 +720,15 @@ void caller_waits(const std::string& velmor, const std::string& examples, double
   const double round_trip_ms = bare_us / 1000;
   const double tries_ms = 2 * 2 * 18 * 10000.0 / 182;  // two tries of 2 seconds of 18 ticks each
   const double title = median(answered);
-  std::printf("exec to the whole title screen, query answered at once: %.1f ms; pty round trip %.3f ms; "
-              "%.1f ms more (goal: at most 20)\n",
-              title, round_trip_ms, title - round_trip_ms);
+  std::printf(
+      "exec to the whole title screen, query answered at once: %.1f ms; pty round trip %.3f ms; "
+      "%.1f ms more (goal: at most 20)\n",
+      title, round_trip_ms, title - round_trip_ms);
   const double never = median(silent);
-  std::printf("the same, query never answered: %.1f ms; the two tries' limits %.1f ms; ratio %.3f (goal: no worse "
-              "than 3962 ms)\n",
-              never, tries_ms, never / tries_ms);
+  std::printf(
+      "the same, query never answered: %.1f ms; the two tries' limits %.1f ms; ratio %.3f (goal: no worse "
+      "than 3962 ms)\n",
+      never, tries_ms, never / tries_ms);
 }
 
 void menu_start(const std::string& velmor, const std::string& examples) {
@@ -729,9 +738,10 @@ void menu_start(const std::string& velmor, const std::string& examples) {
     large_index.push_back(menu_start_ms(velmor, examples, 10000));
   }
   const double small = median(small_index), large = median(large_index);
-  std::printf("title key to the first menu page, 10,000-record index: %.2f ms; 12-record index %.2f ms; ratio %.2f "
-              "(goal: at most 3)\n",
-              large, small, large / small);
+  std::printf(
+      "title key to the first menu page, 10,000-record index: %.2f ms; 12-record index %.2f ms; ratio %.2f "
+      "(goal: at most 3)\n",
+      large, small, large / small);
 }
 
 // The door waiting at its menu: exec to the first byte, processor time in 10 s, peak memory, echo.
@@ -773,8 +783,8 @@ int waiting_door(const std::string& velmor, const std::string& examples, double 
 
 int main(int argc, char** argv) {
   const std::string only = argc == 4 ? argv[3] : "";
-  const std::vector<std::string> figures = {"waiting", "title", "list-page", "menu-start", "leaving", "socket-echo",
-                                            "headless"};
+  const std::vector<std::string> figures = {"waiting", "title",       "list-page", "menu-start",
+                                            "leaving", "socket-echo", "headless"};
   if (argc < 3 || argc > 4 || (argc == 4 && std::find(figures.begin(), figures.end(), only) == figures.end())) {
     std::fprintf(stderr,
                  "usage: %s <velmor binary> <examples folder> "

@@ -97,9 +97,10 @@ int main(int argc, char** argv) {
       rerun.push_back(run_ms(root, build));
     }
     const double h = median(floor), n = median(fresh), r = median(rerun);
-    std::printf("%6d lists: head -qn2 %.1f ms; velidx new lists %.1f ms, ratio %.2f (goal: at most 1.3); "
-                "rerun %.1f ms, ratio %.2f (goal: at most 1.2); %.2f us a new list\n",
-                count, h, n, n / h, r, r / h, n * 1000 / count);
+    std::printf(
+        "%6d lists: head -qn2 %.1f ms; velidx new lists %.1f ms, ratio %.2f (goal: at most 1.3); "
+        "rerun %.1f ms, ratio %.2f (goal: at most 1.2); %.2f us a new list\n",
+        count, h, n, n / h, r, r / h, n * 1000 / count);
   }
   fs::remove_all(root);
   return 0;

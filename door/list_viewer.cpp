@@ -6,8 +6,8 @@
 #include "kit/session/prompts.h"
 #include "kit/text/string_functions.h"
 #include "platform/dos_path.h"
-#include "pure/exit_and_failure.h"
 #include "platform/files.h"
+#include "pure/exit_and_failure.h"
 
 namespace velmor {
 namespace {

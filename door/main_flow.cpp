@@ -15,8 +15,8 @@
 #include "kit/text/number_conversion.h"
 #include "kit/text/string_functions.h"
 #include "platform/dos_path.h"
-#include "pure/exit_and_failure.h"
 #include "platform/files.h"
+#include "pure/exit_and_failure.h"
 
 namespace velmor {
 namespace {
@@ -59,7 +59,8 @@ void read_door_configuration(Kit& kit, Door& door) {
   door_config_line(kit);  // a line the door reads and does not use
   door.data_path = trim_blanks(door_config_line(kit));
   kit.config.file = ConfigFile{};
-  if (door.data_path.empty()) throw RunTimeFailure{error_number::illegal_function_call, at_data_path};  // an empty path has no last character
+  if (door.data_path.empty())
+    throw RunTimeFailure{error_number::illegal_function_call, at_data_path};  // an empty path has no last character
   if (door.data_path.back() != '\\') door.data_path += '\\';
   // Each list is then found inside the folder, without matching the folder's own path again. A
   // folder that is not there yet is looked for again at each list.
@@ -125,7 +126,8 @@ void menu_run(Kit& kit, Door& door) {
   if (door.start_entry == 0) door.start_entry = 1;
   door.page_lines = 0;
   for (int k = door.start_entry; k <= door.index.entry_count; ++k) {
-    output(kit, menu_entry_line(k, entry_title(door.index, static_cast<size_t>(k))), {.newline = true, .centre = true, .markup = true});
+    output(kit, menu_entry_line(k, entry_title(door.index, static_cast<size_t>(k))),
+           {.newline = true, .centre = true, .markup = true});
     if (++door.page_lines >= entries_per_page && choice_prompt(kit, door) == Choice::list_shown) return;
   }
   door.start_entry = 1;
@@ -167,12 +169,11 @@ void run_door(Kit& kit, std::string_view command_line) {
     }
   });
   if (read_early && file_stamp(index_path) != read_early->file) read_early.reset();
-  door.index = read_early ? std::move(*read_early)
-                          : at_location(at_index_load, [&] {
-                              // velidx makes the index; a door that made an empty one would offer an empty menu
-                              if (!name_exists(index_path)) throw RunTimeFailure{error_number::file_not_found, 0};
-                              return load_list_index(index_path);
-                            });
+  door.index = read_early ? std::move(*read_early) : at_location(at_index_load, [&] {
+    // velidx makes the index; a door that made an empty one would offer an empty menu
+    if (!name_exists(index_path)) throw RunTimeFailure{error_number::file_not_found, 0};
+    return load_list_index(index_path);
+  });
   door.start_entry = 1;
   for (;;) menu_run(kit, door);
 }

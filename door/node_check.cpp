@@ -11,12 +11,12 @@
 #include "kit/session/terminal_detection.h"
 #include "kit/text/string_functions.h"
 #include "list_index/loaded_index.h"
-#include "pure/exit_and_failure.h"
-#include "pure/error_table.h"
 #include "platform/file_rights.h"
 #include "platform/files.h"
 #include "platform/serial_device.h"
 #include "platform/terminal_check.h"
+#include "pure/error_table.h"
+#include "pure/exit_and_failure.h"
 
 namespace velmor {
 namespace {
@@ -188,21 +188,23 @@ void check_drop_file(Findings& found, Kit& kit, bool standard_handles) {
   if (!drop_file_present(found, kit, path)) return;
   const FilesBesideCheck beside{
       .present = [&](const std::string& what, const std::string& file) { return present(found, kit, what, file); },
-      .read = [&](const std::string& what, const std::string& file, const std::function<void()>& read) {
-        return step(found, {.what = what, .path = host_path_of(kit, file)}, read);
-      }};
+      .read =
+          [&](const std::string& what, const std::string& file, const std::function<void()>& read) {
+            return step(found, {.what = what, .path = host_path_of(kit, file)}, read);
+          }};
   if (format->check_beside != nullptr && !format->check_beside(kit, *format, beside)) return;
   const StepFile drop_file{.what = "reading the drop file " + path, .path = host_path_of(kit, path)};
   if (!step(found, drop_file, [&] { read_drop_file(kit); })) return;
   const SessionRecord& r = kit.session;
-  found.ok("the drop file " + path + " names " + r.user_name + ", security level " +
-           std::to_string(r.security_level) + ", " + std::to_string(r.minutes_left_at_start) + " minutes left" +
-           (standard_handles                ? ", served on the standard handles"
+  found.ok("the drop file " + path + " names " + r.user_name + ", security level " + std::to_string(r.security_level) +
+           ", " + std::to_string(r.minutes_left_at_start) + " minutes left" +
+           (standard_handles             ? ", served on the standard handles"
             : r.connect_speed == "LOCAL" ? ", at the board itself"
                                          : line_words(kit)));
   if (r.minutes_left_at_start > minutes_in_a_day)
-    found.problem("the drop file gives more than a day left, the sign of seconds in its line for minutes (WWIV's "
-                  "door32.sys has them): the caller would get sixty times the time; name the BBS's DOOR.SYS");
+    found.problem(
+        "the drop file gives more than a day left, the sign of seconds in its line for minutes (WWIV's "
+        "door32.sys has them): the caller would get sixty times the time; name the BBS's DOOR.SYS");
   if (!standard_handles && r.connect_speed != "LOCAL") check_caller_line(found, kit);
   const std::string host = host_path_of(kit, path);
   if (format->write == nullptr)
@@ -220,7 +222,8 @@ void check_lists(Findings& found, Kit& kit, const std::vector<std::string>& line
   Door door;
   kit.config.file = configuration_after_kit_lines(kit, lines);
   const StepFile configuration{.what = "configuration line 6, the folder of the lists",
-                               .path = host_path_of(kit, config_name), .made_by = MadeBy::sysop};
+                               .path = host_path_of(kit, config_name),
+                               .made_by = MadeBy::sysop};
   if (!step(found, configuration, [&] { read_door_configuration(kit, door); })) return;
   const std::string folder = typed_folder(door);
   const std::string host = host_path_of(kit, folder);
@@ -245,8 +248,9 @@ void check_lists(Findings& found, Kit& kit, const std::vector<std::string>& line
   if (!step(found, index, [&] { door.index = load_list_index(list_index_name); })) return;
   const int entries = door.index.entry_count;
   if (entries == 0) {
-    found.problem(std::string(list_index_name) + " holds no lists, so callers would get an empty menu: put list files in " +
-                  host + " and run " + velidx);
+    found.problem(std::string(list_index_name) +
+                  " holds no lists, so callers would get an empty menu: put list files in " + host + " and run " +
+                  velidx);
     return;
   }
   int missing = 0;
@@ -278,7 +282,8 @@ void check_own_files(Findings& found) {
   const std::string here = current_folder();
   if (!may_write_folder(here))
     found.problem("the door directory " + here + " is " + file_rights_text(here) + " and the door runs as " +
-                  door_user_text() + ", who may not make files there (TAMBLN.ERR, the watch socket): let that user write it");
+                  door_user_text() +
+                  ", who may not make files there (TAMBLN.ERR, the watch socket): let that user write it");
   else if (may_write_file("TAMBLN.ERR"))
     found.ok("TAMBLN.ERR can be written");
   else
@@ -328,13 +333,14 @@ bool check_node(Kit& kit, const NodeCheckOptions& options, std::ostream& out) {
   Findings found{out};
   std::vector<std::string> lines;
   const StepFile configuration{.what = "the configuration file " + options.config_name,
-                               .path = host_path_of(kit, options.config_name), .made_by = MadeBy::sysop};
+                               .path = host_path_of(kit, options.config_name),
+                               .made_by = MadeBy::sysop};
   if (!step(found, configuration, [&] { lines = configuration_lines(kit, options.config_name); })) return false;
   if (!options.drop_file.empty()) lines[0] = options.drop_file;  // as the door takes it from the command line
   take_kit_lines(kit, lines);
   kit.config.file = configuration_after_kit_lines(kit, lines);  // GTUSER.BBS's reader takes lines 5 and 6
-  found.ok("the configuration file " + options.config_name + ": the board " + kit.config.board_name +
-           ", sysop " + kit.config.sysop_name);
+  found.ok("the configuration file " + options.config_name + ": the board " + kit.config.board_name + ", sysop " +
+           kit.config.sysop_name);
   check_door_directory(found, kit, options.config_name);
   check_drop_file(found, kit, options.standard_handles);
   check_lists(found, kit, lines, options.config_name);

@@ -7,8 +7,8 @@
 #include "indexer/list_folder.h"
 #include "indexer/list_name.h"
 #include "kit/text/string_functions.h"
-#include "pure/exit_and_failure.h"
 #include "pure/error_table.h"
+#include "pure/exit_and_failure.h"
 
 namespace velmor {
 namespace {

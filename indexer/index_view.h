@@ -13,11 +13,11 @@
 namespace velmor {
 
 struct IndexView {
-  LockedFile file;         // open and locked until the view ends
-  size_t loaded = 0;       // how many whole records the file held when it was read
-  size_t written = 0;      // how many it holds now: those and the ones written since
-  std::string unwritten;   // the records added since the last write
-  TitleTable titles;       // the title of every record: the file's and the added ones
+  LockedFile file;        // open and locked until the view ends
+  size_t loaded = 0;      // how many whole records the file held when it was read
+  size_t written = 0;     // how many it holds now: those and the ones written since
+  std::string unwritten;  // the records added since the last write
+  TitleTable titles;      // the title of every record: the file's and the added ones
   // The title that the read one past the last whole record yields: a partial last record with zero
   // bytes for what is missing, or 80 zero bytes. The duplicate test compares it too.
   std::string tail_title;

@@ -25,8 +25,8 @@ struct ListLines {
 std::optional<ListLines> first_two_lines(std::string_view text);
 
 struct ListFolder {
-  std::string path = {};                     // the folder as given (a host path)
-  Fd dir = {};                               // the folder, open for the scan
+  std::string path = {};  // the folder as given (a host path)
+  Fd dir = {};            // the folder, open for the scan
   // The names back to back, each ended by a zero byte: a vector rather than a string, whose short
   // contents would move with the folder and leave `names` pointing at nothing.
   std::vector<char> name_bytes = {};

@@ -38,7 +38,8 @@ int upper_cased_order(std::string_view a, std::string_view b) {
 }
 
 bool all_of_case(std::string_view name, bool upper) {
-  return std::all_of(name.begin(), name.end(), [upper](char c) { return upper ? !(c >= 'a' && c <= 'z') : !(c >= 'A' && c <= 'Z'); });
+  return std::all_of(name.begin(), name.end(),
+                     [upper](char c) { return upper ? !(c >= 'a' && c <= 'z') : !(c >= 'A' && c <= 'Z'); });
 }
 
 // Of names that differ only in case (in name order), the one the door opens for their record, which
@@ -80,8 +81,8 @@ std::vector<NameRefusal> name_refusals(const std::vector<std::string_view>& name
     const std::string keeper(names[kept]);
     for (const Fit& twin : twins)
       if (twin.name != kept)
-        refusals.push_back({twin.name, "the name differs from " + keeper +
-                                           " only in case, and the door would open " + keeper + " for it"});
+        refusals.push_back({twin.name, "the name differs from " + keeper + " only in case, and the door would open " +
+                                           keeper + " for it"});
   }
   std::sort(refusals.begin(), refusals.end(),
             [](const NameRefusal& a, const NameRefusal& b) { return a.name < b.name; });

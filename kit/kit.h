@@ -35,8 +35,8 @@ struct CallerEcho {
   std::string colour;            // that colour's sequences (none for an ANSI caller without colour)
   int16_t row = 1;               // where the last echo (or a full reply's bell) was placed
   int16_t col = 1;
-  std::string text;              // what it wrote there in that colour
-  bool cursor_after = false;     // the caller's cursor stands just after that text
+  std::string text;           // what it wrote there in that colour
+  bool cursor_after = false;  // the caller's cursor stands just after that text
 };
 
 // Where the next text goes, as the kit sees it (the caller's terminal cannot tell us).
@@ -87,8 +87,8 @@ struct KitConfig {
 
 // The time limit, inactivity and carrier watches.
 struct WatchState {
-  int32_t last_activity = 0;      // seconds since midnight of the last accepted key
-  int16_t inactivity_limit = 0;   // below 60 means 300
+  int32_t last_activity = 0;     // seconds since midnight of the last accepted key
+  int16_t inactivity_limit = 0;  // below 60 means 300
   bool carrier_notice_on = false;
   bool handling_carrier_loss = false;  // guards the carrier-lost handling against re-entry
   // Run after every send to the caller, so that a hang-up ends the session between two steps: the

@@ -19,7 +19,7 @@ namespace velmor {
 struct ListIndex {
   int entry_count = 0;
   size_t slot_count = 2;
-  std::string fields;         // entry k's name, then its title, for k from 1
+  std::string fields;          // entry k's name, then its title, for k from 1
   std::vector<uint32_t> ends;  // where each of those fields ends in `fields`
   FileStamp file;              // the index file as it was when it was loaded
 };

@@ -7,7 +7,9 @@
 
 namespace velmor {
 
-std::string_view field_of(std::string_view record, ListIndexField field) { return record.substr(field.offset, field.width); }
+std::string_view field_of(std::string_view record, ListIndexField field) {
+  return record.substr(field.offset, field.width);
+}
 
 void put_field(std::string& record, ListIndexField field, std::string_view value) {
   std::string padded(value.substr(0, field.width));

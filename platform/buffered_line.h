@@ -49,7 +49,7 @@ class BufferedLine : public LineDriver {
   SendWaitAlso also_;
   int64_t last_send_ms_ = -1;  // monotonic; -1: nothing sent yet
   int32_t caller_speed_ = 0;
-  std::size_t backlog_bytes_ = 0;  // of what was sent, what the caller's pace had not carried by the last send
+  std::size_t backlog_bytes_ = 0;     // of what was sent, what the caller's pace had not carried by the last send
   std::optional<bool> send_delayed_;  // a TCP socket's Nagle setting before the open, given back at the end
   ReceiveBuffer rx_;
 };

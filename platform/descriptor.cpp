@@ -30,7 +30,7 @@ void raise_open_failure(const std::string& path, int err) {
   if (err == ENOENT) {
     const size_t slash = path.find_last_of('/');
     const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-    struct stat st{};
+    struct stat st {};
     if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) throw RunTimeFailure{error_number::path_not_found, 0};
   }
   if (err == ELOOP || err == ENXIO) throw RunTimeFailure{error_number::path_file_access, 0};
@@ -75,7 +75,8 @@ int open_for_records(const std::string& path) {
 void write_all(int fd, std::string_view bytes, int64_t offset, bool positioned) {
   size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t n = positioned ? ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset) + static_cast<off_t>(done))
+    const ssize_t n = positioned ? ::pwrite(fd, bytes.data() + done, bytes.size() - done,
+                                            static_cast<off_t>(offset) + static_cast<off_t>(done))
                                  : ::write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
@@ -118,12 +119,12 @@ size_t read_at(int fd, char* into, size_t count, size_t offset) {
 }
 
 bool is_regular_file(int fd) {
-  struct stat st{};
+  struct stat st {};
   return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
 }
 
 size_t file_size(int fd) {
-  struct stat st{};
+  struct stat st {};
   return ::fstat(fd, &st) == 0 && st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
 }
 

@@ -15,8 +15,8 @@ std::optional<std::string> process_env(std::string_view name);
 // Maps a DOS path to a host path: "\" and "/" both separate; a drive prefix "X:" becomes the value of
 // VELMOR_DRIVE_X where that is set (and is dropped otherwise, so the path starts at the root);
 // each component that does not exist as written is matched without regard to case (exact match
-// first, then its lower-case form, then the first case-insensitive match in name order). Components that match nothing are
-// kept as given, so new files take the name as written.
+// first, then its lower-case form, then the first case-insensitive match in name order). Components that match nothing
+// are kept as given, so new files take the name as written.
 std::string host_path(std::string_view dos_path, const EnvLookup& env = process_env);
 
 // The same matching for a relative DOS path inside a folder already on the host ("" for the

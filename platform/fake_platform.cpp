@@ -37,14 +37,16 @@ FakePlatform::FakePlatform(LocalTime start) : start_(start) {}
 
 void FakePlatform::caller_sends(int64_t at_ms, std::string bytes) {
   line_in_.push_back({at_ms, std::move(bytes)});
-  std::stable_sort(line_in_.begin(), line_in_.end(), [](const Arrival& a, const Arrival& b) { return a.at_ms < b.at_ms; });
+  std::stable_sort(line_in_.begin(), line_in_.end(),
+                   [](const Arrival& a, const Arrival& b) { return a.at_ms < b.at_ms; });
 }
 
 void FakePlatform::caller_hangs_up(int64_t at_ms) { hangup_at_ms_ = at_ms; }
 
 void FakePlatform::sysop_presses(int64_t at_ms, Key key) {
   keys_.push_back({at_ms, key});
-  std::stable_sort(keys_.begin(), keys_.end(), [](const KeyArrival& a, const KeyArrival& b) { return a.at_ms < b.at_ms; });
+  std::stable_sort(keys_.begin(), keys_.end(),
+                   [](const KeyArrival& a, const KeyArrival& b) { return a.at_ms < b.at_ms; });
 }
 
 void FakePlatform::advance(int64_t ms) {

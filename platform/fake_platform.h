@@ -27,7 +27,7 @@ class FakePlatform : public Platform {
   std::function<void(FakePlatform&)> on_shell;
 
   // --- what the door did ---
-  std::string sent;           // every byte sent to the caller, in order
+  std::string sent;  // every byte sent to the caller, in order
   // The same bytes as the line's writes took them, each with the clock when it was made: what was
   // sent since the last wait goes out when the door next waits, sleeps, runs the shell or closes
   // the line, in pieces of at most line_send_chunk bytes.
@@ -46,8 +46,8 @@ class FakePlatform : public Platform {
   int line_closes = 0;
   int line_reinitialisations = 0;
   std::vector<std::string> sysop_log;  // every line logged for the sysop
-  int send_limit_ms = -1;  // as the kit last set it
-  int64_t send_until_ms = -1;  // the clock's time at which that limit ends every send
+  int send_limit_ms = -1;              // as the kit last set it
+  int64_t send_until_ms = -1;          // the clock's time at which that limit ends every send
   LineSettings last_open;
   bool line_is_open = false;
   int offered_node = -1;  // the node the screen was offered under, -1 before the offer

@@ -31,8 +31,10 @@ bool append_to_fallback_log(std::string_view line) {
   ::localtime_r(&now, &local);
   char stamp[32];
   const size_t n = ::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
-  const std::string text = std::string(stamp, n) + " velmor[" + std::to_string(::getpid()) + "]: " + std::string(line) + "\n";
-  return ::write(f.fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());  // one write, as O_APPEND keeps whole
+  const std::string text =
+      std::string(stamp, n) + " velmor[" + std::to_string(::getpid()) + "]: " + std::string(line) + "\n";
+  return ::write(f.fd, text.data(), text.size()) ==
+         static_cast<ssize_t>(text.size());  // one write, as O_APPEND keeps whole
 }
 
 }  // namespace velmor

@@ -32,8 +32,8 @@ std::string file_rights_text(const std::string& path) {
   if (::stat(path.c_str(), &st) != 0) return "";
   char mode[8];
   std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
-  return "owned by " + named_id("/etc/passwd", st.st_uid) + ", group " + named_id("/etc/group", st.st_gid) +
-         ", mode " + mode;
+  return "owned by " + named_id("/etc/passwd", st.st_uid) + ", group " + named_id("/etc/group", st.st_gid) + ", mode " +
+         mode;
 }
 
 std::string door_user_text() { return named_id("/etc/passwd", ::geteuid()); }

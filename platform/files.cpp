@@ -18,7 +18,7 @@ namespace {
 
 // The file a name stands for: a link is followed to where it points, and the link stays.
 std::string link_target(const std::string& path) {
-  struct stat link{};
+  struct stat link {};
   if (::lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return path;
   char* target = ::realpath(path.c_str(), nullptr);
   if (!target) return path;  // a link to nowhere: the open refuses it
@@ -41,7 +41,7 @@ int create_beside(const std::string& path, std::string& temp) {
 
 // Gives the new file the old one's owner and permissions; false when the owner cannot be kept.
 bool takes_owner_and_mode(int fd, const struct stat& old) {
-  struct stat now{};
+  struct stat now {};
   if (::fstat(fd, &now) != 0) return false;
   if ((now.st_uid != old.st_uid || now.st_gid != old.st_gid) && ::fchown(fd, old.st_uid, old.st_gid) != 0) return false;
   return ::fchmod(fd, old.st_mode & 07777) == 0;
@@ -88,29 +88,29 @@ void rewrite_in_place(int fd, std::string_view contents) {
 bool is_regular_entry(int folder, const dirent& entry) {
   if (entry.d_type == DT_REG) return true;
   if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) return false;
-  struct stat st{};
+  struct stat st {};
   return ::fstatat(folder, entry.d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
 }
 
 }  // namespace
 
 bool file_exists(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool name_exists(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   return ::lstat(path.c_str(), &st) == 0;
 }
 
 bool folder_exists(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool may_write_file(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   if (::lstat(path.c_str(), &st) == 0) return S_ISREG(st.st_mode) && ::access(path.c_str(), W_OK) == 0;
   const size_t slash = path.rfind('/');
   const std::string dir = slash == std::string::npos ? "." : path.substr(0, std::max<size_t>(slash, 1));
@@ -135,7 +135,7 @@ FileStamp stamp_of(const struct stat& st) {
 }  // namespace
 
 std::optional<FileStamp> file_stamp(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return std::nullopt;
   return stamp_of(st);
 }
@@ -144,7 +144,7 @@ FileStamp read_records_in_one_pass(const std::string& path, size_t record_size,
                                    const std::function<void(std::string_view piece, size_t file_length)>& take) {
   constexpr size_t piece_bytes = 64 * 1024;
   Fd f(open_for_records(path));
-  struct stat st{};
+  struct stat st {};
   const bool stated = ::fstat(f.fd, &st) == 0;
   const size_t length = stated && st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
   const size_t piece = std::max<size_t>(1, piece_bytes / record_size) * record_size;
@@ -213,7 +213,7 @@ void write_record(const std::string& path, int64_t number, std::string_view byte
 
 int64_t file_length_creating(const std::string& path) {
   Fd f(open_for_records(path));
-  struct stat st{};
+  struct stat st {};
   if (::fstat(f.fd, &st) != 0) raise_errno(errno);
   return st.st_size;
 }
@@ -223,7 +223,7 @@ void replace_file(const std::string& link_or_path, std::string_view contents) {
   // Opening it changes nothing yet, and finds out whether the door may write it at all; it is read
   // too, for the old bytes that a failed rewrite in place puts back.
   Fd target(open_or_raise(path, O_RDWR | O_CREAT | O_NOFOLLOW));
-  struct stat old{};
+  struct stat old {};
   if (::fstat(target.fd, &old) != 0) raise_errno(errno);
   std::string temp;
   Fd fresh(old.st_nlink == 1 ? create_beside(path, temp) : -1);

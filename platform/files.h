@@ -41,7 +41,7 @@ std::vector<std::string> split_lines(std::string_view text, size_t max_lines = S
 
 // Random access with fixed-size records, numbered from 1. A missing file is created empty.
 struct Record {
-  std::string bytes;   // always `size` bytes: what the file holds, then zero bytes
+  std::string bytes;      // always `size` bytes: what the file holds, then zero bytes
   size_t bytes_read = 0;  // how many of them came from the file
 };
 Record read_record(const std::string& path, int64_t number, size_t size);

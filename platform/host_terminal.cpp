@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "pure/cp437.h"
 #include "platform/local_keys.h"
+#include "pure/cp437.h"
 
 namespace velmor {
 
@@ -42,7 +42,7 @@ struct HostTerminal {
   // The size of the terminal the notice "too small" was drawn for (0 while the model is shown).
   int notice_rows = 0;
   int notice_cols = 0;
-  std::optional<int> served_node;  // the node whose caller the door serves on its line
+  std::optional<int> served_node;     // the node whose caller the door serves on its line
   std::vector<HostKeyEvent> pending;  // the start of a key whose rest may still come
 };
 
@@ -152,7 +152,8 @@ void leave_last_screen(const HostTerminal& t) {
       if (cell.attr != last_attr) {
         last_attr = cell.attr;
         out += "\x1b[0;" + std::string(cell.attr & 0x08 ? "1;" : "") + (cell.attr & 0x80 ? "5;" : "") + "3" +
-               std::to_string(ansi_of_pc[cell.attr & 7]) + ";4" + std::to_string(ansi_of_pc[(cell.attr >> 4) & 7]) + "m";
+               std::to_string(ansi_of_pc[cell.attr & 7]) + ";4" + std::to_string(ansi_of_pc[(cell.attr >> 4) & 7]) +
+               "m";
       }
       append_glyph_utf8(out, cell.ch);
     }
@@ -185,9 +186,7 @@ void draw_cell(const HostTerminal& t, int index, Cell cell) {
 }
 
 // What the terminal shows of a cell: nothing while the sysop has the local display off.
-Cell shown_cell(const ScreenModel& s, int index) {
-  return s.hidden ? Cell{} : s.cells[static_cast<size_t>(index)];
-}
+Cell shown_cell(const ScreenModel& s, int index) { return s.hidden ? Cell{} : s.cells[static_cast<size_t>(index)]; }
 
 bool cursor_shown(const ScreenModel& s) { return s.cursor_visible && !s.hidden; }
 
@@ -277,8 +276,8 @@ std::vector<std::string> lines_within(const std::string& text, int width) {
 // What a terminal too small for the screen says: the size it needs and, where a caller is being
 // served behind it (a door the sysop cannot see still runs), that and the sysop's way to end it.
 std::string size_notice(const HostTerminal& t, int rows, int cols) {
-  const std::string size = "The local screen needs a terminal of 80 x 25; this one is " + std::to_string(cols) +
-                           " x " + std::to_string(rows);
+  const std::string size = "The local screen needs a terminal of 80 x 25; this one is " + std::to_string(cols) + " x " +
+                           std::to_string(rows);
   if (!t.served_node) return size + ".";
   return "Node " + std::to_string(*t.served_node) + "'s caller is being served; F8 ends the visit. " + size +
          ": enlarge it to see the screen.";

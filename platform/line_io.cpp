@@ -30,7 +30,6 @@ constexpr int send_wait_ms = 1000;
 
 bool would_block(int err) { return err == EAGAIN || err == EWOULDBLOCK || err == EINTR; }
 
-
 // Unix 98 pty slaves have majors 136 to 143.
 bool is_pty(const struct stat& st) { return major(st.st_rdev) >= 136 && major(st.st_rdev) <= 143; }
 

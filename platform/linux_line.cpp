@@ -15,8 +15,7 @@ bool line_is_the_local_terminal(int line_fd) {
   if (line_fd < 0) return false;
   if (same_terminal(line_fd, STDIN_FILENO) || same_terminal(line_fd, STDOUT_FILENO)) return true;
   struct stat line {};
-  const bool controlling_alias =
-      ::fstat(line_fd, &line) == 0 && S_ISCHR(line.st_mode) && line.st_rdev == makedev(5, 0);
+  const bool controlling_alias = ::fstat(line_fd, &line) == 0 && S_ISCHR(line.st_mode) && line.st_rdev == makedev(5, 0);
   return controlling_alias && (::tcgetpgrp(STDIN_FILENO) != -1 || ::tcgetpgrp(STDOUT_FILENO) != -1);
 }
 
@@ -24,11 +23,9 @@ std::unique_ptr<LineDriver> driver_for(const LineSettings& settings, const Close
   switch (settings.kind) {
     case LineKind::standard_handles:
       return make_standard_handles_line(closed.input ? -1 : STDIN_FILENO, closed.output ? -1 : STDOUT_FILENO);
-    case LineKind::telnet_socket:
-      return make_telnet_socket_line(settings.handle);
+    case LineKind::telnet_socket: return make_telnet_socket_line(settings.handle);
     case LineKind::serial_port:
-    case LineKind::handed_over_serial:
-      break;
+    case LineKind::handed_over_serial: break;
   }
   return make_serial_device_line();
 }

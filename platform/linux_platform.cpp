@@ -20,7 +20,8 @@ namespace {
 // True when standard error is the same file or terminal as standard input or output (WWIV gives a
 // door one pty on all three, so there it is the caller's screen).
 bool standard_error_is_a_standard_handle() {
-  struct stat err {}, in {}, out {};
+  struct stat err {
+  }, in{}, out{};
   if (::fstat(STDERR_FILENO, &err) != 0) return true;
   const auto same = [&err](const struct stat& other) {
     return err.st_dev == other.st_dev && err.st_ino == other.st_ino && err.st_rdev == other.st_rdev;
@@ -95,11 +96,15 @@ void LinuxPlatform::offer_screen(int node) {
 
 // A console not chosen yet has nothing to serve, and is not chosen for a send.
 SendWaitAlso LinuxPlatform::console_while_sending() {
-  return {.add_fds = [this](pollfd* fds, nfds_t& count) { if (console_) console_->add_send_wait_fds(fds, count); },
-          .serve = [this](const pollfd* fds, nfds_t count) {
-            console_->serve(fds, count);
-            draw();
-          }};
+  return {.add_fds =
+              [this](pollfd* fds, nfds_t& count) {
+                if (console_) console_->add_send_wait_fds(fds, count);
+              },
+          .serve =
+              [this](const pollfd* fds, nfds_t count) {
+                console_->serve(fds, count);
+                draw();
+              }};
 }
 
 void LinuxPlatform::give_up_terminal() {
@@ -119,8 +124,13 @@ LocalTime LinuxPlatform::now() {
   tm local{};
   ::localtime_r(&ts.tv_sec, &local);
   // A leap second counts as the 59th, so the seconds of the day stay within 0..86399.
-  return LocalTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                   local.tm_min,         std::min(local.tm_sec, 59),     static_cast<int>(ts.tv_nsec / 1000000)};
+  return LocalTime{local.tm_year + 1900,
+                   local.tm_mon + 1,
+                   local.tm_mday,
+                   local.tm_hour,
+                   local.tm_min,
+                   std::min(local.tm_sec, 59),
+                   static_cast<int>(ts.tv_nsec / 1000000)};
 }
 
 int64_t LinuxPlatform::monotonic_ms() { return monotonic_now_ms(); }
@@ -183,8 +193,7 @@ void LinuxPlatform::log_for_sysop(std::string_view line) {
   ::closelog();
   // Headless, the standard handles may be the caller's; with a local screen, stderr is under it.
   const bool callers = options_.headless && standard_error_is_a_standard_handle();
-  const bool under_the_local_screen =
-      console().kind() == LocalConsoleKind::host_terminal && ::isatty(STDERR_FILENO);
+  const bool under_the_local_screen = console().kind() == LocalConsoleKind::host_terminal && ::isatty(STDERR_FILENO);
   if (!callers && !under_the_local_screen)
     write_line(STDERR_FILENO, "velmor: " + std::string(line) + "\n");
   else if (!system_log_present())

@@ -12,6 +12,7 @@
 namespace velmor {
 
 // The host's decoded keys that the PC has an answer for; `character` marks a plain character event.
+// clang-format off
 enum class HostKey : uint8_t {
   character,
   f1, f2, f3, f4, f5, f6, f7, f8, f9, f10,
@@ -19,6 +20,7 @@ enum class HostKey : uint8_t {
   backspace, enter,
   other,  // any other decoded key: the PC gets nothing
 };
+// clang-format on
 
 // One event from the host terminal: a decoded key, or a character as a Unicode code point.
 struct HostKeyEvent {
@@ -28,7 +30,7 @@ struct HostKeyEvent {
 
 struct LocalKey {
   std::optional<Key> key;  // none when the PC has no such key
-  size_t used = 0;  // events taken; 0 means the events so far begin a key and more are needed
+  size_t used = 0;         // events taken; 0 means the events so far begin a key and more are needed
 };
 
 // Decodes the first key of `events`. Until `delay_over`, an ESC waits for the event that may make

@@ -22,8 +22,8 @@ int flock_or_errno(int fd, int operation) {
 
 // A run that waited may find the file deleted or replaced by then; its lock would guard nothing.
 bool still_at_path(int fd, const std::string& path) {
-  struct stat held{};
-  struct stat named{};
+  struct stat held {};
+  struct stat named {};
   return ::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
          held.st_ino == named.st_ino;
 }

@@ -20,8 +20,7 @@ std::string_view first_option_word(int argc, char** argv, int first) {
 }
 
 int refuse_command_line(std::string_view program, std::string_view problem, std::string_view usage) {
-  std::cerr << program << ": " << problem << '\n'
-            << usage << "Try '" << program << " --help' for more.\n";
+  std::cerr << program << ": " << problem << '\n' << usage << "Try '" << program << " --help' for more.\n";
   return 2;
 }
 

@@ -2,8 +2,8 @@
 // test stands in front of, opened by name or handed over by the BBS as a descriptor. Raw mode while
 // open; the device's settings are put back on close.
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -14,8 +14,8 @@
 
 #include "platform/buffered_line.h"
 #include "platform/serial_device.h"
-#include "pure/exit_and_failure.h"
 #include "platform/terminal_mode.h"
+#include "pure/exit_and_failure.h"
 
 namespace velmor {
 namespace {

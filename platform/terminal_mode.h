@@ -23,7 +23,8 @@ struct HeldTerminal {
 };
 
 // Saves the terminal's settings and applies the ones made from them; none when fd is no terminal.
-std::optional<HeldTerminal> hold_terminal(int fd, const std::function<termios(const termios&)>& running_from = raw_mode);
+std::optional<HeldTerminal> hold_terminal(int fd,
+                                          const std::function<termios(const termios&)>& running_from = raw_mode);
 // Applies the running settings again on the open descriptor (a line recovering from silence).
 void reapply(const HeldTerminal& held);
 // Puts the saved settings back at once, without waiting for output (a stalled line would hang).

@@ -11,8 +11,8 @@
 #include <utility>
 
 #include "platform/line_io.h"
-#include "pure/watch_messages.h"
 #include "platform/watch_socket.h"
+#include "pure/watch_messages.h"
 
 namespace velmor {
 namespace {
@@ -166,7 +166,8 @@ std::string watch_open(WatchPoint& w, int node) {
   if (fd.fd < 0) return std::string("no socket: ") + std::strerror(errno);
   const std::string name = bind_node_name(fd.fd, node);
   if (name.empty())
-    return "cannot make " + watch_socket_name(std::to_string(node)) + " in the door's directory: " + std::strerror(errno);
+    return "cannot make " + watch_socket_name(std::to_string(node)) +
+           " in the door's directory: " + std::strerror(errno);
   struct stat st {};
   if (::listen(fd.fd, most_accepted_at_once) != 0 || ::lstat(name.c_str(), &st) != 0) {
     const std::string why = std::strerror(errno);

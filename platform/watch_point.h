@@ -33,15 +33,14 @@ struct WatchPoint {
   ino_t inode = 0;
   uint64_t sent_changes = 0;  // the model's change count in the last screen the watcher got
   bool sent_cursor_visible = false;
-  bool behind = false;        // the watcher lacks the screen: send it whole at the next chance
-  Fd frame_timer;             // readable when a changed screen that waits for its turn may go
+  bool behind = false;  // the watcher lacks the screen: send it whole at the next chance
+  Fd frame_timer;       // readable when a changed screen that waits for its turn may go
   bool timer_armed = false;
   int64_t last_frame_ms = 0;  // monotonic
   // The screen that waits for its turn, sent at the latest before the shell and at the close. It is
   // the platform's own model, which outlives the offer.
   const ScreenModel* waiting = nullptr;
 };
-
 
 // Offers the node's screen in the current directory; "" when offered, else why it is not.
 std::string watch_open(WatchPoint& w, int node);

@@ -50,9 +50,7 @@ std::vector<int> numbers(const std::string& params) {
   return out;
 }
 
-int param(const std::vector<int>& p, size_t i, int fallback) {
-  return i < p.size() && p[i] != 0 ? p[i] : fallback;
-}
+int param(const std::vector<int>& p, size_t i, int fallback) { return i < p.size() && p[i] != 0 ? p[i] : fallback; }
 
 // ANSI colour order (black red green yellow blue magenta cyan white) to PC order.
 constexpr uint8_t pc_colour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -96,7 +94,10 @@ void run_csi(ScreenModel& s, char final) {
     case 'B': screen_move_cursor(s, s.row + param(p, 0, 1), s.col); break;
     case 'C': screen_move_cursor(s, s.row, s.col + param(p, 0, 1)); break;
     case 'D': screen_move_cursor(s, s.row, s.col - param(p, 0, 1)); break;
-    case 's': s.saved_row = s.row; s.saved_col = s.col; break;
+    case 's':
+      s.saved_row = s.row;
+      s.saved_col = s.col;
+      break;
     case 'u': screen_move_cursor(s, s.saved_row, s.saved_col); break;
     case 'J': csi_erase_display(s, p); break;
     case 'K': csi_erase_line(s, p); break;
@@ -110,7 +111,9 @@ void write_text_byte(ScreenModel& s, uint8_t b) {
   if (b == 8 || b == 9 || b == 10 || b == 13) s.wrap_pending = false;
   switch (b) {
     case 7: break;  // the bell is the host's business
-    case 8: if (s.col > 1) --s.col; break;
+    case 8:
+      if (s.col > 1) --s.col;
+      break;
     case 9: {
       const int next = std::min(((s.col - 1) / 8 + 1) * 8 + 1, ScreenModel::cols);
       while (s.col < next) put_glyph(s, ' ');

@@ -49,24 +49,19 @@ int telnet_receive(TelnetReceiver& r, unsigned char byte) {
   const bool in_subnegotiation = r.phase == Phase::subnegotiation || r.phase == Phase::subnegotiation_iac;
   if (in_subnegotiation && r.subnegotiation_bytes++ == telnet::longest_subnegotiation) return data_byte(r, byte);
   switch (r.phase) {
-    case Phase::data:
-      return data_byte(r, byte);
+    case Phase::data: return data_byte(r, byte);
     case Phase::after_cr:
       if (byte == nul || byte == lf) {
         r.phase = Phase::data;
         return -1;
       }
       return data_byte(r, byte);
-    case Phase::command:
-      return command_byte(r, byte);
-    case Phase::option:
-      r.phase = Phase::data;
-      return -1;
+    case Phase::command: return command_byte(r, byte);
+    case Phase::option: r.phase = Phase::data; return -1;
     case Phase::subnegotiation:
       if (byte == telnet::iac) r.phase = Phase::subnegotiation_iac;
       return -1;
-    case Phase::subnegotiation_iac:
-      return subnegotiation_iac_byte(r, byte);
+    case Phase::subnegotiation_iac: return subnegotiation_iac_byte(r, byte);
   }
   return -1;
 }

@@ -25,12 +25,12 @@ constexpr uint16_t longest_subnegotiation = 1024;
 // Where the receiving side stands between two bytes; it carries over from one read to the next.
 struct TelnetReceiver {
   enum class Phase : uint8_t {
-    data,                  // the caller's bytes
-    after_cr,              // a CR came: a NUL or LF right after it belongs to it
-    command,               // after IAC
-    option,                // after IAC WILL, WONT, DO or DONT: the option's byte
-    subnegotiation,        // after IAC SB: the option's data, up to IAC SE
-    subnegotiation_iac,    // an IAC inside the subnegotiation
+    data,                // the caller's bytes
+    after_cr,            // a CR came: a NUL or LF right after it belongs to it
+    command,             // after IAC
+    option,              // after IAC WILL, WONT, DO or DONT: the option's byte
+    subnegotiation,      // after IAC SB: the option's data, up to IAC SE
+    subnegotiation_iac,  // an IAC inside the subnegotiation
   };
   Phase phase = Phase::data;
   uint16_t subnegotiation_bytes = 0;  // taken so far by the subnegotiation under way

@@ -17,12 +17,9 @@ class BigLetters : public ::testing::Test {
  protected:
   BigLetters() {
     for (int r = 1; r <= ScreenModel::rows; ++r)
-      for (int c = 1; c <= ScreenModel::cols; ++c)
-        screen_put(fake.screen(), r, c, background_char, background_attr);
+      for (int c = 1; c <= ScreenModel::cols; ++c) screen_put(fake.screen(), r, c, background_char, background_attr);
   }
-  bool untouched(int r, int c) {
-    return cell_at(fake.screen(), r, c) == Cell{background_char, background_attr};
-  }
+  bool untouched(int r, int c) { return cell_at(fake.screen(), r, c) == Cell{background_char, background_attr}; }
 
   FakePlatform fake;
   Kit kit{fake};

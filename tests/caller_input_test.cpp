@@ -42,7 +42,8 @@ TEST_F(CallerInputTest, EchoesEachCharacterAndEndsWithANewLine) {
   const InputReply reply = read_line();
   EXPECT_EQ(reply.text, "ab");
   EXPECT_EQ(os.sent, "\x1b[5;10f\x1b[0m" + echo_at(5, 10, "ab") + "\r\n");
-  EXPECT_EQ("", test::terminal_difference(os.sent, "\x1b[5;10f\x1b[0m" + echo_at(5, 10, "a") + echo_at(5, 11, "b") + "\r\n"));
+  EXPECT_EQ(
+      "", test::terminal_difference(os.sent, "\x1b[5;10f\x1b[0m" + echo_at(5, 10, "a") + echo_at(5, 11, "b") + "\r\n"));
   EXPECT_EQ(row_text(5).substr(9, 3), "ab ");
   expect_cursor(6, 1);
 }
@@ -59,8 +60,7 @@ TEST_F(CallerInputTest, AKeyFloodComesBackAsItsCharacters) {
   const std::string cyan = "\x1b[1;36;40m";
   EXPECT_EQ(os.sent, prompt + "\x1b[5;10f" + cyan + typed + "\x1b[0m\r\n");
   std::string every_key_placed;
-  for (size_t i = 0; i < typed.size(); ++i)
-    every_key_placed += echo_at(5, 10 + static_cast<int>(i), cyan + typed[i]);
+  for (size_t i = 0; i < typed.size(); ++i) every_key_placed += echo_at(5, 10 + static_cast<int>(i), cyan + typed[i]);
   EXPECT_EQ("", test::terminal_difference(os.sent, prompt + every_key_placed + "\r\n"));
 }
 
@@ -147,12 +147,11 @@ TEST_P(TakenCharacters, Reply) {
 INSTANTIATE_TEST_SUITE_P(Keys, TakenCharacters,
                          ::testing::Values(TakenCase{"a\x80\xc9\xff"
                                                      "b\r",
-                                                     false, "ab"},                // 128..255 dropped
+                                                     false, "ab"},             // 128..255 dropped
                                            TakenCase{"ab\x7f\r", false, "a"},  // 127 erases as Backspace does
                                            TakenCase{"a\x01\x1b\t\x0c\n"
                                                      "b\r",
-                                                     false,
-                                                     "ab"},  // control characters ignored
+                                                     false, "ab"},  // control characters ignored
                                            TakenCase{std::string("a\0b\r", 4), false, "ab"},  // a NUL is no key
                                            TakenCase{"a*b\r", true, "ab"},                    // FOSSIL mode drops "*"
                                            TakenCase{"a*b\r", false, "a*b"}));
@@ -177,8 +176,9 @@ TEST_P(DeleteErases, AsBackspaceDoes) {
   EXPECT_EQ(row_text(5).substr(9, 3), "ac ");
 }
 
-INSTANTIATE_TEST_SUITE_P(Sides, DeleteErases, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "local_keyboard" : "caller_line"; });
+INSTANTIATE_TEST_SUITE_P(Sides, DeleteErases, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& i) {
+  return i.param ? "local_keyboard" : "caller_line";
+});
 
 TEST_F(CallerInputTest, LocalKeysAreTypedIntoTheSameReply) {
   os.caller_sends(100, "1");
@@ -353,7 +353,8 @@ TEST_F(CallerInputTest, FullReplyBellIsABareBelAtTheCursorsPlace) {
   os.caller_sends(200, "cd\r");
   caller_input(kit, {.max_length = 1});
   EXPECT_EQ(os.sent, "\x1b[5;80f\x1b[0m\x1b[5;80fc\x1b[5;80f\a\x1b[0m\r\n");
-  EXPECT_EQ("", test::terminal_difference(os.sent, "\x1b[5;80f\x1b[0m" + echo_at(5, 80, "c") + "\x1b[5;80f\x1b[0m\a\r\n"));
+  EXPECT_EQ("",
+            test::terminal_difference(os.sent, "\x1b[5;80f\x1b[0m" + echo_at(5, 80, "c") + "\x1b[5;80f\x1b[0m\a\r\n"));
 }
 
 class CallTimeLimit : public CallerInputTest, public ::testing::WithParamInterface<int32_t> {};
@@ -391,8 +392,9 @@ TEST_F(CallerInputTest, BackspaceWithoutEchoStillErasesOnTheScreen) {
   output(kit, "XYZ", {.row = 5, .col = 1});
   take_sent();
   os.caller_sends(100, "ab\b\b\b\r");
-  EXPECT_EQ(caller_input(kit, {.max_length = 80, .prompt_fore = light_cyan, .echo = false, .new_line_at_end = false}).text,
-            "");
+  EXPECT_EQ(
+      caller_input(kit, {.max_length = 80, .prompt_fore = light_cyan, .echo = false, .new_line_at_end = false}).text,
+      "");
   EXPECT_EQ(os.sent, "\x1b[5;4f\x1b[0m\b \b\b \b");
   EXPECT_EQ(row_text(5).substr(0, 3), "X  ");
   expect_cursor(5, 2);

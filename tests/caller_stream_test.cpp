@@ -47,7 +47,9 @@ TEST_F(CallerStream, Cp437CallerTypesBytes) {
 // One character typed is one key: its CP437 code, or none where the PC has no code for it.
 TEST_F(CallerStream, Utf8CallerTypesOneKeyPerCharacter) {
   kit.stream.charset = Charset::utf8;
-  os.caller_sends(0, "a\xC3\xA9\xE2\x82\xAC\xE2\x96\x88\x7f\xA9" "b");
+  os.caller_sends(0,
+                  "a\xC3\xA9\xE2\x82\xAC\xE2\x96\x88\x7f\xA9"
+                  "b");
   EXPECT_EQ(keys_read(), (std::vector<int>{'a', 0x82, 0xDB, 0x7F, 'b'}));  // é, € (none), █, DEL, a stray byte
 }
 
@@ -65,7 +67,9 @@ TEST_F(CallerStream, Utf8CharacterInPiecesIsOneKeyWhenWhole) {
 // caller's byte of the upper half does, and an erase after it takes back the letter before it.
 TEST_F(CallerStream, CallerInputTakesTheDecodedKeys) {
   kit.stream.charset = Charset::utf8;
-  os.caller_sends(100, "ab\xC3\xA9\x7f" "c\r");
+  os.caller_sends(100,
+                  "ab\xC3\xA9\x7f"
+                  "c\r");
   EXPECT_EQ(caller_input(kit, {}).text, "ac");
 }
 

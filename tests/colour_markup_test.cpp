@@ -48,8 +48,8 @@ Shown shown(const std::string& text, int16_t fore, int16_t back = 0, bool blink 
 
 TEST(ColourMarkup, WorkedExamplePressEnter) {
   const Shown s = shown(" Press (%}ENTER}) to Continue ", 12);
-  EXPECT_EQ(s.coloured,
-            "\x1b[1;31;40m Press (" + reset + "\x1b[1;37;40m\x1b[5;37;40mENTER" + reset + "\x1b[1;31;40m) to Continue ");
+  EXPECT_EQ(s.coloured, "\x1b[1;31;40m Press (" + reset + "\x1b[1;37;40m\x1b[5;37;40mENTER" + reset +
+                            "\x1b[1;31;40m) to Continue ");
   EXPECT_EQ(s.plain, " Press (ENTER) to Continue ");
   EXPECT_EQ(s.plain.size(), 27u);
 }
@@ -156,16 +156,15 @@ TEST_P(BlinkingSequences, DarkColoursBlinkAloneAndBrightOnesAfterTheirBoldSequen
   EXPECT_EQ(colour_sequences(c.colour_on, c.fore, c.back, true), c.sequences);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BlinkingSequences,
-    ::testing::Values(BlinkCase{"dark_red_on_blue", true, 4, 1, "\x1b[5;31;44m"},
-                      BlinkCase{"light_red_on_blue", true, 12, 1, "\x1b[1;31;44m\x1b[5;31;44m"},
-                      BlinkCase{"white_on_grey", true, 15, 7, "\x1b[1;37;47m\x1b[5;37;47m"},
-                      BlinkCase{"out_of_range_dark", true, -1, 9, "\x1b[5;37;40m"},
-                      BlinkCase{"out_of_range_bright", true, 16, 3, "\x1b[1;37;46m\x1b[5;37;46m"},
-                      BlinkCase{"colour_off_dark", false, 2, 3, "\x1b[5;37;40m"},
-                      BlinkCase{"colour_off_bright", false, 10, 3, "\x1b[1;37;40m\x1b[5;37;40m"}),
-    [](const ::testing::TestParamInfo<BlinkCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, BlinkingSequences,
+                         ::testing::Values(BlinkCase{"dark_red_on_blue", true, 4, 1, "\x1b[5;31;44m"},
+                                           BlinkCase{"light_red_on_blue", true, 12, 1, "\x1b[1;31;44m\x1b[5;31;44m"},
+                                           BlinkCase{"white_on_grey", true, 15, 7, "\x1b[1;37;47m\x1b[5;37;47m"},
+                                           BlinkCase{"out_of_range_dark", true, -1, 9, "\x1b[5;37;40m"},
+                                           BlinkCase{"out_of_range_bright", true, 16, 3, "\x1b[1;37;46m\x1b[5;37;46m"},
+                                           BlinkCase{"colour_off_dark", false, 2, 3, "\x1b[5;37;40m"},
+                                           BlinkCase{"colour_off_bright", false, 10, 3, "\x1b[1;37;40m\x1b[5;37;40m"}),
+                         [](const ::testing::TestParamInfo<BlinkCase>& i) { return std::string(i.param.name); });
 
 struct PrefixCase {
   const char* name;
@@ -183,16 +182,15 @@ TEST_P(PrefixPassTable, RemovesPrefixedOpeningCodes) {
   EXPECT_EQ(plain, GetParam().plain);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PrefixPassTable,
-    ::testing::Values(PrefixCase{"all_four_prefixes", "%*~a *%`b *@c %^d", "a b c d"},
-                      PrefixCase{"prefix_without_code", "50% off *now*", "50% off *now*"},
-                      PrefixCase{"plain_code_stays", "a@b|c", "a@b|c"},
-                      // What moves into position i by a deletion is not looked at again.
-                      PrefixCase{"moved_in_code_not_examined", "*@*@x", "*@x"},
-                      PrefixCase{"three_then_two_at_same_place", "%*}*|x", "x"},
-                      PrefixCase{"prefix_at_end", "ab*", "ab*"}),
-    [](const auto& param_info) { return std::string(param_info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, PrefixPassTable,
+                         ::testing::Values(PrefixCase{"all_four_prefixes", "%*~a *%`b *@c %^d", "a b c d"},
+                                           PrefixCase{"prefix_without_code", "50% off *now*", "50% off *now*"},
+                                           PrefixCase{"plain_code_stays", "a@b|c", "a@b|c"},
+                                           // What moves into position i by a deletion is not looked at again.
+                                           PrefixCase{"moved_in_code_not_examined", "*@*@x", "*@x"},
+                                           PrefixCase{"three_then_two_at_same_place", "%*}*|x", "x"},
+                                           PrefixCase{"prefix_at_end", "ab*", "ab*"}),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 }  // namespace
 }  // namespace velmor

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "kit/session/session_end.h"
-#include "pure/exit_and_failure.h"
 #include "platform/files.h"
+#include "pure/exit_and_failure.h"
 #include "support/kit_session.h"
 
 namespace velmor {
@@ -104,10 +104,10 @@ INSTANTIATE_TEST_SUITE_P(Packages, Door32Package, ::testing::ValuesIn(packages),
 
 struct LineChoice {
   const char* name;
-  std::string comm_type;   // line 1
-  std::string handle;      // line 2
-  std::string switches;    // after the configuration file's name
-  bool local;              // no line opened at all
+  std::string comm_type;  // line 1
+  std::string handle;     // line 2
+  std::string switches;   // after the configuration file's name
+  bool local;             // no line opened at all
   LineKind kind;
   int handle_opened;
 };
@@ -118,7 +118,8 @@ TEST_P(Door32LineChoice, AtStartUp) {
   const LineChoice& c = GetParam();
   KitOnDriveC k;
   k.drive.write("DOOR.CFG", test::config_text("C:\\door32.sys"));
-  k.drive.write("door32.sys", c.comm_type + "\n" + c.handle + "\n38400\nA BBS 1.0\n1\nJohn Smith\nJOHNNY\n50\n60\n1\n1\n");
+  k.drive.write("door32.sys",
+                c.comm_type + "\n" + c.handle + "\n38400\nA BBS 1.0\n1\nJohn Smith\nJOHNNY\n50\n60\n1\n1\n");
   ASSERT_TRUE(k.start("C:\\DOOR.CFG" + c.switches));
   EXPECT_EQ(k.kit.session.local_session, c.local);
   EXPECT_EQ(k.os.line_opens, c.local ? 0 : 1);
@@ -165,7 +166,8 @@ TEST_P(Door32HandingNothingOver, IsRefusedBeforeAnyLineIsOpened) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Door32HandingNothingOver,
-                         ::testing::Values(std::pair{"2", "-1"}, std::pair{"2", ""}, std::pair{"1", "-1"}, std::pair{"1", "-7"}));
+                         ::testing::Values(std::pair{"2", "-1"}, std::pair{"2", ""}, std::pair{"1", "-1"},
+                                           std::pair{"1", "-7"}));
 
 // ---------------------------------------------------------------- single lines and damaged files
 
@@ -195,8 +197,7 @@ TEST(Door32Sys, EmulationGivesAnsiAndColour) {
                         {"2", false, true},   // AVATAR: the ANSI query may still find ANSI
                         {"3", true, true},    // RIP
                         {"4", true, true},    // the most the terminal has
-                        {"", false, false},
-                        {" 1 ", true, true}};
+                        {"", false, false},  {" 1 ", true, true}};
   for (const Case& c : cases) {
     const SessionRecord s = with_line(10, c.line);
     EXPECT_EQ(s.ansi_flag, c.ansi) << c.line;
@@ -205,8 +206,8 @@ TEST(Door32Sys, EmulationGivesAnsiAndColour) {
 }
 
 TEST(Door32Sys, HandleIsANumberOrNone) {
-  const std::pair<std::string, int32_t> cases[] = {{"5", 5},   {" 12 ", 12}, {"0", 0},     {"-1", -1},
-                                                   {"", -1},   {"none", -1}, {"-7", -1},   {"2147483647", 2147483647}};
+  const std::pair<std::string, int32_t> cases[] = {{"5", 5}, {" 12 ", 12}, {"0", 0},   {"-1", -1},
+                                                   {"", -1}, {"none", -1}, {"-7", -1}, {"2147483647", 2147483647}};
   for (const auto& [line, handle] : cases) EXPECT_EQ(with_line(2, line).comm_handle, handle) << line;
 }
 
@@ -227,7 +228,8 @@ TEST(Door32Sys, AliasStandsInForAMissingRealName) {
 // A short or empty file reads its missing lines as empty text and as 0: a local session with no
 // handle, for nobody.
 TEST(Door32Sys, MissingLinesReadAsEmpty) {
-  for (const std::vector<std::string>& lines : {std::vector<std::string>{}, std::vector<std::string>{"2", "5", "9600"}}) {
+  for (const std::vector<std::string>& lines :
+       {std::vector<std::string>{}, std::vector<std::string>{"2", "5", "9600"}}) {
     const SessionRecord s = parsed(lines);
     EXPECT_EQ(s.comm_handle, lines.empty() ? -1 : 5);
     EXPECT_EQ(s.user_name, "");
@@ -256,7 +258,7 @@ TEST(Door32Sys, NumbersTooLargeForTheirFieldsAreAnOverflowAtItsLocation) {
 // file is never written back.
 TEST(Door32Sys, RecordNumberAndMinutesTooLargeAreHeldAtTheLimits) {
   const std::tuple<size_t, std::string, int16_t> cases[] = {
-      {5, "999999", INT16_MAX}, {5, "-999999", INT16_MIN}, {5, "32767", 32767},   {9, "32820", INT16_MAX},
+      {5, "999999", INT16_MAX}, {5, "-999999", INT16_MIN}, {5, "32767", 32767}, {9, "32820", INT16_MAX},
       {9, "86400", INT16_MAX},  {9, "-40000", INT16_MIN},  {9, "15180", 15180}, {9, "99999999999999999999", INT16_MAX}};
   for (const auto& [line, text, value] : cases) {
     const SessionRecord s = with_line(line, text);

@@ -2,12 +2,12 @@
 // a caller who sits at the board (DOOR.SYS on COM0:): title screen, menu, a list, the menu again, Q.
 // The door draws its screen through curses, so the test looks for texts in what the terminal got.
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
-#include <poll.h>
 
 #include <gtest/gtest.h>
 

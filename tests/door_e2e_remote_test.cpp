@@ -22,8 +22,8 @@
 
 #include "list_index/record.h"
 #include "platform/clock.h"
-#include "pure/exit_and_failure.h"
 #include "platform/files.h"
+#include "pure/exit_and_failure.h"
 #include "support/remote_door.h"
 #include "support/tmux_session.h"
 
@@ -59,20 +59,20 @@ int minute_now() {
 void lay_out_pcboard(const TempDir& dir) {
   std::string sys(128, ' ');
   const auto place = [&sys](size_t at, const std::string& bytes) { sys.replace(at, bytes.size(), bytes); };
-  place(0, "-1");                  // local display
-  place(11, "Y");                  // graphics
-  place(18, "2400 ");              // connect speed
-  place(23, le16(1));              // record number in USERS
-  place(25, "JOHN           ");    // first name
+  place(0, "-1");                                     // local display
+  place(11, "Y");                                     // graphics
+  place(18, "2400 ");                                 // connect speed
+  place(23, le16(1));                                 // record number in USERS
+  place(25, "JOHN           ");                       // first name
   place(52, le16((minute_now() + 1440 - 5) % 1440));  // logged on five minutes ago
-  place(54, le16(999));            // minutes used, written back
+  place(54, le16(999));                               // minutes used, written back
   place(56, "10:45");
-  place(63, le16(100));            // download allowance in K
+  place(63, le16(100));  // download allowance in K
   place(80, ".ENG");
   place(84, "JOHN SMITH               ");
-  place(109, le16(60));            // minutes left
-  sys[111] = 1;                    // node
-  place(125, "1");                 // port
+  place(109, le16(60));  // minutes left
+  sys[111] = 1;          // node
+  place(125, "1");       // port
   dir.write("PCB/PCBOARD.SYS", sys);
 
   std::string dat;
@@ -169,12 +169,8 @@ void reach(RemoteDoor& door, Moment moment) {
       door.answers = false;
       ASSERT_TRUE(door.read_until(cursor_report_request));
       break;
-    case Moment::title_screen:
-      ASSERT_TRUE(door.read_until("Press any key to continue"));
-      break;
-    case Moment::menu_prompt:
-      reach_menu(door);
-      break;
+    case Moment::title_screen: ASSERT_TRUE(door.read_until("Press any key to continue")); break;
+    case Moment::menu_prompt: reach_menu(door); break;
     case Moment::continue_prompt:
       reach_menu(door);
       door.type("1\r");
@@ -355,8 +351,10 @@ TEST(DoorRemoteEndToEnd, SmallSysopsTerminalSaysTheCallerIsServedAndF8EndsTheVis
     door.pid = std::stoi("0" + sysop.tmux("display-message -p -t sysop '#{pane_pid}'"));
     reach_menu(door);
     if (HasFatalFailure()) return;
-    const std::string notice = "Node 1's caller is being served; F8 ends the visit. The local screen needs a "
-                               "terminal of 80 x 25; this one is " + what + ": enlarge it to see the screen.";
+    const std::string notice =
+        "Node 1's caller is being served; F8 ends the visit. The local screen needs a "
+        "terminal of 80 x 25; this one is " +
+        what + ": enlarge it to see the screen.";
     std::string shown;  // the notice's lines joined again
     const bool says = test::eventually([&] {
       shown.clear();
@@ -446,7 +444,8 @@ TEST_P(StandardHandleHangUp, EndsTheDoor) {
 
 INSTANTIATE_TEST_SUITE_P(Ends, StandardHandleHangUp, ::testing::Values(ClosedEnd::input, ClosedEnd::output),
                          [](const ::testing::TestParamInfo<ClosedEnd>& i) {
-                           return i.param == ClosedEnd::input ? std::string("end_of_input") : std::string("closed_output");
+                           return i.param == ClosedEnd::input ? std::string("end_of_input")
+                                                              : std::string("closed_output");
                          });
 
 TEST(DoorRemoteEndToEnd, StandardInputAtItsEndFromTheStartEndsAtOnce) {
@@ -508,18 +507,21 @@ const std::string list_line_with_255 = " 9. Night\xFFowls";
 
 void lay_out_door32(const TempDir& dir) {
   lay_out_door(dir, "C:\\door32.sys");
-  dir.write("LISTS/TT0101.95", "Top ten reasons to stay up late\r\n" + list_line_with_255 + "\r\n 1. Snoring modems\r\n");
+  dir.write("LISTS/TT0101.95",
+            "Top ten reasons to stay up late\r\n" + list_line_with_255 + "\r\n 1. Snoring modems\r\n");
 }
 
 // How a telnet client sends what is typed: a negotiation, a window-size report or a no-op before
 // it, in turn, and each CR as CR NUL or CR LF.
 std::function<std::string(const std::string&)> telnet_client() {
   const std::string iac = "\xFF";
-  const std::vector<std::string> extras{iac + "\xFD\x01", iac + "\xFA\x1F" + std::string("\0\x50\0\x19", 4) + iac + "\xF0",
-                                        iac + "\xF1", iac + "\xFB\x18"};
+  const std::vector<std::string> extras{iac + "\xFD\x01",
+                                        iac + "\xFA\x1F" + std::string("\0\x50\0\x19", 4) + iac + "\xF0", iac + "\xF1",
+                                        iac + "\xFB\x18"};
   return [extras, turn = size_t{0}](const std::string& keys) mutable {
     std::string bytes = extras[turn++ % extras.size()];
-    for (const char c : keys) bytes += c == '\r' ? (turn % 2 ? std::string("\r\0", 2) : std::string("\r\n")) : std::string(1, c);
+    for (const char c : keys)
+      bytes += c == '\r' ? (turn % 2 ? std::string("\r\0", 2) : std::string("\r\n")) : std::string(1, c);
     return bytes;
   };
 }
@@ -604,7 +606,9 @@ TEST(DoorRemoteEndToEnd, Door32HandleThatIsNoOpenSocketIsLogged) {
     EXPECT_EQ(lines[0].substr(0, 37), "Tamblin: ERROR #  52  in Line 33  ON ") << handle;
     const std::string said = door.dir.read("stderr.txt");
     EXPECT_NE(said.find(" (Bad File Number): DOOR32.SYS line 2 names descriptor " + handle +
-                        ", which the door does not hold: start it with /FD: not serving\n"), std::string::npos) << said;
+                        ", which the door does not hold: start it with /FD: not serving\n"),
+              std::string::npos)
+        << said;
     EXPECT_EQ(door.dir.read("stdout.txt"), "");
   }
   ::close(p[0]);

@@ -36,8 +36,10 @@ void lay_out(const test::RemoteDoor& door) {
   door.dir.write("DOOR.SYS", test::door_sys_lf());
   std::filesystem::copy_file(std::filesystem::path(VELMOR_EXAMPLES) / "velmorg", door.dir.path / "velmorg",
                              std::filesystem::copy_options::overwrite_existing);
-  door.dir.write("LISTS/TT0103.95", list_title + "\r\nAs rated by the r\x82gulars\r\n10. Cr\x8Ame br\x96l\x82\x65\r\n"
-                                    " 9. Na\x8Bve \x84pfel \xAE\xAF\r\n 1. \xDB\xDB\xB1\xB0 \xC9\xCD\xBB the end\r\n");
+  door.dir.write("LISTS/TT0103.95",
+                 list_title +
+                     "\r\nAs rated by the r\x82gulars\r\n10. Cr\x8Ame br\x96l\x82\x65\r\n"
+                     " 9. Na\x8Bve \x84pfel \xAE\xAF\r\n 1. \xDB\xDB\xB1\xB0 \xC9\xCD\xBB the end\r\n");
   door.dir.write("tentrix.idx", test::index_bytes({{"TT0101.95", "TOP TEN REASONS TO STAY UP LATE"},
                                                    {"TT0102.95", "TOP TEN OF EVERYTHING, AT LENGTH"},
                                                    {"TT0103.95", "TOP TEN CAF\x90S OF THE NET"}}));
@@ -67,7 +69,10 @@ FarEndVisit visit(FarEndOptions options, const std::vector<std::string>& env = {
   far_end.type(" ");
   if (!shown("Your Choice is -> ")) return v;
   v.screens.push_back(far_end.screen());
-  far_end.type("\xC3\xA9" "5\x7f" "3\r");  // é, then 5, Backspace as DEL, 3
+  far_end.type(
+      "\xC3\xA9"
+      "5\x7f"
+      "3\r");  // é, then 5, Backspace as DEL, 3
   if (!shown("to Continue")) return v;
   v.screens.push_back(far_end.screen());
   far_end.type("\r");
@@ -121,7 +126,8 @@ TEST_F(FarEndTest, Utf8TerminalShowsWhatACp437TerminalShows) {
   EXPECT_TRUE(shows(cp437.screens[1], "3 - TOP TEN CAF\xC3\x89S OF THE NET"));
   EXPECT_TRUE(shows(cp437.screens[2], "Top Ten Caf\xC3\xA9s of the Net"));
   EXPECT_TRUE(shows(cp437.screens[2], "Cr\xC3\xA8me br\xC3\xBBl\xC3\xA9\x65"));
-  EXPECT_TRUE(shows(cp437.screens[2], "\xE2\x96\x88\xE2\x96\x88\xE2\x96\x92\xE2\x96\x91 \xE2\x95\x94\xE2\x95\x90\xE2\x95\x97"));
+  EXPECT_TRUE(
+      shows(cp437.screens[2], "\xE2\x96\x88\xE2\x96\x88\xE2\x96\x92\xE2\x96\x91 \xE2\x95\x94\xE2\x95\x90\xE2\x95\x97"));
   EXPECT_NE(utf8.received.find("Caf\xC3\xA9s"), std::string::npos) << "the UTF-8 terminal was sent UTF-8";
 }
 
@@ -161,9 +167,10 @@ TEST(CallersView, InAUtf8TerminalShowsTheTitlesBlockLetters) {
   TempDir dir;
   std::filesystem::copy(VELMOR_EXAMPLES, dir.path, std::filesystem::copy_options::recursive);
   const std::string at = "'" + dir.path.string() + "'";
-  const test::TmuxSession pane("cd " + at + " && export VELMOR_DRIVE_C=" + at + " && '" VELMOR_BIN_DIR
-                               "/indexer/velidx' 'C:\\\\LISTS' >/dev/null && exec '" VELMOR_BIN_DIR
-                               "/door/velmor' velmor.cfg /FD",
+  const test::TmuxSession pane("cd " + at + " && export VELMOR_DRIVE_C=" + at +
+                                   " && '" VELMOR_BIN_DIR
+                                   "/indexer/velidx' 'C:\\\\LISTS' >/dev/null && exec '" VELMOR_BIN_DIR
+                                   "/door/velmor' velmor.cfg /FD",
                                "callers-view");
   const auto title_shown = [&] {
     for (const std::string& row : pane.rows())

@@ -58,8 +58,8 @@ TEST(DoorMenu, ZeroEntriesShowTheHeaderAndThePromptOnRow4) {
   EXPECT_EQ(pages_from_title(door),
             seq({title_page, "menu prompt@4", "menu", "menu prompt@4", "menu", "menu prompt@4", exit_page}));
   const std::vector<Screen> screens = test::caller_screens(door.os.sent);
-  const auto first_menu = std::find_if(screens.begin(), screens.end(),
-                                       [](const Screen& s) { return test::page_of(s) == "menu prompt@4"; });
+  const auto first_menu =
+      std::find_if(screens.begin(), screens.end(), [](const Screen& s) { return test::page_of(s) == "menu prompt@4"; });
   ASSERT_NE(first_menu, screens.end());
   EXPECT_EQ(test::filled_rows(*first_menu), (std::vector<int>{1, 4}));
   EXPECT_EQ((*first_menu)[0], test::centred("Vellimor's Top Ten - The lists your board talks about"));
@@ -75,8 +75,8 @@ TEST(DoorMenu, EighteenEntriesFillOnePageAndStartOver) {
   door.numbered_lists(18);
   door.caller_types({" ", "\r", "\r", "Q\r"});
   door.run("velmor.cfg");
-  EXPECT_EQ(pages_from_title(door), seq({title_page, "menu 1-18@3 prompt@22", "menu prompt@4", "menu",
-                                         "menu 1-18@3 prompt@22", exit_page}));
+  EXPECT_EQ(pages_from_title(door),
+            seq({title_page, "menu 1-18@3 prompt@22", "menu prompt@4", "menu", "menu 1-18@3 prompt@22", exit_page}));
 }
 
 TEST(DoorMenu, TheNineteenthEntryGetsAPageOfItsOwn) {
@@ -94,9 +94,8 @@ TEST(DoorMenu, AChosenListIsShownAndTheMenuStartsAgainWithIt) {
   door.numbered_lists(30);
   door.caller_types({" ", "7\r", "\r", "\r", "\r", "Q\r"});
   door.run("velmor.cfg");
-  EXPECT_EQ(pages_from_title(door),
-            seq({title_page, "menu 1-18@3 prompt@22", "Top Ten List 7", "menu 7-24@3 prompt@22",
-                 "menu 25-30@3 prompt@10", "menu", "menu 1-18@3 prompt@22", exit_page}));
+  EXPECT_EQ(pages_from_title(door), seq({title_page, "menu 1-18@3 prompt@22", "Top Ten List 7", "menu 7-24@3 prompt@22",
+                                         "menu 25-30@3 prompt@10", "menu", "menu 1-18@3 prompt@22", exit_page}));
 }
 
 TEST(DoorMenu, TheTitleScreenCarriesItsLinesAndWaitsForOneKey) {
@@ -106,8 +105,8 @@ TEST(DoorMenu, TheTitleScreenCarriesItsLinesAndWaitsForOneKey) {
   door.caller_types({"x", "Q\r"});
   door.run("velmor.cfg");
   const std::vector<Screen> screens = test::caller_screens(door.os.sent);
-  const auto title = std::find_if(screens.begin(), screens.end(),
-                                  [](const Screen& s) { return test::page_of(s) == title_page; });
+  const auto title =
+      std::find_if(screens.begin(), screens.end(), [](const Screen& s) { return test::page_of(s) == title_page; });
   ASSERT_NE(title, screens.end());
   EXPECT_EQ(test::filled_rows(*title), (std::vector<int>{1, 16, 17, 18, 19, 22}));
   EXPECT_EQ((*title)[18], test::centred("Version 3.0 ").substr(0, (*title)[18].size()));
@@ -149,7 +148,8 @@ TEST_P(DoorQuit, ShowsTheExitScreenAndSaysGoodbye) {
   EXPECT_FALSE(last[6].empty());
   EXPECT_EQ(last[8], test::centred("This Version Dedicated to the BBS Public"));
   const auto shows = [&](const std::string& text) {
-    return std::any_of(last.begin() + 9, last.end(), [&](const std::string& r) { return r.find(text) != std::string::npos; });
+    return std::any_of(last.begin() + 9, last.end(),
+                       [&](const std::string& r) { return r.find(text) != std::string::npos; });
   };
   EXPECT_TRUE(shows("Thank you for using Vellimor's Top Ten"));
   EXPECT_TRUE(shows("Please wait while The Late Night Board reloads."));
@@ -192,20 +192,21 @@ TEST_P(DoorReply, ChoosesAnEntryOrActsLikeEnter) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Replies, DoorReply,
-                         ::testing::Values(ReplyCase{"5", 5}, ReplyCase{" 5", 5}, ReplyCase{"5x", 5}, ReplyCase{"+5", 5},
-                                           ReplyCase{".5e1", 5}, ReplyCase{"5 6", 5},
+                         ::testing::Values(ReplyCase{"5", 5}, ReplyCase{" 5", 5}, ReplyCase{"5x", 5},
+                                           ReplyCase{"+5", 5}, ReplyCase{".5e1", 5}, ReplyCase{"5 6", 5},
                                            ReplyCase{"20", 20}, ReplyCase{"1", 1}, ReplyCase{"1e1", 10},
                                            ReplyCase{"2.5", 2}, ReplyCase{"3.5", 4}, ReplyCase{"19.6", 20},
                                            ReplyCase{"20.4", 0}, ReplyCase{"20.5", 0}, ReplyCase{"0.5", 0},
-                                           ReplyCase{"0", 0}, ReplyCase{"-3", 0}, ReplyCase{"x", 0},
-                                           ReplyCase{"21", 0}, ReplyCase{"1e400", 0}, ReplyCase{"", 0},
-                                           ReplyCase{"QQ", 0}, ReplyCase{"Q5", 0}));
+                                           ReplyCase{"0", 0}, ReplyCase{"-3", 0}, ReplyCase{"x", 0}, ReplyCase{"21", 0},
+                                           ReplyCase{"1e400", 0}, ReplyCase{"", 0}, ReplyCase{"QQ", 0},
+                                           ReplyCase{"Q5", 0}));
 
 TEST(DoorMenu, Entry1234IsShownAs234ButTyping1234ChoosesIt) {
   DoorSession door;
   door.configure();
   std::vector<test::IndexEntry> entries;
-  for (int k = 1; k <= 1234; ++k) entries.push_back({"TT" + std::to_string(k) + ".LST", "TOP TEN LIST " + std::to_string(k)});
+  for (int k = 1; k <= 1234; ++k)
+    entries.push_back({"TT" + std::to_string(k) + ".LST", "TOP TEN LIST " + std::to_string(k)});
   door.index(entries);
   door.dir.write("LISTS/TT1234.LST", "Top Ten List 1234\r\n10. Ten\r\n");
   door.caller_types({" ", "1234\r", "\r", "Q\r"});
@@ -330,8 +331,8 @@ TEST_P(DoorDataPath, EndsInABackslash) {
   door.numbered_lists(2);
   door.caller_types({" ", "2\r", "\r", "Q\r"});
   door.run("velmor.cfg");
-  EXPECT_EQ(pages_from_title(door), seq({title_page, "menu 1-2@3 prompt@6", "Top Ten List 2",
-                                         "menu 2-2@3 prompt@5", exit_page}));
+  EXPECT_EQ(pages_from_title(door),
+            seq({title_page, "menu 1-2@3 prompt@6", "Top Ten List 2", "menu 2-2@3 prompt@5", exit_page}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Written, DoorDataPath,
@@ -386,18 +387,19 @@ TEST_P(DoorMenuIndexAtTheTitle, TheMenuShowsTheIndexAsItIsAtTheKey) {
   EXPECT_EQ(door.run("velmor.cfg"), 0);
   EXPECT_EQ(door.os.shell_runs, 1);
   const std::vector<std::string> pages = pages_from_title(door);
-  const auto menu = std::find_if(pages.begin(), pages.end(), [](const std::string& p) { return p.starts_with("menu"); });
+  const auto menu =
+      std::find_if(pages.begin(), pages.end(), [](const std::string& p) { return p.starts_with("menu"); });
   ASSERT_NE(menu, pages.end()) << testing::PrintToString(pages);
   EXPECT_EQ(*menu, c.first_menu);
   EXPECT_FALSE(door.dir.exists("TAMBLN.ERR"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shells, DoorMenuIndexAtTheTitle,
-    ::testing::Values(IndexAtTheTitleCase{"left_alone", false, 0, "menu 1-2@3 prompt@6"},
-                      IndexAtTheTitleCase{"list_added", false, 3, "menu 1-3@3 prompt@7"},
-                      IndexAtTheTitleCase{"folder_replaced_by_the_index", true, 3, "menu 1-3@3 prompt@7"}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Shells, DoorMenuIndexAtTheTitle,
+                         ::testing::Values(IndexAtTheTitleCase{"left_alone", false, 0, "menu 1-2@3 prompt@6"},
+                                           IndexAtTheTitleCase{"list_added", false, 3, "menu 1-3@3 prompt@7"},
+                                           IndexAtTheTitleCase{"folder_replaced_by_the_index", true, 3,
+                                                               "menu 1-3@3 prompt@7"}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // velidx makes the index, never the door: a missing one is error 53 at 113 after the title's key,
 // as the README says, and no empty index (an empty menu for every later caller) is left behind.

@@ -75,29 +75,51 @@ TEST_P(DoorRefusal, ExitsOneLogsAndLeavesTheDropFile) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, DoorRefusal,
     ::testing::Values(
-        Refusal{"serial_device_not_there", [](RemoteDoor& d) { d.com1 = "/nonexistent"; }, {"velmor.cfg"}, false,
+        Refusal{"serial_device_not_there",
+                [](RemoteDoor& d) { d.com1 = "/nonexistent"; },
+                {"velmor.cfg"},
+                false,
                 "Tamblin: ERROR #  53  in Line 34  ON ",
                 "(File not found): serial port 1 is /nonexistent, which cannot be opened: start the door with /FD "
                 "where the BBS hands it the caller, or name the caller's device in VELMOR_COM1"},
-        Refusal{"sfdoors_port_0_at_a_real_speed", sfdoors_on_port("0"), {"velmor.cfg"}, false,
-                "Tamblin: ERROR #  68  in Line 34  ON ", "(Device unavailable): serial port 0 names no device: start"},
-        Refusal{"sfdoors_port_held_at_32767", sfdoors_on_port("99999"), {"velmor.cfg"}, false,
-                "Tamblin: ERROR #  53  in Line 34  ON ", "serial port 32767 is /dev/ttyS32766, which cannot be opened"},
+        Refusal{"sfdoors_port_0_at_a_real_speed",
+                sfdoors_on_port("0"),
+                {"velmor.cfg"},
+                false,
+                "Tamblin: ERROR #  68  in Line 34  ON ",
+                "(Device unavailable): serial port 0 names no device: start"},
+        Refusal{"sfdoors_port_held_at_32767",
+                sfdoors_on_port("99999"),
+                {"velmor.cfg"},
+                false,
+                "Tamblin: ERROR #  53  in Line 34  ON ",
+                "serial port 32767 is /dev/ttyS32766, which cannot be opened"},
         Refusal{"door32_handle_minus_one_without_fd",
                 [](RemoteDoor& d) {
                   lay_out_door(d.dir, "C:\\door32.sys");
-                  d.dir.write("door32.sys", "2\r\n-1\r\n57600\r\nENiGMA-BBS\r\n1\r\nJohn Smith\r\njohnny\r\n50\r\n60\r\n1\r\n1\r\n");
+                  d.dir.write("door32.sys",
+                              "2\r\n-1\r\n57600\r\nENiGMA-BBS\r\n1\r\nJohn Smith\r\njohnny\r\n50\r\n60\r\n1\r\n1\r\n");
                 },
-                {"velmor.cfg"}, false, "Tamblin: ERROR #  52  in Line 33  ON ",
-                "(Bad File Number): DOOR32.SYS line 2 names descriptor -1, which the door does not hold: start it with /FD"},
+                {"velmor.cfg"},
+                false,
+                "Tamblin: ERROR #  52  in Line 33  ON ",
+                "(Bad File Number): DOOR32.SYS line 2 names descriptor -1, which the door does not hold: start it with "
+                "/FD"},
         Refusal{"fifo_for_the_drop_file",
                 [](RemoteDoor& d) {
                   fs::remove(d.dir.path / "DOOR.SYS");
                   ASSERT_EQ(::mkfifo((d.dir.path / "DOOR.SYS").c_str(), 0666), 0);
                 },
-                {"velmor.cfg", "/FD"}, true, "Tamblin: ERROR #  75  in Line 30  ON ", "(Path/File access error)"},
-        Refusal{"missing_configuration_under_fd", [](RemoteDoor&) {}, {"node3.cfg", "/FD"}, true,
-                "Tamblin: ERROR #  53  in Line 10  ON ", "(File not found)"}),
+                {"velmor.cfg", "/FD"},
+                true,
+                "Tamblin: ERROR #  75  in Line 30  ON ",
+                "(Path/File access error)"},
+        Refusal{"missing_configuration_under_fd",
+                [](RemoteDoor&) {},
+                {"node3.cfg", "/FD"},
+                true,
+                "Tamblin: ERROR #  53  in Line 10  ON ",
+                "(File not found)"}),
     [](const auto& i) { return std::string(i.param.name); });
 
 // A drop file that puts the caller at the board (COM0) needs the sysop's screen, as LOCAL does:

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "kit/dropfiles/drop_file_formats.h"
-#include "kit/dropfiles/write_back.h"
 #include "kit/dropfiles/session_time.h"
+#include "kit/dropfiles/write_back.h"
 #include "kit/kit.h"
-#include "pure/exit_and_failure.h"
 #include "platform/fake_platform.h"
 #include "platform/files.h"
+#include "pure/exit_and_failure.h"
 #include "support/child_process.h"
 #include "support/temp_dir.h"
 
@@ -341,12 +341,14 @@ TEST(DoorSysFile, TheConfiguredSpellingIsReadAndRewrittenNotTheStaleTwin) {
 }
 
 // A DOOR.SYS as a Linux BBS package writes it (dates with slashes, an empty password, its own paths).
+// clang-format off
 const std::vector<std::string> bbs_door_sys{
     "COM1:", "115200", "8", "3", "115200", "Y", "N", "Y", "Y", "Marnie Quill",                             // 1-10
     "Springfield, IL", "217-555-0100", "217-555-0199", "", "50", "12", "12/20/95", "3600", "60", "GR",   // 11-20
     "24", "N", "", "1", "12/31/99", "7", "Z", "0", "3", "0",                                               // 21-30
     "9999", "01/02/70", "/sbbs/data/", "/sbbs/data/dirs/", "Sysop", "Marnie", "00:00", "Y", "Y", "Y",     // 31-40
     "14", "0", "12/20/95", "10:45", "09:15", "0", "0", "12", "345", "", "0", "2"};                      // 41-52
+// clang-format on
 
 // After a visit of seven minutes in which nothing else changed, the DOOR.SYS holds what the BBS wrote
 // but for the two lines the write-back changes: line 19 has the minutes left now, and line 17 the

@@ -23,8 +23,9 @@ void lay_out(DoorSession& door) {
   door.configure();
   door.numbered_lists(7);
   door.dir.write("velmorg", "\xDB\xDB\xDC TOP TEN \xDC\xDB\xDB\r\n\xC9\xCD\xCD\xBB\r\n");
-  door.dir.write("LISTS/TT6.LST", "Top Ten Caf\x82s\r\nAs rated by the r\x82gulars\r\n10. Cr\x88me br\x81l\x82\x65\r\n"
-                                  " 9. Na\x8Bve \x84pfel\r\n");
+  door.dir.write("LISTS/TT6.LST",
+                 "Top Ten Caf\x82s\r\nAs rated by the r\x82gulars\r\n10. Cr\x88me br\x81l\x82\x65\r\n"
+                 " 9. Na\x8Bve \x84pfel\r\n");
 }
 
 // The caller's keys as a terminal of each kind sends them: the letters é and Ç in UTF-8 or CP437.
@@ -44,7 +45,9 @@ void visit(DoorSession& door, const Typing& t) {
   door.os.caller_sends(8000, t.c_cedilla() + "a va, " + t.e_acute() + "t" + t.e_acute() + "?\r");
   door.os.sysop_presses(9000, Key::esc);
   door.os.caller_sends(10000, "\r");  // the continue prompt after the chat
-  door.os.caller_sends(11000, t.e_acute() + "5\x7f" "6\r");
+  door.os.caller_sends(11000, t.e_acute() +
+                                  "5\x7f"
+                                  "6\r");
   door.os.caller_sends(12000, "\r");
   door.os.caller_sends(13000, "Q\r");
 }

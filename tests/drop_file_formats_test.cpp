@@ -52,8 +52,8 @@ TEST(DropFileFormats, EachRowIsChosenByItsOwnNameAndFoundByItsKind) {
 }
 
 TEST(DropFileFormats, ANameOfNoRowChoosesNone) {
-  for (const char* path : {"C:\\PCB\\DOOR.CFG", "SYS", "", "C:\\BBS\\EXITINFO.BBS", "C:\\DORINFO\\CHAIN.TXT",
-                           "C:\\BBS\\DOOR.SYS.BAK"})
+  for (const char* path :
+       {"C:\\PCB\\DOOR.CFG", "SYS", "", "C:\\BBS\\EXITINFO.BBS", "C:\\DORINFO\\CHAIN.TXT", "C:\\BBS\\DOOR.SYS.BAK"})
     EXPECT_EQ(drop_file_format_named(path), nullptr) << path;
 }
 
@@ -68,9 +68,9 @@ TEST(DropFileFormats, TheCheckNamesEveryRow) {
   EXPECT_FALSE(check_node(kit, {.config_name = "C:\\velmor.cfg", .standard_handles = true}, said));
   std::string names;
   for (const std::string& name : table_names()) names += (names.empty() ? "" : ", ") + name;
-  EXPECT_NE(said.str().find("problem  the drop file C:\\BBS\\EXITINFO.BBS is of no kind the door reads (" + names +
-                            ")\n"),
-            std::string::npos)
+  EXPECT_NE(
+      said.str().find("problem  the drop file C:\\BBS\\EXITINFO.BBS is of no kind the door reads (" + names + ")\n"),
+      std::string::npos)
       << said.str();
 }
 
@@ -99,9 +99,7 @@ std::vector<std::string> readme_format_names(const std::string& text) {
   return names;
 }
 
-TEST(DropFileFormats, TheReadmeListsTheFormatsOfTheTable) {
-  EXPECT_EQ(readme_format_names(readme()), table_names());
-}
+TEST(DropFileFormats, TheReadmeListsTheFormatsOfTheTable) { EXPECT_EQ(readme_format_names(readme()), table_names()); }
 
 // The README's table of TAMBLN.ERR locations: a line "| 40, 41 | reading, writing DORINFOx.DEF |"
 // for the row's read and write locations.

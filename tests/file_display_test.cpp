@@ -7,8 +7,8 @@
 #include "kit/kit.h"
 #include "kit/screen/status_lines.h"
 #include "platform/fake_platform.h"
-#include "support/temp_dir.h"
 #include "support/kit_test.h"
+#include "support/temp_dir.h"
 
 namespace velmor {
 namespace {

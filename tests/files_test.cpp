@@ -109,7 +109,7 @@ TEST(Files, ReplacingALinkedFileReplacesItsTargetAndKeepsTheLink) {
   const std::string link = (dir.path / "door.sys").string();
   ASSERT_EQ(::symlink((dir.path / "node1" / "door.sys").c_str(), link.c_str()), 0);
   replace_file(link, "new\r\n");
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(::lstat(link.c_str(), &st), 0);
   EXPECT_TRUE(S_ISLNK(st.st_mode));
   EXPECT_EQ(dir.read("node1/door.sys"), "new\r\n");

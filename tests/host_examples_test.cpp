@@ -65,8 +65,8 @@ std::string file_text(const fs::path& file) {
 // installed door's name becomes the built door (asked for a check, or started for a visit).
 struct Site {
   fs::path root;
-  std::string door_words;   // the shell words that stand for /usr/bin/velmor
-  std::string com1 = "";    // the device that stands for the DOS example's serial port
+  std::string door_words;  // the shell words that stand for /usr/bin/velmor
+  std::string com1 = "";   // the device that stands for the DOS example's serial port
 
   fs::path path(const std::string& absolute) const { return root / absolute.substr(1); }
   std::string moved(std::string text) const {
@@ -135,8 +135,8 @@ using CommandOf = std::string (*)(const std::string& fragment, const Site& site)
 
 // ENiGMA½ runs cmd in cwd with args, {dropFilePath} replaced.
 std::string enigma_command(const std::string& fragment, const Site& site) {
-  std::string line = "cd " + shell_word(site.moved(value_of(fragment, "cwd:"))) + " && exec " +
-                     site.moved(value_of(fragment, "cmd:"));
+  std::string line =
+      "cd " + shell_word(site.moved(value_of(fragment, "cwd:"))) + " && exec " + site.moved(value_of(fragment, "cmd:"));
   for (const std::string& arg : quoted_strings(value_of(fragment, "args:")))
     line += " " + shell_word(replaced(site.moved(arg), "{dropFilePath}", site.path(enigma_drop).string()));
   return line;
@@ -283,8 +283,8 @@ TEST_P(HostExampleTest, ItsCommandFindsTheNodeReady) {
   const HostExample& h = GetParam();
   TempDir dir;
   test::PtyPair com1;
-  const Site site{.root = dir.path, .door_words = shell_word(VELMOR_BIN_DIR "/door/velmor") + " --check",
-                  .com1 = com1.slave_path};
+  const Site site{
+      .root = dir.path, .door_words = shell_word(VELMOR_BIN_DIR "/door/velmor") + " --check", .com1 = com1.slave_path};
   lay_out_node(h, site);
   const std::string line = h.command(file_text(hosts_folder / h.folder / h.fragment), site);
   const std::string drop_before = h.drop ? file_text(site.path(h.drop_path)) : "";

@@ -70,17 +70,28 @@ int pc_attribute(const ShownCell& c) {
 void apply_sgr(ShownCell& state, const std::vector<int>& p) {
   for (size_t i = 0; i < p.size(); ++i) {
     const int v = p[i];
-    if (v == 0) state = ShownCell{};
-    else if (v == 1) state.bold = true;
-    else if (v == 22) state.bold = false;
-    else if (v == 5) state.blink = true;
-    else if (v == 25) state.blink = false;
-    else if (v >= 30 && v <= 37) state.fore = v - 30;
-    else if (v >= 90 && v <= 97) state.fore = v - 90 + 8;
-    else if (v == 39) state.fore = -1;
-    else if (v >= 40 && v <= 47) state.back = v - 40;
-    else if (v >= 100 && v <= 107) state.back = v - 100 + 8;
-    else if (v == 49) state.back = -1;
+    if (v == 0)
+      state = ShownCell{};
+    else if (v == 1)
+      state.bold = true;
+    else if (v == 22)
+      state.bold = false;
+    else if (v == 5)
+      state.blink = true;
+    else if (v == 25)
+      state.blink = false;
+    else if (v >= 30 && v <= 37)
+      state.fore = v - 30;
+    else if (v >= 90 && v <= 97)
+      state.fore = v - 90 + 8;
+    else if (v == 39)
+      state.fore = -1;
+    else if (v >= 40 && v <= 47)
+      state.back = v - 40;
+    else if (v >= 100 && v <= 107)
+      state.back = v - 100 + 8;
+    else if (v == 49)
+      state.back = -1;
     else if ((v == 38 || v == 48) && i + 2 < p.size() && p[i + 1] == 5) {
       (v == 38 ? state.fore : state.back) = p[i + 2];
       i += 2;
@@ -156,7 +167,8 @@ class ProbeInTmux {
   std::vector<std::vector<ShownCell>> screen() const {
     ShownCell state;
     std::vector<std::vector<ShownCell>> rows;
-    for (const std::string& line : lines_of(tmux("capture-pane -p -e -N -t probe"))) rows.push_back(parse_row(line, state));
+    for (const std::string& line : lines_of(tmux("capture-pane -p -e -N -t probe")))
+      rows.push_back(parse_row(line, state));
     return rows;
   }
 
@@ -252,12 +264,11 @@ TEST_P(HostTerminalOnTerm, KeysArriveAsThePcDeliversThem) {
     const char* reported;
   };
   const KeyCase keys[] = {
-      {"a", "61"},        {"F1", "00 3b"},  {"F2", "00 3c"},    {"F3", "00 3d"},    {"F4", "00 3e"},
-      {"F5", "00 3f"},    {"F6", "00 40"},  {"F7", "00 41"},    {"F8", "00 42"},    {"F9", "00 43"},
-      {"F10", "00 44"},   {"Up", "00 48"},  {"Down", "00 50"},  {"Left", "00 4b"},  {"Right", "00 4d"},
-      {"Home", "00 47"},  {"M-x", "00 2d"}, {"M-X", "00 2d"},   {"M-n", "00 31"},   {"M-N", "00 31"},
-      {"BSpace", "08"},   {"C-h", "08"},    {"Enter", "0d"},    {"Escape", "1b"},   {"é", "82"},
-      {"M-q Z", "5a"},  // an Alt key the PC does not know gives nothing; the next key comes through
+      {"a", "61"},       {"F1", "00 3b"},   {"F2", "00 3c"},    {"F3", "00 3d"},   {"F4", "00 3e"},  {"F5", "00 3f"},
+      {"F6", "00 40"},   {"F7", "00 41"},   {"F8", "00 42"},    {"F9", "00 43"},   {"F10", "00 44"}, {"Up", "00 48"},
+      {"Down", "00 50"}, {"Left", "00 4b"}, {"Right", "00 4d"}, {"Home", "00 47"}, {"M-x", "00 2d"}, {"M-X", "00 2d"},
+      {"M-n", "00 31"},  {"M-N", "00 31"},  {"BSpace", "08"},   {"C-h", "08"},     {"Enter", "0d"},  {"Escape", "1b"},
+      {"é", "82"},       {"M-q Z", "5a"},  // an Alt key the PC does not know gives nothing; the next key comes through
   };
   for (const auto& k : keys) EXPECT_EQ(probe.press(k.tmux_key), k.reported) << k.tmux_key;
 }
@@ -329,7 +340,9 @@ TEST_P(HostTerminalOnTerm, LeavesNoLastScreenOnATerminalNarrowerThan80Columns) {
 
 INSTANTIATE_TEST_SUITE_P(Terms, HostTerminalOnTerm,
                          ::testing::Values(TermCase{"screen", false}, TermCase{"tmux-256color", true}),
-                         [](const auto& p) { return std::string(p.param.term) == "screen" ? "EightColours" : "SixteenColours"; });
+                         [](const auto& p) {
+                           return std::string(p.param.term) == "screen" ? "EightColours" : "SixteenColours";
+                         });
 
 TEST(HostTerminal, HeadlessWithoutATerminalOnStandardInput) {
   const fs::path report = fs::temp_directory_path() / ("velmor-headless-" + std::to_string(std::random_device{}()));
@@ -380,13 +393,12 @@ TEST_P(DoorOnAnUnusableTerminal, ALocalStartSaysWhyAndRefuses) {
   EXPECT_NE(screen.find(refusal), std::string::npos) << screen;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Terms, DoorOnAnUnusableTerminal,
-    ::testing::Values(UnusableTerm{"unset", "env -u TERM", "TERM is not set"},
-                      UnusableTerm{"dumb", "env TERM=dumb", "TERM=dumb cannot place the cursor"},
-                      UnusableTerm{"unknown", "env TERM=velmor-no-such-terminal",
-                                   "TERM=velmor-no-such-terminal is unknown here"}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Terms, DoorOnAnUnusableTerminal,
+                         ::testing::Values(UnusableTerm{"unset", "env -u TERM", "TERM is not set"},
+                                           UnusableTerm{"dumb", "env TERM=dumb", "TERM=dumb cannot place the cursor"},
+                                           UnusableTerm{"unknown", "env TERM=velmor-no-such-terminal",
+                                                        "TERM=velmor-no-such-terminal is unknown here"}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace velmor

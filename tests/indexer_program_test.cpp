@@ -101,9 +101,9 @@ TEST_F(IndexerProgram, RecordThatDoesNotFitUnderTheFileSizeLimitLeavesNothingOfI
   const std::string partial = list_record("CUT.LST", "Cut short", "").substr(0, 100);
   struct LimitCase {
     const char* label;
-    std::string before;    // the index before the run
-    int64_t limit;         // the file-size limit in bytes (it bounds the files taking the output too)
-    std::string after;     // the index after the run that fails
+    std::string before;  // the index before the run
+    int64_t limit;       // the file-size limit in bytes (it bounds the files taking the output too)
+    std::string after;   // the index after the run that fails
   };
   const std::vector<LimitCase> cases = {
       {"inside the third record", "", 2 * 176 + 100, new_records({"a.lst", "b.lst"})},
@@ -133,7 +133,8 @@ TEST_F(IndexerProgram, ManyNewRecordsCutShortStayWholeAndInOrder) {
   const std::string all = new_records(write_numbered_lists(lists(), "tt", 700));
   for (const size_t whole : {size_t{256}, size_t{300}, size_t{512}, size_t{600}}) {
     fs::remove(index_path());
-    const ProgramRun cut = run({.args = {lists().string()}, .file_size_limit = static_cast<int64_t>(whole * 176 + 100)});
+    const ProgramRun cut =
+        run({.args = {lists().string()}, .file_size_limit = static_cast<int64_t>(whole * 176 + 100)});
     EXPECT_EQ(cut.status, 2) << whole;
     EXPECT_EQ(cut.err, "velidx: cannot write to tentrix.idx: Disk Full\n") << whole;
     EXPECT_EQ(index_bytes(), all.substr(0, whole * 176)) << whole;
@@ -197,7 +198,8 @@ TEST_F(IndexerProgram, FullDiskLeavesNoPartOfTheRecordThatDidNotFit) {
   if (!disk.mounted) GTEST_SKIP() << "no small file system can be mounted here";
   // 23 records fill 4048 bytes of the index's first 4096-byte block; the 24th needs a second block.
   std::string before;
-  for (int n = 1; n <= 23; ++n) before += list_record("OLD" + std::to_string(n) + ".LST", "Old " + std::to_string(n), "");
+  for (int n = 1; n <= 23; ++n)
+    before += list_record("OLD" + std::to_string(n) + ".LST", "Old " + std::to_string(n), "");
   write_file(index_path(), before);
   fill_up(door() / "filler");
   write_list("new.lst", "Title of new.lst");

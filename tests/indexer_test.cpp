@@ -14,8 +14,8 @@
 #include "list_index/loaded_index.h"
 #include "list_index/record.h"
 #include "platform/dos_path.h"
-#include "pure/exit_and_failure.h"
 #include "platform/files.h"
+#include "pure/exit_and_failure.h"
 #include "support/indexer_run.h"
 
 namespace velmor {
@@ -58,8 +58,8 @@ TEST_P(ListRecordLayout, EveryFieldInPlace) {
 INSTANTIATE_TEST_SUITE_P(
     Fields, ListRecordLayout,
     ::testing::Values(
-        RecordCase{"two_digit_extension", "TT0512.95", "   Top Ten Signs   ", "  by the sysop  ", "TT0512.95", "12", "95",
-                   "TOP TEN SIGNS", "BY THE SYSOP"},
+        RecordCase{"two_digit_extension", "TT0512.95", "   Top Ten Signs   ", "  by the sysop  ", "TT0512.95", "12",
+                   "95", "TOP TEN SIGNS", "BY THE SYSOP"},
         RecordCase{"one_character_extension", "LIST01.A", "x", "y", "LIST01.A", "01", "A", "X", "Y"},
         RecordCase{"name_parts_from_the_upper_cased_name", "week01.txt", "a", "b", "WEEK01.TXT", "01", "TX", "A", "B"},
         RecordCase{"lower_case_letters_before_the_dot_raised", "week.a", "a", "b", "WEEK.A", "EK", "A", "A", "B"},
@@ -84,9 +84,9 @@ TEST(ListRecordTitle, IsTheTitleFieldWithoutBlanksAtEitherEnd) {
 
 // The duplicate test's title, made from the first line alone, is the one the record would hold.
 TEST(ListRecordTitle, IsKnownBeforeTheRecordIsMade) {
-  for (const std::string& first : {std::string("   Top Ten Signs   "), hundred + "   ", std::string(78, 'a') + "   z",
-                                   std::string(), std::string("   "), std::string("\tcaf\x82 \t"),
-                                   std::string(90, ' ') + "x", std::string(85, '\0')}) {
+  for (const std::string& first :
+       {std::string("   Top Ten Signs   "), hundred + "   ", std::string(78, 'a') + "   z", std::string(),
+        std::string("   "), std::string("\tcaf\x82 \t"), std::string(90, ' ') + "x", std::string(85, '\0')}) {
     TitleBytes room;
     EXPECT_EQ(title_as_stored(first, room), record_title(list_record("A.B", first, ""))) << first;
   }
@@ -96,12 +96,14 @@ TEST(ListRecordTitle, IsKnownBeforeTheRecordIsMade) {
 
 // The builder's two lines are the first two that split_lines gives for the same start of a file.
 TEST(ListLinesOfAFile, AreTheFirstTwoThatSplitLinesGives) {
+  // clang-format off
   const std::vector<std::string> starts = {
       "Title\r\nSecond\r\nrest\r\n", "Title\nSecond\n", "Title\rSecond\r", "Title\r\nSecond",
       "Title\n\r\nrest",                 "\r\n\r\n",           "Title\rSecond\r\n",      "Title\r\r\n",
       "Title\x1a\r\nSecond\r\n",         "Title\r\nSec\x1aond\r\n", "Title\r\n\x1aSecond\r\n", "Only a title\r\n",
       "Only a title",                     "",                     "\x1a",                     "\n",
       "Title\r\nSecond\x1a\r\n",           "Title\r\nSecond\r\n\x1a",  "Title\x1a"};
+  // clang-format on
   for (const std::string& start : starts) {
     const std::vector<std::string> split = split_lines(start, 2);
     const std::optional<ListLines> lines = first_two_lines(start);
@@ -117,8 +119,9 @@ TEST(ListLinesOfAFile, AreTheFirstTwoThatSplitLinesGives) {
 // The folder's own listing gives list_directory's names in list_directory's order: the sort by a
 // name's first eight bytes breaks its ties by the whole name, and bytes above 127 sort high.
 TEST_F(IndexBuilderRun, FolderNamesAreThoseOfListDirectory) {
-  for (const std::string name : {"b.lst", ".hidden", "A.LST", "a.lst", "ab", "abc", "abcdefgh", "abcdefgh0", "abcdefgh1",
-                                 "abcdefg", "\xe9t\xe9.lst", "Zoo", "~tilde", "tt00002.lst", "tt00010.lst"})
+  for (const std::string name :
+       {"b.lst", ".hidden", "A.LST", "a.lst", "ab", "abc", "abcdefgh", "abcdefgh0", "abcdefgh1", "abcdefg",
+        "\xe9t\xe9.lst", "Zoo", "~tilde", "tt00002.lst", "tt00010.lst"})
     write_list(name, "Title of " + name);
   fs::create_directory(lists() / "sub");
   fs::create_symlink("b.lst", lists() / "link.lst");
@@ -203,8 +206,13 @@ TEST_F(IndexBuilderRun, ListStartOfAnythingButARegularFileIsAFailure) {
 
 TEST(IndexerDataPath, IsTheCommandLineTrimmedUpperCasedEndingInBackslash) {
   const std::vector<std::pair<std::string, std::string>> cases = {
-      {"C:\\LISTS", "C:\\LISTS\\"},   {"C:\\LISTS\\", "C:\\LISTS\\"}, {"   c:\\lists\\top  ", "C:\\LISTS\\TOP\\"},
-      {"/srv/bbs/lists", "/SRV/BBS/LISTS\\"}, {".", ".\\"}, {"", ""}, {"    ", ""},
+      {"C:\\LISTS", "C:\\LISTS\\"},
+      {"C:\\LISTS\\", "C:\\LISTS\\"},
+      {"   c:\\lists\\top  ", "C:\\LISTS\\TOP\\"},
+      {"/srv/bbs/lists", "/SRV/BBS/LISTS\\"},
+      {".", ".\\"},
+      {"", ""},
+      {"    ", ""},
   };
   for (const auto& [command_line, data_path] : cases)
     EXPECT_EQ(data_path_from_command_line(command_line), data_path) << '"' << command_line << '"';
@@ -416,9 +424,16 @@ TEST_F(IndexBuilderRun, GivesTheSameBytesAsRereadingTheIndexForEveryFile) {
                                            whole + dup.substr(0, 100),
                                            whole + dup.substr(0, 175),
                                            whole + std::string(100, '\0')};
-  const std::vector<std::pair<std::string, std::string>> lists_in_order = {
-      {"a.lst", "beta"}, {"b.lst", "Delta"}, {"c.lst", "Epsilon"}, {"d.lst", "delta"}, {"e.lst", " ALPHA "}, {"f.lst", ""},
-      {"g.lst", "   "}, {"h.lst", std::string(85, '\0')}, {"i.lst", std::string(80, '\0')}, {"j.lst", "Zeta"}};
+  const std::vector<std::pair<std::string, std::string>> lists_in_order = {{"a.lst", "beta"},
+                                                                           {"b.lst", "Delta"},
+                                                                           {"c.lst", "Epsilon"},
+                                                                           {"d.lst", "delta"},
+                                                                           {"e.lst", " ALPHA "},
+                                                                           {"f.lst", ""},
+                                                                           {"g.lst", "   "},
+                                                                           {"h.lst", std::string(85, '\0')},
+                                                                           {"i.lst", std::string(80, '\0')},
+                                                                           {"j.lst", "Zeta"}};
   for (const auto& [name, first] : lists_in_order) write_list(name, first);
 
   const std::string reference = (root / "reference.idx").string();
@@ -426,7 +441,8 @@ TEST_F(IndexBuilderRun, GivesTheSameBytesAsRereadingTheIndexForEveryFile) {
     write_file(index_path(), start);
     write_file(reference, start);
     build();
-    for (const auto& [name, first] : lists_in_order) append_by_rereading(reference, list_record(name, first, "Second line"));
+    for (const auto& [name, first] : lists_in_order)
+      append_by_rereading(reference, list_record(name, first, "Second line"));
     EXPECT_EQ(index_bytes(), read_file(reference)) << "starting from " << start.size() << " bytes";
   }
 }
@@ -439,8 +455,10 @@ TEST_F(IndexBuilderRun, DoorLoadsTheBuiltIndexWithTheSameEntriesInTheSameOrder) 
   build();
   const ListIndex loaded = load_list_index(index_path());
   ASSERT_EQ(loaded.entry_count, 4);
-  const std::vector<std::pair<std::string, std::string>> expected = {
-      {"OLD.LST", "OLD LIST"}, {"B.LST", "TOP TEN SYSOPS"}, {"LIST01.A", "TOP TEN MODEMS"}, {"TT0512.95", "TOP TEN SIGNS"}};
+  const std::vector<std::pair<std::string, std::string>> expected = {{"OLD.LST", "OLD LIST"},
+                                                                     {"B.LST", "TOP TEN SYSOPS"},
+                                                                     {"LIST01.A", "TOP TEN MODEMS"},
+                                                                     {"TT0512.95", "TOP TEN SIGNS"}};
   for (size_t k = 1; k <= expected.size(); ++k) {
     EXPECT_EQ(entry_name(loaded, k), padded(expected[k - 1].first, 12)) << k;
     EXPECT_EQ(entry_title(loaded, k), padded(expected[k - 1].second, 80)) << k;

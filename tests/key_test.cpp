@@ -11,8 +11,8 @@ TEST(Key, NamedKeysCarryThePcsScanCodes) {
     Key key;
     uint8_t scan;
   } cases[] = {
-      {Key::alt_x, 45}, {Key::alt_n, 49}, {Key::f1, 59},   {Key::f2, 60},   {Key::f3, 61},    {Key::f4, 62},
-      {Key::f5, 63},    {Key::f6, 64},    {Key::f7, 65},   {Key::f8, 66},   {Key::f9, 67},    {Key::f10, 68},
+      {Key::alt_x, 45}, {Key::alt_n, 49}, {Key::f1, 59},   {Key::f2, 60},    {Key::f3, 61},   {Key::f4, 62},
+      {Key::f5, 63},    {Key::f6, 64},    {Key::f7, 65},   {Key::f8, 66},    {Key::f9, 67},   {Key::f10, 68},
       {Key::home, 71},  {Key::up, 72},    {Key::left, 75}, {Key::right, 77}, {Key::down, 80},
   };
   for (const auto& c : cases) {
@@ -33,12 +33,17 @@ TEST(Key, PrintableAndUpperHalf) {
     bool printable;
     bool upper_half;
   } cases[] = {
-      {Key::character('\x1f'), false, false}, {Key::character(' '), true, false},
-      {Key::character('a'), true, false},     {Key::character('~'), true, false},
+      {Key::character('\x1f'), false, false},
+      {Key::character(' '), true, false},
+      {Key::character('a'), true, false},
+      {Key::character('~'), true, false},
       {Key::character('\x7f'), false, false},
-      {Key::character('\x80'), false, true},  {Key::character('\xff'), false, true},
-      {Key::enter, false, false},             {Key::esc, false, false},
-      {Key::extended('H'), false, false},     {Key::extended(0xE0), false, false},
+      {Key::character('\x80'), false, true},
+      {Key::character('\xff'), false, true},
+      {Key::enter, false, false},
+      {Key::esc, false, false},
+      {Key::extended('H'), false, false},
+      {Key::extended(0xE0), false, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.key.printable(), c.printable) << int{c.key.code};

@@ -72,9 +72,7 @@ std::vector<fs::path> sources_in(const std::string& folder) {
 }
 
 // A system header of the operating system or of curses rather than of C++ (which has no ".h").
-bool operating_system_header(const std::string& name) {
-  return name.ends_with(".h") && !name.starts_with("gtest/");
-}
+bool operating_system_header(const std::string& name) { return name.ends_with(".h") && !name.starts_with("gtest/"); }
 
 TEST(Layout, EachFolderIncludesOnlyTheFoldersBelowIt) {
   for (const auto& [folder, allowed] : allowed_includes)
@@ -89,8 +87,8 @@ TEST(Layout, OnlyPlatformIncludesTheOperatingSystemsHeaders) {
     if (folder == "platform") continue;
     for (const fs::path& file : sources_in(folder))
       for (const std::string& header : includes_of(file).system)
-        EXPECT_FALSE(operating_system_header(header)) << file.lexically_relative(source_dir) << " includes <" << header
-                                                      << ">";
+        EXPECT_FALSE(operating_system_header(header))
+            << file.lexically_relative(source_dir) << " includes <" << header << ">";
   }
 }
 

@@ -5,25 +5,25 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdlib>
 #include <functional>
-#include <gtest/gtest.h>
 #include <iterator>
 #include <string>
 #include <thread>
 
-#include "pure/exit_and_failure.h"
 #include "platform/line_io.h"
-#include "pure/telnet.h"
 #include "platform/serial_device.h"
+#include "pure/exit_and_failure.h"
+#include "pure/telnet.h"
 #include "support/child_process.h"
 #include "support/pty_pair.h"
 
@@ -48,10 +48,11 @@ std::string read_all(LineDriver& line, std::size_t count) {
 class SerialDeviceLineTest : public ::testing::Test {
  protected:
   PtyPair pty;
-  std::unique_ptr<LineDriver> line = make_serial_device_line([this](std::string_view name) -> std::optional<std::string> {
-    if (name == "VELMOR_COM1") return pty.slave_path;
-    return std::nullopt;
-  });
+  std::unique_ptr<LineDriver> line =
+      make_serial_device_line([this](std::string_view name) -> std::optional<std::string> {
+        if (name == "VELMOR_COM1") return pty.slave_path;
+        return std::nullopt;
+      });
   LineSettings settings;  // port 1, speed 0, flow control 3
 };
 
@@ -111,7 +112,7 @@ TEST_F(SerialDeviceLineTest, CloseRestoresTheDeviceSettings) {
   EXPECT_NE(during.c_iflag & IXOFF, 0u);
   EXPECT_NE(during.c_cflag & CRTSCTS, 0u);
   EXPECT_EQ(during.c_cflag & CSIZE, before.c_cflag & CSIZE);  // speed 0 keeps the framing
-  EXPECT_EQ(during.c_cflag & HUPCL, 0u);  // closing must not drop the BBS's modem line
+  EXPECT_EQ(during.c_cflag & HUPCL, 0u);                      // closing must not drop the BBS's modem line
   EXPECT_EQ(::cfgetospeed(&during), ::cfgetospeed(&before));
 
   line->close();
@@ -218,7 +219,8 @@ TEST(SerialDeviceLine, ADeviceTheDoorsUserMayNotOpenIsError70) {
           line->open(LineSettings{});
           return false;
         } catch (const RunTimeFailure& f) {
-          return f.number == 70 && serial_device_problem(1, env) == pty.slave_path + " may not be opened by the door's user";
+          return f.number == 70 &&
+                 serial_device_problem(1, env) == pty.slave_path + " may not be opened by the door's user";
         }
       },
       {.as_nobody = true});
@@ -245,7 +247,8 @@ TEST(SerialDeviceLine, HandedOverDescriptorIsRawWhileOpenAndStaysOpen) {
   ASSERT_GE(slave, 0);
   termios before{};
   ASSERT_EQ(::tcgetattr(slave, &before), 0);
-  auto line = make_serial_device_line([](std::string_view) { return std::optional<std::string>("/nonexistent/ttyS0"); });
+  auto line =
+      make_serial_device_line([](std::string_view) { return std::optional<std::string>("/nonexistent/ttyS0"); });
   EXPECT_EQ(line->open(LineSettings{.kind = LineKind::handed_over_serial, .handle = slave}), 0);
   EXPECT_EQ(line->wait_fd(), slave);
   termios during{};
@@ -270,7 +273,8 @@ TEST(SerialDeviceLine, HandedOverNumberThatIsNoTerminalIsBadFileNumber) {
   const int closed = ::dup(p[0]);
   ::close(closed);
   auto line = make_serial_device_line();
-  for (const int fd : {closed, p[0]}) EXPECT_EQ(open_failure(*line, LineSettings{.kind = LineKind::handed_over_serial, .handle = fd}), 52) << fd;
+  for (const int fd : {closed, p[0]})
+    EXPECT_EQ(open_failure(*line, LineSettings{.kind = LineKind::handed_over_serial, .handle = fd}), 52) << fd;
   ::close(p[0]);
   ::close(p[1]);
 }
@@ -281,7 +285,7 @@ enum class Handles { pipes, socket_pair };
 
 // The door's two handles and the caller's ends of them.
 struct HandlePair {
-  int in = -1, out = -1;             // the door reads in, writes out
+  int in = -1, out = -1;                // the door reads in, writes out
   int caller_out = -1, caller_in = -1;  // the caller writes caller_out, reads caller_in
 
   explicit HandlePair(Handles kind) {
@@ -466,8 +470,8 @@ class StandardHandlesOnAPty : public ::testing::TestWithParam<HostPty> {
 
 bool same_settings(const termios& a, const termios& b) {
   return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&
-         std::equal(std::begin(a.c_cc), std::end(a.c_cc), std::begin(b.c_cc)) && ::cfgetispeed(&a) == ::cfgetispeed(&b) &&
-         ::cfgetospeed(&a) == ::cfgetospeed(&b);
+         std::equal(std::begin(a.c_cc), std::end(a.c_cc), std::begin(b.c_cc)) &&
+         ::cfgetispeed(&a) == ::cfgetispeed(&b) && ::cfgetospeed(&a) == ::cfgetospeed(&b);
 }
 
 // Every key reaches the door at once with all 8 bits, unechoed and untranslated: Ctrl-C, Ctrl-D and
@@ -567,8 +571,11 @@ class TelnetSocketLineTest : public ::testing::Test {
 TEST_F(TelnetSocketLineTest, CarriesTheKeysAndDoublesThe255s) {
   EXPECT_EQ(line->open(LineSettings{}), 0);
   EXPECT_EQ(line->wait_fd(), h.in);
-  h.caller_sends(iac + "\xfb\x01" "1" + iac + "\xfa\x1f" + std::string("\0\x50\0\x19", 4) + iac + "\xf0" + "\r\n" +
-                 iac + iac + std::string("Q\r\0", 3));
+  h.caller_sends(iac +
+                 "\xfb\x01"
+                 "1" +
+                 iac + "\xfa\x1f" + std::string("\0\x50\0\x19", 4) + iac + "\xf0" + "\r\n" + iac + iac +
+                 std::string("Q\r\0", 3));
   EXPECT_EQ(read_all(*line, 5), "1\r\xffQ\r");
   EXPECT_FALSE(line->data_waiting());
   line->send("10. \xff blank\r\n");
@@ -730,13 +737,14 @@ TEST(LineEnd, DrainWaitIsBoundedByWhatTheLineCanNeed) {
   const Case cases[] = {
       {true, 200, 38400, drain_limit_ms},
       {false, 0, 38400, pty_linger_ms},
-      {false, 200, 0, pty_linger_ms},            // a pty at B0, as Synchronet sets it
-      {false, 192, 38400, pty_linger_ms + 50},   // 1,920 bits at 38,400 a second
-      {false, 300, 2400, drain_limit_ms},        // 1,250 ms at a modem's pace: the limit
+      {false, 200, 0, pty_linger_ms},           // a pty at B0, as Synchronet sets it
+      {false, 192, 38400, pty_linger_ms + 50},  // 1,920 bits at 38,400 a second
+      {false, 300, 2400, drain_limit_ms},       // 1,250 ms at a modem's pace: the limit
       {false, std::size_t{1} << 40, 300, drain_limit_ms},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(drain_wait_ms(c.measured, c.bytes, c.bits_per_second), c.wait_ms) << c.bytes << " at " << c.bits_per_second;
+    EXPECT_EQ(drain_wait_ms(c.measured, c.bytes, c.bits_per_second), c.wait_ms)
+        << c.bytes << " at " << c.bits_per_second;
   // The door's farewell (about 500 bytes with its screen clearing) on a pty at 38,400: the door is
   // gone within 250 ms of its last byte.
   EXPECT_LE(drain_wait_ms(false, 520, 38400), 250);
@@ -752,11 +760,8 @@ TEST(LineEnd, BacklogIsWhatTheCallersSpeedHasNotCarried) {
     std::size_t still;
   };
   const Case cases[] = {
-      {1000, 0, 2400, 1000},
-      {1000, 1000, 2400, 760},  // 240 bytes a second at 2,400
-      {1000, 5000, 2400, 0},
-      {1000, -5, 2400, 1000},
-      {1000, 10, 0, 0},  // a speed not known: only the last send counts
+      {1000, 0, 2400, 1000}, {1000, 1000, 2400, 760},                    // 240 bytes a second at 2,400
+      {1000, 5000, 2400, 0}, {1000, -5, 2400, 1000},  {1000, 10, 0, 0},  // a speed not known: only the last send counts
   };
   for (const Case& c : cases)
     EXPECT_EQ(still_on_the_way(c.backlog, c.elapsed_ms, c.bits_per_second), c.still) << c.elapsed_ms;
@@ -776,8 +781,9 @@ struct DoorPty {
 };
 
 // A farewell as the door sends it when the caller leaves.
-const std::string farewell_bytes = "\r\n\x1b[1;33m" + std::string(28, ' ') + "Thank you for using Vellimor's Top Ten\r\n\r\n" +
-                                   "\x1b[1;36m" + std::string(20, ' ') + "Please wait while The Late Night Board reloads. \r\n";
+const std::string farewell_bytes = "\r\n\x1b[1;33m" + std::string(28, ' ') +
+                                   "Thank you for using Vellimor's Top Ten\r\n\r\n" + "\x1b[1;36m" +
+                                   std::string(20, ' ') + "Please wait while The Late Night Board reloads. \r\n";
 
 // A host that looks for the door's exit before it reads what is queued in the pty, every 10 ms (as
 // Synchronet does): what the door sent before its end is whole only if the end waited for it.
@@ -814,7 +820,8 @@ TEST(LineEnd, OnAPtyTheEndLingersAndAHangUpEndsIt) {
   install_hangup_signals();
   {
     DoorPty door;
-    ASSERT_EQ(::write(door.slave, farewell_bytes.data(), farewell_bytes.size()), static_cast<ssize_t>(farewell_bytes.size()));
+    ASSERT_EQ(::write(door.slave, farewell_bytes.data(), farewell_bytes.size()),
+              static_cast<ssize_t>(farewell_bytes.size()));
     EXPECT_EQ(door.pty.receive(farewell_bytes.size()), farewell_bytes);
     const int64_t sent = monotonic_now_ms();
     EXPECT_EQ(drain_output(door.slave, sent, farewell_bytes.size(), 38400), DrainEnd::lingered);

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <stdlib.h>
 
+#include <gtest/gtest.h>
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -11,7 +12,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-#include <gtest/gtest.h>
 
 #include "platform/descriptor.h"
 #include "platform/watch_socket.h"

@@ -9,9 +9,9 @@
 
 #include "door/door.h"
 #include "kit/screen/colour_markup.h"
-#include "pure/exit_and_failure.h"
 #include "platform/fake_platform.h"
 #include "platform/files.h"
+#include "pure/exit_and_failure.h"
 #include "support/caller_terminal.h"
 #include "support/door_session.h"
 #include "support/temp_dir.h"
@@ -40,7 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"copyright 1995", "     copyright 1995"},
                       // Blanks after a kept item number stay, and so do those at the end of the line.
                       LineCase{"10.  Reason  ", "10.  Reason  "}, LineCase{"1.", " 1."}, LineCase{".", "     ."},
-                      LineCase{"x.", " x."}, LineCase{"..", " .."}, LineCase{"...", " ..."}, LineCase{"\tTabbed  ", "     \tTabbed"}));
+                      LineCase{"x.", " x."}, LineCase{"..", " .."}, LineCase{"...", " ..."},
+                      LineCase{"\tTabbed  ", "     \tTabbed"}));
 
 struct RowsCase {
   const char* name;
@@ -64,15 +65,19 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, ListLineRows,
     ::testing::Values(
         RowsCase{"short", "10. Reason", {"10. Reason"}}, RowsCase{"empty_looking", "     ", {"     "}},
-        RowsCase{"exactly_80", std::string(5, ' ') + std::string(75, 'x'), {std::string(5, ' ') + std::string(75, 'x')}},
+        RowsCase{
+            "exactly_80", std::string(5, ' ') + std::string(75, 'x'), {std::string(5, ' ') + std::string(75, 'x')}},
         // The bundled TT0105.95's item 4: the rest under the item's text.
         RowsCase{"item", houseplant, {houseplant.substr(0, 73), "    prints, all night long.\""}},
         RowsCase{"indented_text_on_three_rows",
                  forty_words,
                  {forty_words.substr(0, 79), "     " + forty_words.substr(80, 74), "     " + forty_words.substr(155)}},
         // No blank after the item's text begins: cut at the screen's edge.
-        RowsCase{"one_long_word", "10. " + std::string(94, 'w'), {"10. " + std::string(76, 'w'), "    " + std::string(18, 'w')}},
-        RowsCase{"blanks_at_the_cut", std::string(5, ' ') + std::string(70, 'a') + std::string(10, ' ') + "b",
+        RowsCase{"one_long_word",
+                 "10. " + std::string(94, 'w'),
+                 {"10. " + std::string(76, 'w'), "    " + std::string(18, 'w')}},
+        RowsCase{"blanks_at_the_cut",
+                 std::string(5, ' ') + std::string(70, 'a') + std::string(10, ' ') + "b",
                  {std::string(5, ' ') + std::string(70, 'a'), "     b"}}),
     [](const auto& p) { return std::string(p.param.name); });
 
@@ -125,7 +130,8 @@ TEST_F(ShowList, FirstLineYellowAndCentredTheOthersWhiteAtColumnOne) {
 }
 
 TEST_F(ShowList, EmptyAndCopyrightLinesTakeNoRow) {
-  const test::Screen s = list_screen(show("Title\r\n\r\n10. Ten\r\n\r\n 9. Nine\r\n\r\n\r\nCopyright 1995 Someone\r\n 8. Eight\r\n"));
+  const test::Screen s =
+      list_screen(show("Title\r\n\r\n10. Ten\r\n\r\n 9. Nine\r\n\r\n\r\nCopyright 1995 Someone\r\n 8. Eight\r\n"));
   EXPECT_EQ(test::filled_rows(s), (std::vector<int>{1, 2, 3, 4}));
   EXPECT_EQ(s[1], "10. Ten");
   EXPECT_EQ(s[2], " 9. Nine");

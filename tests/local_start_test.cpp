@@ -84,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LocalStart, AWholeVisitFromTheLocalKeyboard) {
   DoorSession door;
-  door.dir.write("velmor.cfg", "C:\\BBS\\DOOR.SYS\r\nThe Late Night Board\r\nMarnie\r\nQuillfeather\r\nUnused\r\nC:\\LISTS\r\n");
+  door.dir.write("velmor.cfg",
+                 "C:\\BBS\\DOOR.SYS\r\nThe Late Night Board\r\nMarnie\r\nQuillfeather\r\nUnused\r\nC:\\LISTS\r\n");
   door.dir.write("velmorg", "ANSI TITLE SCREEN\r\n");
   door.numbered_lists(3);
   door.sysop_types({" ", "2\r", "\r", "Q\r"});
@@ -166,8 +167,9 @@ TEST(LocalStart, WithoutALocalScreenRefusesToServe) {
   door.sysop_types({" ", "Q\r"});
   EXPECT_EQ(door.run("velmor.cfg LOCAL"), exit_failed);
   EXPECT_EQ(door.os.sysop_log,
-            std::vector<std::string>{"a LOCAL session needs the local screen, which is off (TERM is not set): start it from an 80 x 25 "
-                                     "terminal with TERM set, or with /FD where the BBS hands it the caller: not serving"});
+            std::vector<std::string>{
+                "a LOCAL session needs the local screen, which is off (TERM is not set): start it from an 80 x 25 "
+                "terminal with TERM set, or with /FD where the BBS hands it the caller: not serving"});
   EXPECT_EQ(door.os.clock_ms, 0);  // no wait for a key that nobody could press
   EXPECT_FALSE(door.dir.exists("TAMBLN.ERR"));
   EXPECT_EQ(test::filled_rows(test::picture(door.os.screen())), std::vector<int>{});

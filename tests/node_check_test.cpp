@@ -12,10 +12,10 @@
 #include <sstream>
 #include <string>
 
+#include "kit/dropfiles/pcboard_records.h"
 #include "platform/fake_platform.h"
 #include "platform/file_rights.h"
 #include "support/child_process.h"
-#include "kit/dropfiles/pcboard_records.h"
 #include "support/drop_file_fixtures.h"
 #include "support/pcboard_bytes.h"
 #include "support/temp_dir.h"
@@ -29,7 +29,8 @@ namespace fs = std::filesystem;
 std::map<std::string, std::string> contents(const TempDir& dir) {
   std::map<std::string, std::string> all;
   for (const auto& e : fs::recursive_directory_iterator(dir.path))
-    all[fs::relative(e.path(), dir.path).string()] = e.is_regular_file() ? dir.read(fs::relative(e.path(), dir.path)) : "";
+    all[fs::relative(e.path(), dir.path).string()] =
+        e.is_regular_file() ? dir.read(fs::relative(e.path(), dir.path)) : "";
   return all;
 }
 
@@ -51,8 +52,8 @@ struct ExampleNode {
   // The built door's check, with standard output a pipe (so no terminal for a local screen), and
   // the environment changed as `env` says (variables, or "env -u NAME").
   Outcome check(const std::string& args, const std::string& env = "") const {
-    const std::string command = "cd '" + dir.path.string() + "' && " + env + " VELMOR_DRIVE_C='" + dir.path.string() + "' '" +
-                                VELMOR_BIN_DIR "/door/velmor' --check " + args + " 2>&1";
+    const std::string command = "cd '" + dir.path.string() + "' && " + env + " VELMOR_DRIVE_C='" + dir.path.string() +
+                                "' '" + VELMOR_BIN_DIR "/door/velmor' --check " + args + " 2>&1";
     Outcome o;
     FILE* p = ::popen(command.c_str(), "r");
     char buf[512];
@@ -116,7 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenNode{"examples_ready", [](const TempDir&) {}, "velmor.cfg /FD", ""},
         BrokenNode{"pcboard_sys_without_pcboard_dat",
                    [](const TempDir& d) {
-                     d.write("velmor.cfg", "C:\\PCB\\PCBOARD.SYS\r\nBoard\r\nMarnie\r\nQuillfeather\r\n\r\nC:\\LISTS\r\n");
+                     d.write("velmor.cfg",
+                             "C:\\PCB\\PCBOARD.SYS\r\nBoard\r\nMarnie\r\nQuillfeather\r\n\r\nC:\\LISTS\r\n");
                      d.write("PCB/PCBOARD.SYS", std::string(128, ' '));
                    },
                    "velmor.cfg /FD", "PCBOARD.DAT: File not found (error 53 at"},
@@ -129,7 +131,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "tentrix.idx holds no lists, so callers would get an empty menu: put list files in "},
         BrokenNode{"drive_without_its_variable",
                    [](const TempDir& d) {
-                     d.write("velmor.cfg", "D:\\BBS\\NODE1\\DOOR.SYS\r\nBoard\r\nMarnie\r\nQuillfeather\r\n\r\nC:\\LISTS\r\n");
+                     d.write("velmor.cfg",
+                             "D:\\BBS\\NODE1\\DOOR.SYS\r\nBoard\r\nMarnie\r\nQuillfeather\r\n\r\nC:\\LISTS\r\n");
                    },
                    "velmor.cfg /FD",
                    "the drop file D:\\BBS\\NODE1\\DOOR.SYS (/BBS/NODE1/DOOR.SYS) is not there, since VELMOR_DRIVE_D is "
@@ -142,7 +145,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "velmor.cfg /FD", "the drop file C:\\BBS\\NODE1\\DOOR.SYS ("},
         BrokenNode{"drop_file_of_no_known_kind",
                    [](const TempDir& d) {
-                     d.write("velmor.cfg", "C:\\BBS\\EXITINFO.BBS\r\nBoard\r\nMarnie\r\nQuillfeather\r\n\r\nC:\\LISTS\r\n");
+                     d.write("velmor.cfg",
+                             "C:\\BBS\\EXITINFO.BBS\r\nBoard\r\nMarnie\r\nQuillfeather\r\n\r\nC:\\LISTS\r\n");
                    },
                    "velmor.cfg /FD", "the drop file C:\\BBS\\EXITINFO.BBS is of no kind the door reads"},
         BrokenNode{"callinfo_bbs_ready", served_by(test::wwiv_callinfo_bbs), "velmor.cfg /FD", ""},
@@ -151,7 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenNode{"userinfo_dat_ready", served_by(test::wildcat_userinfo_dat), "velmor.cfg /FD", ""},
         BrokenNode{"gtuser_bbs_ready", served_by(test::gt_gtuser_bbs), "velmor.cfg /FD", ""},
         BrokenNode{"tribbs_sys_ready", served_by(test::icyboard_tribbs_sys), "velmor.cfg /FD", ""},
-        BrokenNode{"dorinfo_def_of_node_16_ready", served_by(test::synchronet_node16_dorinfo_def), "velmor.cfg /FD", ""},
+        BrokenNode{"dorinfo_def_of_node_16_ready", served_by(test::synchronet_node16_dorinfo_def), "velmor.cfg /FD",
+                   ""},
         BrokenNode{"tribbs_sys_of_19_lines_ready", served_by(test::synchronet_tribbs_sys), "velmor.cfg /FD", ""},
         // WWIV's seconds in the minutes line, of either era: sixty times the caller's time.
         BrokenNode{"door32_sys_with_seconds_for_minutes", served_by(test::wwiv_door32_sys), "velmor.cfg /FD",
@@ -177,7 +182,8 @@ INSTANTIATE_TEST_SUITE_P(
                      f.lines = {"5 MARNIE QUILL"};
                      served_by(f)(d);
                    },
-                   "velmor.cfg /FD", "reading the drop file C:\\BBS\\NODE1\\GTUSER.BBS: Illegal Function Call (error 5 at 45)"},
+                   "velmor.cfg /FD",
+                   "reading the drop file C:\\BBS\\NODE1\\GTUSER.BBS: Illegal Function Call (error 5 at 45)"},
         BrokenNode{"no_usable_terminal", [](const TempDir&) {}, "velmor.cfg",
                    "this terminal cannot show the local screen: standard input and output are no terminal"}),
     [](const ::testing::TestParamInfo<BrokenNode>& i) { return std::string(i.param.name); });
@@ -235,8 +241,9 @@ TEST(NodeCheck, UnwritableDropFileIsAProblem) {
         if (::chdir(node.dir.path.c_str()) != 0) return false;
         std::ostringstream said;
         const bool ready = check_node(kit, {.config_name = "velmor.cfg", .standard_handles = true}, said);
-        return !ready && said.str().find("problem  the drop file cannot be written back: " + node.dir.path.string() +
-                                         "/bbs/node1/door.sys is owned by ") != std::string::npos &&
+        return !ready &&
+               said.str().find("problem  the drop file cannot be written back: " + node.dir.path.string() +
+                               "/bbs/node1/door.sys is owned by ") != std::string::npos &&
                said.str().find(", mode 0704 and the door runs as ") != std::string::npos;
       },
       {.as_nobody = true});
@@ -375,9 +382,9 @@ TEST_P(NodeCheckStepFailure, SaysWhatToDoAboutTheFile) {
         if (::chdir(node.dir.path.c_str()) != 0) return false;
         std::ostringstream out;
         const bool ready = check_node(kit, {.config_name = c.config_name, .standard_handles = true}, out);
-        const std::string line = std::string("problem  ") + c.said + path +
-                                 replaced(replaced(c.after_file, "{rights}", file_rights_text(path)), "{user}",
-                                          door_user_text()) + "\n";
+        const std::string line =
+            std::string("problem  ") + c.said + path +
+            replaced(replaced(c.after_file, "{rights}", file_rights_text(path)), "{user}", door_user_text()) + "\n";
         if (!ready && out.str().find(line) != std::string::npos) return true;
         std::fprintf(stderr, "wanted: %sgot:\n%s", line.c_str(), out.str().c_str());
         return false;

@@ -44,7 +44,7 @@ TEST_F(OutputTest, EmptyTextMovesTheCallersCursor) {
 
 struct CentreCase {
   size_t length;
-  int16_t col;      // where the text is sent
+  int16_t col;  // where the text is sent
   int16_t col_after;
 };
 
@@ -172,22 +172,23 @@ TEST_P(BetweenTwoEchoes, TheSecondIsWholeAgain) {
 
 INSTANTIATE_TEST_SUITE_P(
     Operations, BetweenTwoEchoes,
-    ::testing::Values(
-        BetweenEchoesCase{"a_text", [](KeyEchoTest& f) { output(f.kit, "x", {.row = 9, .col = 1}); }},
-        BetweenEchoesCase{"a_new_line", [](KeyEchoTest& f) { new_line(f.kit); }},
-        BetweenEchoesCase{"a_screen_clear", [](KeyEchoTest& f) { clear_screen(f.kit); }},
-        BetweenEchoesCase{"a_line_clearing", [](KeyEchoTest& f) { clear_to_end_of_line(f.kit, {.row = 5, .col = 11}); }},
-        BetweenEchoesCase{"a_backspace", [](KeyEchoTest& f) { send_to_caller(f.kit, "\b \b"); }},
-        BetweenEchoesCase{"an_ansi_screen",
-                          [](KeyEchoTest& f) {
-                            f.dir.write("title.ans", "\x1b[2J\x1b[10;10H\x1b[1;35mWelcome\x1b[5A\r\n");
-                            display_text_file(f.kit, (f.dir.path / "title.ans").string(), {.clear_first = false});
-                          }},
-        BetweenEchoesCase{"the_terminal_query",
-                          [](KeyEchoTest& f) {
-                            f.os.caller_sends(f.os.clock_ms + 100, "\x1b[5;11R");
-                            terminal_detection(f.kit);
-                          }}),
+    ::testing::Values(BetweenEchoesCase{"a_text", [](KeyEchoTest& f) { output(f.kit, "x", {.row = 9, .col = 1}); }},
+                      BetweenEchoesCase{"a_new_line", [](KeyEchoTest& f) { new_line(f.kit); }},
+                      BetweenEchoesCase{"a_screen_clear", [](KeyEchoTest& f) { clear_screen(f.kit); }},
+                      BetweenEchoesCase{"a_line_clearing",
+                                        [](KeyEchoTest& f) { clear_to_end_of_line(f.kit, {.row = 5, .col = 11}); }},
+                      BetweenEchoesCase{"a_backspace", [](KeyEchoTest& f) { send_to_caller(f.kit, "\b \b"); }},
+                      BetweenEchoesCase{"an_ansi_screen",
+                                        [](KeyEchoTest& f) {
+                                          f.dir.write("title.ans", "\x1b[2J\x1b[10;10H\x1b[1;35mWelcome\x1b[5A\r\n");
+                                          display_text_file(f.kit, (f.dir.path / "title.ans").string(),
+                                                            {.clear_first = false});
+                                        }},
+                      BetweenEchoesCase{"the_terminal_query",
+                                        [](KeyEchoTest& f) {
+                                          f.os.caller_sends(f.os.clock_ms + 100, "\x1b[5;11R");
+                                          terminal_detection(f.kit);
+                                        }}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST_F(OutputTest, ColourOffSendsPositionPlainTextAndReset) {
@@ -269,11 +270,10 @@ TEST_P(NewLineAtRow23, SendsWhatScrollsTheCallerOnce) {
   EXPECT_EQ(os.sent, c.sent);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Callers, NewLineAtRow23,
-    ::testing::Values(BottomNewLineCase{"ansi", true, "\x1b[99B\r\n\x1b[23;1f"},
-                      BottomNewLineCase{"plain_text", false, "\r\n\r\n"}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Callers, NewLineAtRow23,
+                         ::testing::Values(BottomNewLineCase{"ansi", true, "\x1b[99B\r\n\x1b[23;1f"},
+                                           BottomNewLineCase{"plain_text", false, "\r\n\r\n"}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(OutputTest, OutputNewlineFollowsTheText) {
   output(kit, "end", {.fore = light_grey, .row = 23, .col = 1, .newline = true});
@@ -320,8 +320,7 @@ TEST_P(ClearScreen, BringsBackgroundIntoRange) {
 INSTANTIATE_TEST_SUITE_P(Backgrounds, ClearScreen,
                          ::testing::Values(ClearCase{12, 4, "41m"}, ClearCase{40, 0, "40m"}, ClearCase{0, 0, "40m"},
                                            ClearCase{7, 7, "47m"}, ClearCase{8, 0, "40m"}, ClearCase{17, 1, "44m"},
-                                           ClearCase{31, 7, "47m"}, ClearCase{32, 0, "40m"},
-                                           ClearCase{-3, -3, "40m"}));
+                                           ClearCase{31, 7, "47m"}, ClearCase{32, 0, "40m"}, ClearCase{-3, -3, "40m"}));
 
 TEST_F(OutputTest, ClearScreenForAPlainTextCallerSendsFormFeed) {
   kit.session.ansi_flag = false;

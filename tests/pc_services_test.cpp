@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "kit/screen/attributes.h"
-#include "platform/tick_delay.h"
 #include "platform/fake_platform.h"
+#include "platform/tick_delay.h"
 
 namespace velmor {
 namespace {

@@ -18,8 +18,8 @@
 #include "kit/dropfiles/write_back.h"
 #include "kit/kit.h"
 #include "kit/session/sysop_keys.h"
-#include "pure/exit_and_failure.h"
 #include "platform/fake_platform.h"
+#include "pure/exit_and_failure.h"
 #include "support/drop_kind_print.h"
 #include "support/pcboard_bytes.h"
 #include "support/temp_dir.h"
@@ -213,9 +213,7 @@ std::string node_users_record() {
 }
 
 // The USERS file: records 1 and 2 of others, the caller's record 3, and a record 4 after it.
-std::string node_users_file() {
-  return std::string(800, 'x') + node_users_record() + std::string(400, 'y');
-}
+std::string node_users_file() { return std::string(800, 'x') + node_users_record() + std::string(400, 'y'); }
 
 std::string node_users_sys(size_t size, int version) {
   Placed fields{{us::version, le16(version)},
@@ -265,7 +263,8 @@ struct WriteBackNode {
     lay_out("pcb/node1/pcboard.dat", lines_text(pcboard_dat_lines(119, "0"), "\r\n"));
     lay_out(users_file, node_users_file());
     if (kind == DropKind::users_sys) lay_out(users_sys_file, users_sys_bytes);
-    kit.session.drop_file_path = kind == DropKind::users_sys ? "C:\\PCB\\NODE1\\USERS.SYS" : "C:\\PCB\\NODE1\\PCBOARD.SYS";
+    kit.session.drop_file_path =
+        kind == DropKind::users_sys ? "C:\\PCB\\NODE1\\USERS.SYS" : "C:\\PCB\\NODE1\\PCBOARD.SYS";
     if (kind == DropKind::users_sys) {
       read_drop_file_as(kit, DropKind::users_sys);
     } else {
@@ -372,7 +371,8 @@ TEST(PcboardWriteBack, Kind1TrimsTheLanguageAndKind2LeavesItAsRead) {
     WriteBackNode node(kind);
     node.kit.session.language = " DE";
     ASSERT_TRUE(write_back_drop_file(node.kit));
-    EXPECT_EQ(field_text(node.dir.read(pcboard_sys_file), p::language), kind == DropKind::pcboard_sys ? "DE  " : ".ENG") << kind;
+    EXPECT_EQ(field_text(node.dir.read(pcboard_sys_file), p::language), kind == DropKind::pcboard_sys ? "DE  " : ".ENG")
+        << kind;
   }
 }
 
@@ -385,9 +385,9 @@ TEST(PcboardWriteBack, UsersSysGetsTheMinutesOfTodayAndTheExpirationDayAsRead) {
   };
   for (const Case c : {Case{"260315", 46095}, Case{"960229", 35123}, Case{"000000", 0}, Case{"991231", 36524}}) {
     WriteBackNode node(DropKind::users_sys, users_sys(285, {{us::version, le16(1520)},
-                                                             {us::minutes_today, le16(20)},
-                                                             {us::expiration_day, le16(c.day_number)}}));
-    node.kit.session.time_adjustment = 10;  // the previous minutes of today are 20
+                                                            {us::minutes_today, le16(20)},
+                                                            {us::expiration_day, le16(c.day_number)}}));
+    node.kit.session.time_adjustment = 10;                 // the previous minutes of today are 20
     node.kit.session.expiration_date = c.expiration_date;  // as the USERS record would have given it
     ASSERT_TRUE(write_back_drop_file(node.kit));
     const std::string users_sys_bytes = node.dir.read(users_sys_file);
@@ -420,8 +420,7 @@ TEST(PcboardWriteBack, TheUsersSysVersionChoosesTheRecordLength) {
   for (const Case& c : {Case{"version_1520_writes_285_with_the_alias", node_users_sys(285, 1520), 285,
                              "BATMAN" + std::string(20, '\0')},
                         Case{"version_1499_writes_258", node_users_sys(258, 1499), 258, ""},
-                        Case{"version_1499_leaves_what_follows_258", node_users_sys(285, 1499), 285,
-                             alias_padded}}) {
+                        Case{"version_1499_leaves_what_follows_258", node_users_sys(285, 1499), 285, alias_padded}}) {
     WriteBackNode node(DropKind::users_sys, c.laid_out);
     node.kit.session.alias_name = "BATMAN";
     ASSERT_TRUE(write_back_drop_file(node.kit)) << c.name;
@@ -462,7 +461,8 @@ TEST(DropFileWriteBack, KindsWithoutAPcboardWriterTouchNoFile) {
     DropKind kind;
     bool written_back;
   };
-  for (const Case c : {Case{DropKind::none, false}, Case{static_cast<DropKind>(5), false}, Case{DropKind::gtuser_bbs, true}}) {
+  for (const Case c :
+       {Case{DropKind::none, false}, Case{static_cast<DropKind>(5), false}, Case{DropKind::gtuser_bbs, true}}) {
     TempDir dir;
     FakePlatform os;
     Kit kit{os};
@@ -476,7 +476,9 @@ TEST(DropFileWriteBack, KindsWithoutAPcboardWriterTouchNoFile) {
     EXPECT_EQ(write_back_drop_file(kit), c.written_back) << c.kind;
     EXPECT_EQ(dir.read("bbs/gtuser.bbs"), "JOHN SMITH\r\n") << c.kind;
     EXPECT_EQ(dir.read("bbs/users"), node_users_file()) << c.kind;
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path / "bbs"), std::filesystem::directory_iterator()), 2) << c.kind;
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(dir.path / "bbs"), std::filesystem::directory_iterator()), 2)
+        << c.kind;
   }
 }
 

@@ -35,8 +35,8 @@ std::string read_all(const std::filesystem::path& path) {
 Answer run_apart(const std::string& program, const std::string& args, const TempDir& dir) {
   const TempDir outputs;
   const std::filesystem::path out = outputs.path / "out", err = outputs.path / "err";
-  const std::string command = "cd '" + dir.path.string() + "' && '" + program + "' " + args + " >'" +
-                              out.string() + "' 2>'" + err.string() + "' </dev/null";
+  const std::string command = "cd '" + dir.path.string() + "' && '" + program + "' " + args + " >'" + out.string() +
+                              "' 2>'" + err.string() + "' </dev/null";
   const int status = std::system(command.c_str());
   return {read_all(out), read_all(err), WIFEXITED(status) ? WEXITSTATUS(status) : -1};
 }

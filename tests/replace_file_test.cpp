@@ -16,9 +16,9 @@
 #include <tuple>
 #include <vector>
 
-#include "pure/exit_and_failure.h"
 #include "platform/descriptor.h"
 #include "platform/files.h"
+#include "pure/exit_and_failure.h"
 #include "support/child_process.h"
 #include "support/temp_dir.h"
 
@@ -29,7 +29,7 @@ const std::string old_text = "COM1:\n38400\n8\n1\n";
 const std::string new_text = "COM1:\r\n38400\r\n8\r\n1\r\n";
 
 struct stat stat_of(const std::filesystem::path& path) {
-  struct stat st{};
+  struct stat st {};
   EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
   return st;
 }
@@ -135,11 +135,15 @@ std::string long_text() {
 
 const WriteFault write_faults[] = {
     // The reservation of the longer text fails before a byte changes.
-    {.name = "file_size_limit_at_the_old_length", .old_text = old_text, .new_text = long_text(),
+    {.name = "file_size_limit_at_the_old_length",
+     .old_text = old_text,
+     .new_text = long_text(),
      .max_file_bytes = static_cast<off_t>(old_text.size())},
     {.name = "full_disk", .old_text = old_text, .new_text = long_text(), .full_disk = true},
     // A shorter text needs no room, and its write stops half-way: the old bytes are put back.
-    {.name = "file_size_limit_half_way", .old_text = long_text(), .new_text = old_text,
+    {.name = "file_size_limit_half_way",
+     .old_text = long_text(),
+     .new_text = old_text,
      .max_file_bytes = static_cast<off_t>(old_text.size() / 2)},
 };
 
@@ -215,8 +219,8 @@ struct RightsCase {
   const char* name;
   mode_t folder_mode;
   mode_t file_mode;
-  int16_t error;          // 0: written
-  bool same_file_after;   // the file keeps its inode (rewritten in place, or not written)
+  int16_t error;             // 0: written
+  bool same_file_after;      // the file keeps its inode (rewritten in place, or not written)
   bool other_owner = false;  // the file belongs to someone else than the door's user
 };
 

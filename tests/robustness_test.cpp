@@ -10,15 +10,15 @@
 #include "kit/dropfiles/door_sys.h"
 #include "kit/dropfiles/dorinfo_def.h"
 #include "kit/dropfiles/gtuser_bbs.h"
+#include "kit/dropfiles/pcboard_records.h"
 #include "kit/dropfiles/sfdoors_dat.h"
 #include "kit/dropfiles/tribbs_sys.h"
 #include "kit/dropfiles/userinfo_dat.h"
-#include "kit/dropfiles/pcboard_records.h"
 #include "kit/screen/output.h"
 #include "kit/text/number_conversion.h"
-#include "pure/exit_and_failure.h"
 #include "platform/fake_platform.h"
 #include "platform/files.h"
+#include "pure/exit_and_failure.h"
 #include "pure/screen_model.h"
 
 namespace velmor {

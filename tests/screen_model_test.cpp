@@ -18,10 +18,10 @@ std::string row_prefix(const ScreenModel& s, int row, size_t n) { return screen_
 struct SequenceCase {
   const char* name;
   std::string bytes;
-  int row, col;      // cursor afterwards
+  int row, col;  // cursor afterwards
   int check_row, check_col;
-  char ch;           // character expected there
-  uint8_t attr;      // attribute expected there
+  char ch;       // character expected there
+  uint8_t attr;  // attribute expected there
 };
 
 class SequenceTable : public ::testing::TestWithParam<SequenceCase> {};
@@ -38,23 +38,22 @@ TEST_P(SequenceTable, CursorAndCell) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sequences, SequenceTable,
-    ::testing::Values(
-        SequenceCase{"position_f", "\x1b[5;10fX", 5, 11, 5, 10, 'X', 0x07},
-        SequenceCase{"position_H", "\x1b[3;4HY", 3, 5, 3, 4, 'Y', 0x07},
-        SequenceCase{"zero_params_home", "\x1b[9;9H\x1b[0;0HZ", 1, 2, 1, 1, 'Z', 0x07},
-        SequenceCase{"missing_params_home", "\x1b[9;9H\x1b[HZ", 1, 2, 1, 1, 'Z', 0x07},
-        SequenceCase{"bright_yellow_on_blue", "\x1b[1;33;44mA", 1, 2, 1, 1, 'A', 0x1E},
-        SequenceCase{"dark_red", "\x1b[0;31;40mA", 1, 2, 1, 1, 'A', 0x04},
-        SequenceCase{"blink_keeps_bold", "\x1b[1;37;40m\x1b[5;37;40mA", 1, 2, 1, 1, 'A', 0x8F},
-        SequenceCase{"reset", "\x1b[1;31;44m\x1b[0mA", 1, 2, 1, 1, 'A', 0x07},
-        SequenceCase{"cursor_moves", "\x1b[10;10H\x1b[2A\x1b[3C\x1b[B\x1b[DQ", 9, 13, 9, 12, 'Q', 0x07},
-        SequenceCase{"moves_clamp", "\x1b[1;1H\x1b[5A\x1b[5DQ", 1, 2, 1, 1, 'Q', 0x07},
-        SequenceCase{"save_restore", "\x1b[4;4H\x1b[s\x1b[10;10HA\x1b[uB", 4, 5, 4, 4, 'B', 0x07},
-        SequenceCase{"erase_line_from_cursor", "ABCDEF\x1b[1;3H\x1b[K", 1, 3, 1, 4, ' ', 0x07},
-        SequenceCase{"carriage_return_line_feed", "AB\r\nC", 2, 2, 2, 1, 'C', 0x07},
-        SequenceCase{"backspace_moves_left", "AB\bC", 1, 3, 1, 2, 'C', 0x07},
-        SequenceCase{"unknown_sequence_swallowed", "\x1b[6nA", 1, 2, 1, 1, 'A', 0x07},
-        SequenceCase{"cp437_glyph_kept", "\xdb", 1, 2, 1, 1, '\xdb', 0x07}),
+    ::testing::Values(SequenceCase{"position_f", "\x1b[5;10fX", 5, 11, 5, 10, 'X', 0x07},
+                      SequenceCase{"position_H", "\x1b[3;4HY", 3, 5, 3, 4, 'Y', 0x07},
+                      SequenceCase{"zero_params_home", "\x1b[9;9H\x1b[0;0HZ", 1, 2, 1, 1, 'Z', 0x07},
+                      SequenceCase{"missing_params_home", "\x1b[9;9H\x1b[HZ", 1, 2, 1, 1, 'Z', 0x07},
+                      SequenceCase{"bright_yellow_on_blue", "\x1b[1;33;44mA", 1, 2, 1, 1, 'A', 0x1E},
+                      SequenceCase{"dark_red", "\x1b[0;31;40mA", 1, 2, 1, 1, 'A', 0x04},
+                      SequenceCase{"blink_keeps_bold", "\x1b[1;37;40m\x1b[5;37;40mA", 1, 2, 1, 1, 'A', 0x8F},
+                      SequenceCase{"reset", "\x1b[1;31;44m\x1b[0mA", 1, 2, 1, 1, 'A', 0x07},
+                      SequenceCase{"cursor_moves", "\x1b[10;10H\x1b[2A\x1b[3C\x1b[B\x1b[DQ", 9, 13, 9, 12, 'Q', 0x07},
+                      SequenceCase{"moves_clamp", "\x1b[1;1H\x1b[5A\x1b[5DQ", 1, 2, 1, 1, 'Q', 0x07},
+                      SequenceCase{"save_restore", "\x1b[4;4H\x1b[s\x1b[10;10HA\x1b[uB", 4, 5, 4, 4, 'B', 0x07},
+                      SequenceCase{"erase_line_from_cursor", "ABCDEF\x1b[1;3H\x1b[K", 1, 3, 1, 4, ' ', 0x07},
+                      SequenceCase{"carriage_return_line_feed", "AB\r\nC", 2, 2, 2, 1, 'C', 0x07},
+                      SequenceCase{"backspace_moves_left", "AB\bC", 1, 3, 1, 2, 'C', 0x07},
+                      SequenceCase{"unknown_sequence_swallowed", "\x1b[6nA", 1, 2, 1, 1, 'A', 0x07},
+                      SequenceCase{"cp437_glyph_kept", "\xdb", 1, 2, 1, 1, '\xdb', 0x07}),
     [](const ::testing::TestParamInfo<SequenceCase>& param_info) { return std::string(param_info.param.name); });
 
 TEST(ScreenModel, TextFillingColumn80WrapsWithTheNextCharacter) {
@@ -76,7 +75,7 @@ TEST(ScreenModel, ScrollingStaysInsideTheTextWindow) {
   screen_write(s, "top\x1b[23;1Hbottom\r\n");
   EXPECT_EQ(row_prefix(s, 22, 6), "bottom");  // moved up one row
   EXPECT_EQ(row_prefix(s, 23, 6), "      ");
-  EXPECT_NE(row_prefix(s, 1, 3), "top");     // the top row scrolled away
+  EXPECT_NE(row_prefix(s, 1, 3), "top");  // the top row scrolled away
   EXPECT_EQ(row_prefix(s, 24, 10), "status one");
   EXPECT_EQ(row_prefix(s, 25, 10), "status two");
   EXPECT_EQ(s.row, 23);

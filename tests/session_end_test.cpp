@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "pure/error_table.h"
 #include "kit/session/startup.h"
-#include "pure/exit_and_failure.h"
 #include "platform/files.h"
 #include "platform/tick_delay.h"
+#include "pure/error_table.h"
+#include "pure/exit_and_failure.h"
 #include "support/kit_session.h"
 
 namespace velmor {
@@ -143,8 +143,9 @@ TEST_P(KindsWithoutWriter, ShowTheWriteErrorAndStillEndNormally) {
   EXPECT_FALSE(k.os.line_is_open);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, KindsWithoutWriter, ::testing::Values(DropKind::none, static_cast<DropKind>(-1), static_cast<DropKind>(5),
-                                                            static_cast<DropKind>(99)));
+INSTANTIATE_TEST_SUITE_P(Cases, KindsWithoutWriter,
+                         ::testing::Values(DropKind::none, static_cast<DropKind>(-1), static_cast<DropKind>(5),
+                                           static_cast<DropKind>(99)));
 
 class ReadOnlyKinds : public Ending, public ::testing::WithParamInterface<DropKind> {};
 
@@ -171,10 +172,10 @@ TEST(SessionEnd, LocalFromTheCommandLineReturnsToDos) {
 
 TEST(ErrorTable, Texts) {
   const std::vector<std::pair<int16_t, std::string>> cases{
-      {1, "NEXT without FOR"},    {5, "Illegal Function Call"}, {6, "Overflow"},      {7, "Out of Memory"},
-      {30, "WEND without WHILE"}, {52, "Bad File Number"},      {53, "File not found"}, {57, "Device I/O Error"},
-      {62, "Input Past End"},     {75, "Path/File access error"}, {76, "Path not found"}, {0, "Undefined error"},
-      {8, "Undefined error"},     {51, "Undefined error"},      {77, "Undefined error"}, {-53, "Undefined error"}};
+      {1, "NEXT without FOR"},    {5, "Illegal Function Call"},   {6, "Overflow"},         {7, "Out of Memory"},
+      {30, "WEND without WHILE"}, {52, "Bad File Number"},        {53, "File not found"},  {57, "Device I/O Error"},
+      {62, "Input Past End"},     {75, "Path/File access error"}, {76, "Path not found"},  {0, "Undefined error"},
+      {8, "Undefined error"},     {51, "Undefined error"},        {77, "Undefined error"}, {-53, "Undefined error"}};
   for (const auto& [number, text] : cases) EXPECT_EQ(error_text(number), text) << number;
 }
 
@@ -272,7 +273,8 @@ TEST(ErrorRoutine, ErrorFileThatCannotBeWrittenGoesToTheSysopsLogs) {
   k.kit.config.serving = true;
   EXPECT_EQ(run_with_endings(k.kit, [] { throw RunTimeFailure{61, 130}; }), 0);
   ASSERT_EQ(k.os.sysop_log.size(), 1u);
-  EXPECT_EQ(k.os.sysop_log[0].rfind("Tamblin: ERROR #  61  in Line 130  ON 12-21-1995 AT ", 0), 0u) << k.os.sysop_log[0];
+  EXPECT_EQ(k.os.sysop_log[0].rfind("Tamblin: ERROR #  61  in Line 130  ON 12-21-1995 AT ", 0), 0u)
+      << k.os.sysop_log[0];
   EXPECT_NE(k.os.sysop_log[0].find(" (Disk Full); TAMBLN.ERR could not be written ("), std::string::npos)
       << k.os.sysop_log[0];
 }
@@ -281,7 +283,7 @@ struct BodyCase {
   const char* name;
   std::function<void()> body;
   int code;
-  std::string logged;  // "" = no error line
+  std::string logged;   // "" = no error line
   bool serving = true;  // false: the failure comes before start-up has begun the visit
 };
 
@@ -299,16 +301,21 @@ TEST_P(RunWithEndings, TurnsEndingsIntoExitCodes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RunWithEndings,
-    ::testing::Values(BodyCase{"returns", [] {}, 0, ""},
-                      BodyCase{"program_exit", [] { throw ProgramExit{0}; }, 0, ""},
+    ::testing::Values(BodyCase{"returns", [] {}, 0, ""}, BodyCase{"program_exit", [] { throw ProgramExit{0}; }, 0, ""},
                       BodyCase{"program_exit_code", [] { throw ProgramExit{3}; }, 3, ""},
-                      BodyCase{"run_time_failure", [] { throw RunTimeFailure{76, 110}; }, 0,
-                               "Tamblin: ERROR #  76  in Line 110  ON "},
+                      BodyCase{"run_time_failure",
+                               [] {
+                                 throw RunTimeFailure{76, 110};
+                               },
+                               0, "Tamblin: ERROR #  76  in Line 110  ON "},
                       BodyCase{"out_of_memory", [] { throw std::bad_alloc(); }, 0, "Tamblin: ERROR #  7  in Line 0 "},
                       BodyCase{"other_failure", [] { throw std::out_of_range("x"); }, 0,
                                "Tamblin: ERROR #  5  in Line 0 "},
-                      BodyCase{"failure_before_serving", [] { throw RunTimeFailure{53, 30}; }, exit_failed,
-                               "Tamblin: ERROR #  53  in Line 30  ON ", false}),
+                      BodyCase{"failure_before_serving",
+                               [] {
+                                 throw RunTimeFailure{53, 30};
+                               },
+                               exit_failed, "Tamblin: ERROR #  53  in Line 30  ON ", false}),
     [](const ::testing::TestParamInfo<BodyCase>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -56,18 +56,17 @@ TEST_P(SessionMinutesTable, UsedAndLeft) {
   EXPECT_EQ(s.minutes_left, c.minutes_left);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sessions, SessionMinutesTable,
-                         ::testing::Values(MinutesCase{"plain", 630, 649, 60, 0, 10, 59, 29, 50},
-                                           MinutesCase{"door_passed_midnight", 1430, 1435, 60, 0, 0, 10, 20, 45},
-                                           MinutesCase{"login_before_midnight_door_after", 1430, 5, 60, 0, 0, 10, 20,
-                                                       55},
-                                           MinutesCase{"sysop_took_five", 630, 649, 60, 5, 10, 59, 29, 45},
-                                           MinutesCase{"sysop_gave_five", 630, 649, 60, -5, 10, 59, 29, 55},
-                                           MinutesCase{"one_left_stays", 630, 649, 11, 0, 10, 59, 29, 1},
-                                           MinutesCase{"used_up_is_zero", 630, 649, 10, 0, 10, 59, 29, 0},
-                                           MinutesCase{"given_past_the_field_stays_largest", 630, 649, 32000,
-                                                       -32000, 10, 49, 19, 32767}),
-                         [](const ::testing::TestParamInfo<MinutesCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Sessions, SessionMinutesTable,
+    ::testing::Values(MinutesCase{"plain", 630, 649, 60, 0, 10, 59, 29, 50},
+                      MinutesCase{"door_passed_midnight", 1430, 1435, 60, 0, 0, 10, 20, 45},
+                      MinutesCase{"login_before_midnight_door_after", 1430, 5, 60, 0, 0, 10, 20, 55},
+                      MinutesCase{"sysop_took_five", 630, 649, 60, 5, 10, 59, 29, 45},
+                      MinutesCase{"sysop_gave_five", 630, 649, 60, -5, 10, 59, 29, 55},
+                      MinutesCase{"one_left_stays", 630, 649, 11, 0, 10, 59, 29, 1},
+                      MinutesCase{"used_up_is_zero", 630, 649, 10, 0, 10, 59, 29, 0},
+                      MinutesCase{"given_past_the_field_stays_largest", 630, 649, 32000, -32000, 10, 49, 19, 32767}),
+    [](const ::testing::TestParamInfo<MinutesCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
 }  // namespace velmor

@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "pure/exit_and_failure.h"
 #include "platform/tick_delay.h"
+#include "pure/exit_and_failure.h"
 #include "support/kit_session.h"
 
 namespace velmor {
@@ -401,10 +401,8 @@ TEST(Startup, StandardHandlesServeADropFileThatNamesALocalPort) {
     bool local_session;
   };
   const Case cases[] = {
-      {{{1, "COM0:"}}, "C:\\DOOR.CFG /FD", false},
-      {{{1, "COM0:STDIO"}}, "C:\\DOOR.CFG /FD", false},
-      {{{1, ""}}, "C:\\DOOR.CFG /FD", false},
-      {{{1, "COM0:"}}, "C:\\DOOR.CFG", true},
+      {{{1, "COM0:"}}, "C:\\DOOR.CFG /FD", false},      {{{1, "COM0:STDIO"}}, "C:\\DOOR.CFG /FD", false},
+      {{{1, ""}}, "C:\\DOOR.CFG /FD", false},           {{{1, "COM0:"}}, "C:\\DOOR.CFG", true},
       {{{1, "COM1:"}}, "C:\\DOOR.CFG /FD LOCAL", true},
   };
   for (const Case& c : cases) {
@@ -467,8 +465,7 @@ TEST_P(FossilTable, StandardHandlesOpen) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, FossilTable,
                          ::testing::Values(FossilCase{"driver_answers", fossil_ready, false},
-                                           FossilCase{"no_driver", 0, true},
-                                           FossilCase{"wrong_answer", 0x1955, true}),
+                                           FossilCase{"no_driver", 0, true}, FossilCase{"wrong_answer", 0x1955, true}),
                          [](const ::testing::TestParamInfo<FossilCase>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -141,7 +141,7 @@ TEST_F(StatusLinesTest, MinutesUsedFromAnyLoginFieldStayInTheirColumns) {
   };
   kit.session.drop_file_kind = DropKind::pcboard_sys;
   for (const Case& c : {Case{-20000, "9999"}, Case{5000, " -99"}, Case{32767, " -99"}, Case{-32768, " -99"},
-                       Case{700, "1389"}, Case{640, "   9"}}) {
+                        Case{700, "1389"}, Case{640, "   9"}}) {
     kit.session.login_minute = c.login_minute;
     status_refresh(kit);
     EXPECT_EQ(row_text(24).substr(69, 11), c.columns_70_to_73 + "X10:30 ") << c.login_minute;

@@ -9,8 +9,8 @@
 #include "kit/screen/output.h"
 #include "kit/screen/status_lines.h"
 #include "kit/session/caller_input.h"
-#include "pure/exit_and_failure.h"
 #include "platform/fake_platform.h"
+#include "pure/exit_and_failure.h"
 #include "support/caller_terminal.h"
 #include "support/kit_test.h"
 
@@ -244,10 +244,10 @@ TEST_F(InterruptionTest, ChatGivesItsMinutesBackAndRestoresTheReply) {
   os.sysop_presses(2100, Key::character('i'));
   os.sysop_presses(2200, Key::enter);
   os.caller_sends(3000, "yo\r");
-  os.caller_sends(4000, "\x1b");    // the caller cannot end the chat
-  os.sysop_presses(5000, Key::f10);      // nor does a second F10 start another
+  os.caller_sends(4000, "\x1b");      // the caller cannot end the chat
+  os.sysop_presses(5000, Key::f10);   // nor does a second F10 start another
   os.sysop_presses(25000, Key::esc);  // 10:50:05
-  os.caller_sends(26000, "\r");     // the continue prompt after the chat
+  os.caller_sends(26000, "\r");       // the continue prompt after the chat
   os.caller_sends(27000, "3\r");
   const InputReply reply = read_line();
   EXPECT_EQ(reply.text, "123");

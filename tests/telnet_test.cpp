@@ -52,12 +52,12 @@ INSTANTIATE_TEST_SUITE_P(
         ReceiveCase{"plain_keys", "1\rQ", "1\rQ"},
         ReceiveCase{"every_other_byte_as_it_is", std::string("\x00\x01\x1b[A\x7f\xfe\x80", 8),
                     std::string("\x00\x01\x1b[A\x7f\xfe\x80", 8)},
-        ReceiveCase{"iac_iac_is_one_255", "a" + iac + iac + "b", "a\xFF" "b"},
+        ReceiveCase{"iac_iac_is_one_255", "a" + iac + iac + "b",
+                    "a\xFF"
+                    "b"},
         ReceiveCase{"four_iacs_are_two_255s", iac + iac + iac + iac, "\xFF\xFF"},
-        ReceiveCase{"will", "1" + will + '\x01' + "2", "12"},
-        ReceiveCase{"wont", wont + '\x03' + "x", "x"},
-        ReceiveCase{"do", do_ + '\x18' + "x", "x"},
-        ReceiveCase{"dont", dont + '\x22' + "x", "x"},
+        ReceiveCase{"will", "1" + will + '\x01' + "2", "12"}, ReceiveCase{"wont", wont + '\x03' + "x", "x"},
+        ReceiveCase{"do", do_ + '\x18' + "x", "x"}, ReceiveCase{"dont", dont + '\x22' + "x", "x"},
         ReceiveCase{"negotiation_of_option_255", will + '\xFF' + "x", "x"},
         ReceiveCase{"negotiation_of_option_cr", do_ + "\r" + "\nx", "\nx"},
         ReceiveCase{"two_byte_commands", iac + '\xF1' + "a" + iac + '\xF6' + "b" + iac + '\xF9' + "c", "abc"},
@@ -74,9 +74,12 @@ INSTANTIATE_TEST_SUITE_P(
                     sb + '\x18' + std::string(telnet::longest_subnegotiation - 1, 'x') + "keys", "keys"},
         ReceiveCase{"escaped_255s_count_towards_the_longest",
                     sb + std::string(telnet::longest_subnegotiation, '\xff') + "keys", "keys"},
-        ReceiveCase{"cr_nul_is_cr", std::string("1\r\0" "2", 4), "1\r2"},
-        ReceiveCase{"cr_lf_is_cr", "1\r\n2", "1\r2"},
-        ReceiveCase{"cr_cr_lf", "\r\r\n", "\r\r"},
+        ReceiveCase{"cr_nul_is_cr",
+                    std::string("1\r\0"
+                                "2",
+                                4),
+                    "1\r2"},
+        ReceiveCase{"cr_lf_is_cr", "1\r\n2", "1\r2"}, ReceiveCase{"cr_cr_lf", "\r\r\n", "\r\r"},
         ReceiveCase{"lf_alone_stays", "\n\n", "\n\n"},
         ReceiveCase{"nul_alone_stays", std::string("\0\0", 2), std::string("\0\0", 2)},
         ReceiveCase{"cr_then_negotiation_then_lf", "\r" + do_ + '\x01' + "\n", "\r\n"},
@@ -91,7 +94,10 @@ TEST(TelnetEscape, DoublesEvery255AndNothingElse) {
       {"", ""},
       {"plain \r\n", "plain \r\n"},
       {"\xFF", "\xFF\xFF"},
-      {"a\xFF\xFF" "b", "a\xFF\xFF\xFF\xFF" "b"},
+      {"a\xFF\xFF"
+       "b",
+       "a\xFF\xFF\xFF\xFF"
+       "b"},
       {std::string("\0\xFE\xFF", 3), std::string("\0\xFE\xFF\xFF", 4)},
   };
   for (const auto& [door, client] : cases) EXPECT_EQ(telnet_escape(door), client) << door;

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "pure/exit_and_failure.h"
 #include "platform/tick_delay.h"
+#include "pure/exit_and_failure.h"
 #include "support/kit_session.h"
 
 namespace velmor {
@@ -153,7 +153,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, TerminalDetectionAnswers,
                          ::testing::Values(AnswerCase{"full_answer", "\x1b[24;80R", true},
                                            AnswerCase{"bracket_alone", "[", true},
                                            AnswerCase{"bracket_after_noise", "xyz[", true},
-                                           AnswerCase{"no_bracket", "\x1b" "24;80R", false},
+                                           AnswerCase{"no_bracket",
+                                                      "\x1b"
+                                                      "24;80R",
+                                                      false},
                                            AnswerCase{"other_brackets", "]{}()", false},
                                            AnswerCase{"typed_letters", "hello", false}),
                          [](const ::testing::TestParamInfo<AnswerCase>& i) { return std::string(i.param.name); });
@@ -270,10 +273,10 @@ TEST_F(CharsetProbe, TheSysopsSettingFixesTheChoice) {
     Charset charset;
     bool probed;
   } cases[] = {
-      {"utf8", true, Charset::utf8, false},    {"UTF8", false, Charset::utf8, false},
-      {"cp437", true, Charset::cp437, false},  {" Cp437 ", true, Charset::cp437, false},
-      {"auto", true, Charset::utf8, true},     {"", true, Charset::utf8, true},
-      {"latin1", true, Charset::utf8, true},   {"auto", false, Charset::cp437, false},
+      {"utf8", true, Charset::utf8, false},   {"UTF8", false, Charset::utf8, false},
+      {"cp437", true, Charset::cp437, false}, {" Cp437 ", true, Charset::cp437, false},
+      {"auto", true, Charset::utf8, true},    {"", true, Charset::utf8, true},
+      {"latin1", true, Charset::utf8, true},  {"auto", false, Charset::cp437, false},
   };
   for (const auto& c : cases) {
     test::KitOnDriveC fresh;

@@ -20,9 +20,9 @@
 #include "kit/session/session_end.h"
 #include "kit/session/startup.h"
 #include "kit/text/string_functions.h"
-#include "pure/exit_and_failure.h"
 #include "platform/fake_platform.h"
 #include "platform/files.h"
+#include "pure/exit_and_failure.h"
 #include "support/door_session.h"
 #include "support/drop_file_fixtures.h"
 #include "support/kit_session.h"
@@ -68,9 +68,9 @@ std::string bit(bool flag) { return flag ? "1" : "0"; }
 
 // The fields every reader fills, in one line.
 std::string summary(const SessionRecord& s) {
-  return "kind " + std::to_string(static_cast<int>(s.drop_file_kind)) + "|" + s.user_name + "|" + s.first_name + "|level " +
-         std::to_string(s.security_level) + "|" + s.connect_speed + "|port " + std::to_string(s.com_port) + "|node " +
-         std::to_string(s.node_number) + "|left " + std::to_string(s.minutes_left_at_start) + "|login " +
+  return "kind " + std::to_string(static_cast<int>(s.drop_file_kind)) + "|" + s.user_name + "|" + s.first_name +
+         "|level " + std::to_string(s.security_level) + "|" + s.connect_speed + "|port " + std::to_string(s.com_port) +
+         "|node " + std::to_string(s.node_number) + "|left " + std::to_string(s.minutes_left_at_start) + "|login " +
          s.login_time_text + " " + std::to_string(s.login_minute) + "|last " + s.last_date_on + "|ansi " +
          bit(s.ansi_flag) + " colour " + bit(s.colour_flag) + " mnp " + bit(s.error_corrected) + " display " +
          bit(s.local_display);
@@ -289,8 +289,8 @@ TEST(TextDropFiles, TribbsSysNamesTheSysopUnlessItsLineIsEmpty) {
 // CALLINFO.BBS line 2's speed codes (Synchronet's 6 and 7 too), read and written back.
 TEST(TextDropFiles, CallinfoSpeedCodesComeBackAsCodes) {
   const std::vector<std::pair<std::string, std::string>> codes{
-      {"0", "2400"},  {"1", "300"},   {"2", "1200"},      {"3", "9600"},      {"4", "19200"},
-      {"5", "LOCAL"}, {"6", "38400"}, {"7", "OTHER"},     {"38400", "38400"}, {"2400", "2400"}};
+      {"0", "2400"},  {"1", "300"},   {"2", "1200"},  {"3", "9600"},      {"4", "19200"},
+      {"5", "LOCAL"}, {"6", "38400"}, {"7", "OTHER"}, {"38400", "38400"}, {"2400", "2400"}};
   for (const auto& [code, speed] : codes) {
     DropFixture f = test::wwiv_callinfo_bbs;
     f.lines[1] = code;

@@ -10,9 +10,9 @@
 
 #include "kit/screen/output.h"
 #include "kit/session/caller_input.h"
-#include "pure/exit_and_failure.h"
 #include "platform/files.h"
 #include "platform/tick_delay.h"
+#include "pure/exit_and_failure.h"
 #include "support/kit_session.h"
 
 namespace velmor {
@@ -330,13 +330,12 @@ TEST_P(MinutesLeft, Computation) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MinutesLeft,
-    ::testing::Values(
-        MinutesCase{"ten_minutes_in", {1995, 12, 21, 10, 49, 0, 0}, 600000, "10:45", 0, 14, 50},
-        MinutesCase{"sysop_took_five", {1995, 12, 21, 10, 49, 0, 0}, 600000, "10:45", 5, 14, 45},
-        MinutesCase{"sysop_gave_twenty", {1995, 12, 21, 10, 49, 0, 0}, 0, "10:45", -20, 4, 80},
-        MinutesCase{"across_midnight", {1995, 12, 21, 23, 55, 0, 0}, 600000, "23:50", 0, 15, 50},
-        MinutesCase{"logged_on_before_midnight", {1995, 12, 22, 0, 5, 0, 0}, 0, "23:50", 0, 15, 60},
-        MinutesCase{"never_below_zero", {1995, 12, 21, 10, 49, 0, 0}, 0, "10:45", 90, 4, 0}),
+    ::testing::Values(MinutesCase{"ten_minutes_in", {1995, 12, 21, 10, 49, 0, 0}, 600000, "10:45", 0, 14, 50},
+                      MinutesCase{"sysop_took_five", {1995, 12, 21, 10, 49, 0, 0}, 600000, "10:45", 5, 14, 45},
+                      MinutesCase{"sysop_gave_twenty", {1995, 12, 21, 10, 49, 0, 0}, 0, "10:45", -20, 4, 80},
+                      MinutesCase{"across_midnight", {1995, 12, 21, 23, 55, 0, 0}, 600000, "23:50", 0, 15, 50},
+                      MinutesCase{"logged_on_before_midnight", {1995, 12, 22, 0, 5, 0, 0}, 0, "23:50", 0, 15, 60},
+                      MinutesCase{"never_below_zero", {1995, 12, 21, 10, 49, 0, 0}, 0, "10:45", 90, 4, 0}),
     [](const ::testing::TestParamInfo<MinutesCase>& i) { return std::string(i.param.name); });
 
 TEST(TimeWatch, CarrierLostWhileWaitingEndsWithTheLocalNotice) {

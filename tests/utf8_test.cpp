@@ -27,15 +27,30 @@ TEST(Utf8, CharactersOfEveryLengthAndWhatBreaksThem) {
       {"two_bytes", "\xC3\xA9", U"é"},
       {"three_bytes", "\xE2\x96\x88", U"█"},
       {"four_bytes", "\xF0\x9F\x98\x80", U"\U0001F600"},
-      {"between_letters", "a\xC3\xA4" "b", U"aäb"},
-      {"continuation_alone", "\xA9" "a", U"a"},
-      {"cut_off_by_ascii", "\xE2\x96" "a", U"a"},
+      {"between_letters",
+       "a\xC3\xA4"
+       "b",
+       U"aäb"},
+      {"continuation_alone",
+       "\xA9"
+       "a",
+       U"a"},
+      {"cut_off_by_ascii",
+       "\xE2\x96"
+       "a",
+       U"a"},
       {"cut_off_by_a_lead", "\xE2\xC3\xA9", U"é"},
-      {"overlong_slash", "\xC0\xAF" "a", U"a"},
+      {"overlong_slash",
+       "\xC0\xAF"
+       "a",
+       U"a"},
       {"overlong_three", "\xE0\x80\xAF", U""},
       {"surrogate", "\xED\xA0\x80", U""},
       {"beyond_unicode", "\xF4\x90\x80\x80", U""},
-      {"no_lead_byte", "\xF8\x88\x80\x80\x80" "a", U"a"},
+      {"no_lead_byte",
+       "\xF8\x88\x80\x80\x80"
+       "a",
+       U"a"},
   };
   for (const auto& c : cases) EXPECT_EQ(characters_of(c.bytes), c.characters) << c.name;
 }

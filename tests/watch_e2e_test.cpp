@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/watch_socket.h"
 #include "pure/cp437.h"
 #include "pure/screen_model.h"
 #include "pure/watch_messages.h"
-#include "platform/watch_socket.h"
 #include "support/busy_watch_socket.h"
 #include "support/child_process.h"
 #include "support/remote_door.h"
@@ -66,9 +66,9 @@ class WatchedDoor : public ::testing::Test {
   }
 
   void start_watcher() {
-    watcher.emplace("cd '" + door.dir.path.string() + "' && exec env TERM=tmux-256color '" VELMOR_BIN_DIR
-                    "/door/velmor' --watch 1",
-                    "watch");
+    watcher.emplace(
+        "cd '" + door.dir.path.string() + "' && exec env TERM=tmux-256color '" VELMOR_BIN_DIR "/door/velmor' --watch 1",
+        "watch");
     ASSERT_TRUE(eventually([&] { return shows("HOME=Help", 25); })) << pane();
   }
 
@@ -168,8 +168,9 @@ class WatcherGivesTheTerminalBack : public WatchedDoor, public ::testing::WithPa
 
 TEST_P(WatcherGivesTheTerminalBack, AsTheShellHadIt) {
   const WatcherEnd& c = GetParam();
-  watcher.emplace("cd '" + door.dir.path.string() + "' && stty -g >stty.before && env TERM=tmux-256color '"
-                  VELMOR_BIN_DIR "/door/velmor' --watch 1; stty -g >stty.after; echo the shell goes on; sleep 60",
+  watcher.emplace("cd '" + door.dir.path.string() +
+                      "' && stty -g >stty.before && env TERM=tmux-256color '" VELMOR_BIN_DIR
+                      "/door/velmor' --watch 1; stty -g >stty.after; echo the shell goes on; sleep 60",
                   "watch");
   ASSERT_TRUE(eventually([&] { return shows("HOME=Help", 25); })) << pane();
   if (*c.keys_first != '\0') {
@@ -205,12 +206,12 @@ TEST_P(WatcherGivesTheTerminalBack, AsTheShellHadIt) {
   if (!c.by_the_door) test::list_and_quit(door);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ends, WatcherGivesTheTerminalBack,
-    ::testing::Values(WatcherEnd{"Left", "", false, "Left node 1; the visit goes on."},
-                      WatcherEnd{"LeftWithTheDisplayOff", "F9", false, "Left node 1; the visit goes on."},
-                      WatcherEnd{"DoorEnded", "", true, "The visit on node 1 has ended."}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Ends, WatcherGivesTheTerminalBack,
+                         ::testing::Values(WatcherEnd{"Left", "", false, "Left node 1; the visit goes on."},
+                                           WatcherEnd{"LeftWithTheDisplayOff", "F9", false,
+                                                      "Left node 1; the visit goes on."},
+                                           WatcherEnd{"DoorEnded", "", true, "The visit on node 1 has ended."}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(WatchedDoor, ShellRunsOnTheWatchersTerminalWhileTheCallerWaits) {
   start_watcher();

@@ -73,18 +73,10 @@ TEST(WatchMessages, OnlyKeysThePcDeliversAreKeys) {
     std::string message;
     std::optional<Key> key;
   } cases[] = {
-      {"Ka", Key::character('a')},
-      {"K\r", Key::enter},
-      {"K\0\x44"s, Key::f10},
-      {"K\0\x48"s, Key::up},
-      {"K", std::nullopt},
-      {"K\0"s, std::nullopt},
-      {"K\0\0"s, std::nullopt},
-      {"Kab", std::nullopt},
-      {"Ka\0"s, std::nullopt},
-      {"Fa", std::nullopt},
-      {"", std::nullopt},
-      {std::string(5000, 'K'), std::nullopt},
+      {"Ka", Key::character('a')}, {"K\r", Key::enter},   {"K\0\x44"s, Key::f10},
+      {"K\0\x48"s, Key::up},       {"K", std::nullopt},   {"K\0"s, std::nullopt},
+      {"K\0\0"s, std::nullopt},    {"Kab", std::nullopt}, {"Ka\0"s, std::nullopt},
+      {"Fa", std::nullopt},        {"", std::nullopt},    {std::string(5000, 'K'), std::nullopt},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(key_of_message(c.message), c.key) << testing::PrintToString(c.message);

@@ -13,8 +13,8 @@
 #include <filesystem>
 #include <string>
 
-#include "pure/watch_messages.h"
 #include "platform/watch_socket.h"
+#include "pure/watch_messages.h"
 #include "support/busy_watch_socket.h"
 #include "support/temp_dir.h"
 
@@ -200,8 +200,8 @@ TEST_F(WatchPointTest, AWaitingScreenGoesWhenTheWaitWakesForIt) {
 
 TEST_F(WatchPointTest, GarbageIsPassedOverAndKeysComeThrough) {
   const int fd = attach();
-  for (const std::string& garbage : {"K"s, "Kab"s, "K\0\0"s, "X"s, "B"s, screen_message(ScreenModel{}),
-                                     std::string(9000, 'K')})
+  for (const std::string& garbage :
+       {"K"s, "Kab"s, "K\0\0"s, "X"s, "B"s, screen_message(ScreenModel{}), std::string(9000, 'K')})
     ASSERT_TRUE(send_message(fd, garbage));
   ASSERT_TRUE(send_message(fd, key_message(Key::f10)));
   EXPECT_EQ(watch_read_key(point), Key::f10);

@@ -137,8 +137,7 @@ std::string watchable_nodes() {
 WatchEnd watch_node(std::string_view node) {
   const std::string name = watch_socket_name(node);
   if (name.empty()) return {2, "velmor --watch: \"" + std::string(node) + "\" names no node"};
-  if (const std::string problem = local_screen_problem(); !problem.empty())
-    return {1, "velmor --watch: " + problem};
+  if (const std::string problem = local_screen_problem(); !problem.empty()) return {1, "velmor --watch: " + problem};
   const WatchConnection c = connect_watcher(name);
   if (c.failure != ConnectFailure::none) return {1, "velmor --watch: " + not_offered(node, name, c)};
   Watch w{c.fd.fd, std::string(node), ScreenModel{}, nullptr};

@@ -57,13 +57,13 @@ constexpr std::array<LineRule, callinfo_bbs_lines> line_rules{
 
 // Line 2's speed codes and the speeds they stand for (Synchronet adds 6 and 7).
 constexpr std::array<std::pair<std::string_view, std::string_view>, 8> speed_codes{{{"0", "2400"},
-                                                                                     {"1", "300"},
-                                                                                     {"2", "1200"},
-                                                                                     {"3", "9600"},
-                                                                                     {"4", "19200"},
-                                                                                     {"5", "LOCAL"},
-                                                                                     {"6", "38400"},
-                                                                                     {"7", "OTHER"}}};
+                                                                                    {"1", "300"},
+                                                                                    {"2", "1200"},
+                                                                                    {"3", "9600"},
+                                                                                    {"4", "19200"},
+                                                                                    {"5", "LOCAL"},
+                                                                                    {"6", "38400"},
+                                                                                    {"7", "OTHER"}}};
 constexpr std::string_view local_code = "5";
 
 // The speed a code stands for; any other text is a speed as it stands.

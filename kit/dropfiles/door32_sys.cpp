@@ -47,17 +47,17 @@ void take_emulation(S& s, const std::string& line) {
 
 // Lines 1 to 11, in order.
 constexpr std::array<LineReader, door32_sys_lines> line_readers{
-    [](S& s, const std::string& l) { s.comm_type = int16_value(l, location); },           // 1
-    [](S& s, const std::string& l) { s.comm_handle = handle_value(l); },                  // 2
-    [](S& s, const std::string& l) { s.connect_speed = l; },                              // 3
-    [](S&, const std::string&) {},                                                        // 4 the BBS's name
-    [](S& s, const std::string& l) { s.user_record_number = held_int16(l); },            // 5
-    [](S& s, const std::string& l) { s.user_name = l; },                                  // 6
-    [](S& s, const std::string& l) { s.alias_name = l; },                                 // 7
-    [](S& s, const std::string& l) { s.security_level = int32_value(l, location); },      // 8
-    [](S& s, const std::string& l) { s.minutes_left_at_start = held_int16(l); },         // 9
-    take_emulation,                                                                        // 10
-    [](S& s, const std::string& l) { s.node_number = int16_value(l, location); },         // 11
+    [](S& s, const std::string& l) { s.comm_type = int16_value(l, location); },       // 1
+    [](S& s, const std::string& l) { s.comm_handle = handle_value(l); },              // 2
+    [](S& s, const std::string& l) { s.connect_speed = l; },                          // 3
+    [](S&, const std::string&) {},                                                    // 4 the BBS's name
+    [](S& s, const std::string& l) { s.user_record_number = held_int16(l); },         // 5
+    [](S& s, const std::string& l) { s.user_name = l; },                              // 6
+    [](S& s, const std::string& l) { s.alias_name = l; },                             // 7
+    [](S& s, const std::string& l) { s.security_level = int32_value(l, location); },  // 8
+    [](S& s, const std::string& l) { s.minutes_left_at_start = held_int16(l); },      // 9
+    take_emulation,                                                                   // 10
+    [](S& s, const std::string& l) { s.node_number = int16_value(l, location); },     // 11
 };
 
 // What the file leaves to the door: a local session for comm type 0, port 1 for the serial rules

@@ -41,7 +41,7 @@ std::optional<int16_t> hexadecimal_node(std::string_view x) {
   if (x.size() > 4) return std::nullopt;
   int value = 0;
   for (const char c : x) {
-    const int digit = c >= '0' && c <= '9' ? c - '0'
+    const int digit = c >= '0' && c <= '9'   ? c - '0'
                       : c >= 'A' && c <= 'F' ? c - 'A' + 10
                       : c >= 'a' && c <= 'f' ? c - 'a' + 10
                                              : -1;
@@ -70,11 +70,13 @@ std::optional<int16_t> dorinfo_node_of_name(std::string_view path) {
   const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
   const std::string upper = upper_case(name);
   constexpr std::string_view lead = "DORINFO", tail = ".DEF";
-  if (upper.size() < lead.size() + tail.size() || !upper.starts_with(lead) || !upper.ends_with(tail)) return std::nullopt;
+  if (upper.size() < lead.size() + tail.size() || !upper.starts_with(lead) || !upper.ends_with(tail))
+    return std::nullopt;
   const std::string_view x = name.substr(lead.size(), name.size() - lead.size() - tail.size());
   if (x.empty()) return 1;
   if (x == "0") return 10;
-  const bool enigma_letter = x.size() == 1 && x[0] >= 'a' && x[0] <= 'z' && !has_small_letters(name.substr(0, lead.size()));
+  const bool enigma_letter =
+      x.size() == 1 && x[0] >= 'a' && x[0] <= 'z' && !has_small_letters(name.substr(0, lead.size()));
   if (enigma_letter) return static_cast<int16_t>(x[0] - 'a' + 11);
   return hexadecimal_node(x);
 }

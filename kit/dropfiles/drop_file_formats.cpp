@@ -19,6 +19,7 @@ namespace {
 
 namespace at = drop_location;
 
+// clang-format off
 const DropFileFormat formats[] = {
     {.name = "DOOR.SYS", .match = {"DOOR.SYS"}, .kind = DropKind::door_sys,
      .read_location = at::door_sys, .read = read_text<parse_door_sys>,
@@ -51,6 +52,7 @@ const DropFileFormat formats[] = {
      .read_location = at::tribbs_sys, .read = read_tribbs_sys,
      .write_location = at::tribbs_sys_write, .write = write_text<tribbs_sys_text>},
 };
+// clang-format on
 
 bool ends_with(std::string_view s, std::string_view tail) {
   return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;

@@ -44,9 +44,9 @@ struct DropFileFormat {
   DropKind kind;
   int16_t read_location;  // of the error table, where reading it fails
   DropFileStep read;
-  int16_t write_location = 0;              // where writing it back fails
-  DropFileStep write = nullptr;            // none: only read, never written back
-  CheckFilesBeside check_beside = nullptr; // none: the reader opens the drop file alone
+  int16_t write_location = 0;                  // where writing it back fails
+  DropFileStep write = nullptr;                // none: only read, never written back
+  CheckFilesBeside check_beside = nullptr;     // none: the reader opens the drop file alone
   size_t kit_lines = kit_configuration_lines;  // GTUSER.BBS's port and node lines follow the four
 };
 

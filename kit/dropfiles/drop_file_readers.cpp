@@ -5,9 +5,9 @@
 #include "kit/dropfiles/pcboard_records.h"
 #include "kit/text/string_functions.h"
 #include "platform/dos_path.h"
-#include "pure/exit_and_failure.h"
 #include "platform/files.h"
 #include "platform/tick_delay.h"
+#include "pure/exit_and_failure.h"
 #include "pure/pc_colours.h"
 
 namespace velmor {
@@ -111,8 +111,9 @@ std::string pcboard_dat_path(Kit& kit, DropKind kind) {
 void read_pcboard_dat(Kit& kit, DropKind kind) {
   SessionRecord& s = kit.session;
   const std::string dos_path = pcboard_dat_path(kit, kind);
-  at_location(drop_location::pcboard_dat,
-              [&] { take_pcboard_dat(s, split_lines(read_file(host_path_of(kit, dos_path))), drop_location::pcboard_dat); });
+  at_location(drop_location::pcboard_dat, [&] {
+    take_pcboard_dat(s, split_lines(read_file(host_path_of(kit, dos_path))), drop_location::pcboard_dat);
+  });
 }
 
 bool check_pcboard_files(Kit& kit, const DropFileFormat& format, const FilesBesideCheck& check) {

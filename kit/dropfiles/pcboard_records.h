@@ -83,7 +83,7 @@ constexpr int16_t long_record_version = 1500;  // without a size in the header: 
 constexpr size_t header_size = 40;
 constexpr Field version{0, 2};
 constexpr Field fixed_record_size{6, 2};  // the length of what follows the header; 0 in some files
-constexpr Field written_flag{39, 1};  // written back only
+constexpr Field written_flag{39, 1};      // written back only
 constexpr Field user_name{40, 26};
 constexpr Field city{66, 25};
 constexpr Field data_phone{104, 14};

@@ -3,8 +3,8 @@
 #include "kit/dropfiles/drop_file_locations.h"
 #include "kit/dropfiles/pcboard_records.h"
 #include "kit/text/string_functions.h"
-#include "pure/exit_and_failure.h"
 #include "platform/files.h"
+#include "pure/exit_and_failure.h"
 
 namespace velmor {
 namespace {

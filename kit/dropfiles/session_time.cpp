@@ -21,7 +21,8 @@ bool is_time_of_day(std::string_view text) {
     return std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
   };
   const std::string_view hours = text.substr(0, colon), minutes = text.substr(colon + 1);
-  return digits(hours) && digits(minutes) && std::stoi(std::string(hours)) <= 23 && std::stoi(std::string(minutes)) <= 59;
+  return digits(hours) && digits(minutes) && std::stoi(std::string(hours)) <= 23 &&
+         std::stoi(std::string(minutes)) <= 59;
 }
 
 std::string time_of_day_text(const LocalTime& now) { return clock_text(now).substr(0, 5); }

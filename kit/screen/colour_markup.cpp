@@ -16,10 +16,13 @@ int code_colour(char c) { return 9 + static_cast<int>(code_characters.find(c)); 
 bool is_prefix(char c) { return c == '*' || c == '%'; }
 
 bool three_char_code_at(const std::string& s, size_t i) {
-  return i + 2 < s.size() && ((s[i] == '%' && s[i + 1] == '*') || (s[i] == '*' && s[i + 1] == '%')) && is_code(s[i + 2]);
+  return i + 2 < s.size() && ((s[i] == '%' && s[i + 1] == '*') || (s[i] == '*' && s[i + 1] == '%')) &&
+         is_code(s[i + 2]);
 }
 
-bool two_char_code_at(const std::string& s, size_t i) { return i + 1 < s.size() && is_prefix(s[i]) && is_code(s[i + 1]); }
+bool two_char_code_at(const std::string& s, size_t i) {
+  return i + 1 < s.size() && is_prefix(s[i]) && is_code(s[i + 1]);
+}
 
 void erase_first(std::string& s, char c) {
   const size_t at = s.find(c);
@@ -58,7 +61,8 @@ void colour_pairs(std::string& coloured, std::string& plain, bool colour_on, int
     int colour = code_colour(c);
     bool stretch_blinks = false;
     size_t head_end = p;
-    if (p >= 2 && ((coloured[p - 2] == '%' && coloured[p - 1] == '*') || (coloured[p - 2] == '*' && coloured[p - 1] == '%'))) {
+    if (p >= 2 &&
+        ((coloured[p - 2] == '%' && coloured[p - 1] == '*') || (coloured[p - 2] == '*' && coloured[p - 1] == '%'))) {
       head_end = p - 2;
       colour -= 8;
       stretch_blinks = true;

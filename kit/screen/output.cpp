@@ -98,13 +98,9 @@ void send_key_echo(Kit& kit, const ShownTexts& shown, const std::string& line, b
   // A character written in column 80 leaves the cursor waiting to wrap, or on the next row: where,
   // depends on the terminal.
   const bool cursor_after = col + std::ssize(text) <= screen_cols && std::ranges::all_of(text, steps_one_column);
-  send_echo_to_caller(kit, bytes + bell,
-                      {.colour_in_force = true,
-                       .colour = colour,
-                       .row = row,
-                       .col = col,
-                       .text = text,
-                       .cursor_after = cursor_after});
+  send_echo_to_caller(
+      kit, bytes + bell,
+      {.colour_in_force = true, .colour = colour, .row = row, .col = col, .text = text, .cursor_after = cursor_after});
 }
 
 }  // namespace

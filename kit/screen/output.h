@@ -19,13 +19,13 @@ struct OutputOptions {
   PcColour fore = white;
   PcColour back = black;
   bool blink = false;
-  bool beep = false;      // a BEL for the caller after the text
+  bool beep = false;  // a BEL for the caller after the text
   int16_t row = 0;
   int16_t col = 0;
-  bool newline = false;   // end the line afterwards
-  bool centre = false;    // centre on the 80 columns
+  bool newline = false;  // end the line afterwards
+  bool centre = false;   // centre on the 80 columns
   TextCase text_case = TextCase::as_written;
-  bool markup = false;    // interpret the colour codes
+  bool markup = false;       // interpret the colour codes
   bool markup_pairs = true;  // with markup: colour the pairs; without, their codes only leave the plain text
   // The echo of a typed key, or the bell of a full reply: an ANSI caller gets the text alone where
   // the echo before left the cursor and the colour (see CallerEcho); the local screen as any text.

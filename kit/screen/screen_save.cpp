@@ -43,8 +43,7 @@ void send(Kit& kit, const std::string& text, const CellColour& c, bool newline) 
 
 void save_screen(Kit& kit, SavedScreen& saved) {
   const ScreenModel& s = kit.os.screen();
-  for (size_t i = 0; i < saved.size(); ++i)
-    saved[i] = static_cast<uint16_t>(s.cells[i].ch | (s.cells[i].attr << 8));
+  for (size_t i = 0; i < saved.size(); ++i) saved[i] = static_cast<uint16_t>(s.cells[i].ch | (s.cells[i].attr << 8));
 }
 
 void redraw_screen(Kit& kit, const SavedScreen& saved) {

@@ -6,8 +6,8 @@
 
 #include "kit/screen/caller_stream.h"
 #include "kit/screen/output.h"
-#include "kit/screen/status_lines.h"
 #include "kit/screen/pc_services.h"
+#include "kit/screen/status_lines.h"
 #include "kit/session/sysop_keys.h"
 #include "kit/session/time_watch.h"
 
@@ -62,7 +62,8 @@ void word_wrap(Kit& kit, InputCall& call, const InputOptions& options) {
   if (blank == std::string::npos) return;
   const size_t p = blank + 1;  // 1-based position of the blank
   const std::string tail = line.substr(p);
-  const auto tail_col = static_cast<int16_t>(kit.screen.cursor_col + static_cast<int>(p) - static_cast<int>(line.size()));
+  const auto tail_col =
+      static_cast<int16_t>(kit.screen.cursor_col + static_cast<int>(p) - static_cast<int>(line.size()));
   // A plain-text caller's terminal is not positioned: it steps back over the word before the blanks.
   if (!kit.session.ansi_flag) send_to_caller(kit, std::string(tail.size(), '\b'));
   output(kit, std::string(tail.size(), ' '),

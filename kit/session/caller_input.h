@@ -20,9 +20,9 @@ struct InputOptions {
   std::string prompt = "";   // shown once before waiting, with markup
   PcColour prompt_fore = black;
   PcColour prompt_back = black;
-  int16_t prompt_row = 0;  // 0: the cursor row
-  int16_t prompt_col = 0;  // 0: the cursor column
-  bool echo = true;        // show the typed characters
+  int16_t prompt_row = 0;       // 0: the cursor row
+  int16_t prompt_col = 0;       // 0: the cursor column
+  bool echo = true;             // show the typed characters
   bool new_line_at_end = true;  // a reply ended as Enter ends it moves to the next line (a prompt's does not)
 };
 

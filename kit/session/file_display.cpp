@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "kit/screen/caller_stream.h"
 #include "kit/screen/attributes.h"
+#include "kit/screen/caller_stream.h"
 #include "kit/screen/output.h"
 #include "kit/session/prompts.h"
 #include "kit/text/string_functions.h"
@@ -49,7 +49,8 @@ bool is_ansi_screen(const std::vector<std::string>& lines) {
   static const std::string marks[] = {"\x1b[A", "\x1b[B", "\x1b[C", "\x1b[D", "\x1b[S"};
   return std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
     const std::string u = upper_case(l);
-    return std::any_of(std::begin(marks), std::end(marks), [&](const std::string& m) { return u.find(m) != std::string::npos; });
+    return std::any_of(std::begin(marks), std::end(marks),
+                       [&](const std::string& m) { return u.find(m) != std::string::npos; });
   });
 }
 

@@ -1,8 +1,8 @@
 #include "kit/session/line_open.h"
 
-#include "platform/tick_delay.h"
 #include <algorithm>
 #include <charconv>
+#include "platform/tick_delay.h"
 
 #include "kit/dropfiles/door32_sys.h"
 #include "kit/dropfiles/drop_file_locations.h"
@@ -77,8 +77,10 @@ std::string line_failure_advice(Kit& kit, int16_t location) {
            ", which the door does not hold: start it with /FD";
   if (ours && location == serial_port_location) {
     const std::string port = std::to_string(line.port);
-    const std::string device = serial_device_path(line.port, [&kit](std::string_view name) { return kit.os.env(name); });
-    return "serial port " + port + (device.empty() ? " names no device" : " is " + device + ", which cannot be opened") +
+    const std::string device =
+        serial_device_path(line.port, [&kit](std::string_view name) { return kit.os.env(name); });
+    return "serial port " + port +
+           (device.empty() ? " names no device" : " is " + device + ", which cannot be opened") +
            ": start the door with /FD where the BBS hands it the caller, or name the caller's device in VELMOR_COM" +
            port;
   }

@@ -37,7 +37,8 @@ InputReply continue_prompt(Kit& kit) {
     if (kit.screen.cursor_row < last_text_row) new_line(kit, 1);
     output(kit, plain_continue_text);
   }
-  InputReply reply = caller_input(kit, {.max_length = 80, .prompt_fore = light_cyan, .echo = false, .new_line_at_end = false});
+  InputReply reply =
+      caller_input(kit, {.max_length = 80, .prompt_fore = light_cyan, .echo = false, .new_line_at_end = false});
   if (ansi_caller(kit)) restore_after_prompt(kit, saved);
   return reply;
 }
@@ -55,8 +56,12 @@ InputReply continue_or_exit_prompt(Kit& kit) {
     if (kit.screen.cursor_row < last_text_row) new_line(kit, 1);
     output(kit, plain_continue_or_exit_text, {.newline = true});
   }
-  InputReply reply = caller_input(kit, {.max_length = 1, .echo_fore = light_green, .auto_return = true,
-                                        .prompt_fore = light_cyan, .echo = false, .new_line_at_end = false});
+  InputReply reply = caller_input(kit, {.max_length = 1,
+                                        .echo_fore = light_green,
+                                        .auto_return = true,
+                                        .prompt_fore = light_cyan,
+                                        .echo = false,
+                                        .new_line_at_end = false});
   if (ansi_caller(kit)) restore_after_prompt(kit, saved);
   return reply;
 }

@@ -12,10 +12,10 @@
 #include "kit/session/line_open.h"
 #include "kit/text/string_functions.h"
 #include "platform/dos_path.h"
-#include "pure/exit_and_failure.h"
-#include "pure/error_table.h"
 #include "platform/files.h"
 #include "platform/tick_delay.h"
+#include "pure/error_table.h"
+#include "pure/exit_and_failure.h"
 
 namespace velmor {
 namespace {

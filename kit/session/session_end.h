@@ -10,12 +10,12 @@ namespace velmor {
 // Why a session ends. The caller is thanked when the door ends it in order; a caller whose
 // line dropped cannot read a farewell, and a door that refuses to run has nothing to thank for.
 enum class SessionEndReason {
-  caller_left,       // the caller chose to leave
-  caller_idle,       // the keyboard timeout
-  time_used_up,      // the caller's time ran out
-  sysop_dumped,      // the sysop's F8
-  carrier_lost,      // the caller hung up
-  dos_too_old,       // start-up refused the DOS version
+  caller_left,   // the caller chose to leave
+  caller_idle,   // the keyboard timeout
+  time_used_up,  // the caller's time ran out
+  sysop_dumped,  // the sysop's F8
+  carrier_lost,  // the caller hung up
+  dos_too_old,   // start-up refused the DOS version
 };
 
 // Says goodbye when the reason calls for it, writes the drop file back, releases the line and ends

@@ -6,8 +6,8 @@
 #include "kit/dropfiles/drop_file_formats.h"
 #include "kit/dropfiles/session_time.h"
 #include "kit/screen/attributes.h"
-#include "kit/screen/status_lines.h"
 #include "kit/screen/pc_services.h"
+#include "kit/screen/status_lines.h"
 #include "kit/session/command_words.h"
 #include "kit/session/line_open.h"
 #include "kit/session/session_end.h"
@@ -15,9 +15,9 @@
 #include "kit/text/number_conversion.h"
 #include "kit/text/string_functions.h"
 #include "platform/dos_path.h"
-#include "pure/exit_and_failure.h"
 #include "platform/files.h"
 #include "platform/tick_delay.h"
+#include "pure/exit_and_failure.h"
 
 namespace velmor {
 namespace {
@@ -70,8 +70,9 @@ void refuse_old_dos(Kit& kit) {
 void refuse_sysops_session_without_a_screen(Kit& kit, std::string_view session) {
   const std::string why = kit.os.screen_problem();
   if (why.empty()) return;
-  kit.os.log_for_sysop(std::string(session) + " needs the local screen, which is off (" + why +
-                       "): start it from an 80 x 25 terminal with TERM set, or with /FD where the BBS hands it the caller: not serving");
+  kit.os.log_for_sysop(
+      std::string(session) + " needs the local screen, which is off (" + why +
+      "): start it from an 80 x 25 terminal with TERM set, or with /FD where the BBS hands it the caller: not serving");
   throw ProgramExit{exit_failed};
 }
 

@@ -2,11 +2,11 @@
 
 #include "kit/dropfiles/session_time.h"
 #include "kit/screen/output.h"
-#include "kit/session/prompts.h"
-#include "kit/screen/status_lines.h"
 #include "kit/screen/pc_services.h"
+#include "kit/screen/status_lines.h"
 #include "kit/session/caller_input.h"
 #include "kit/session/interruption.h"
+#include "kit/session/prompts.h"
 
 namespace velmor {
 void sysop_chat(Kit& kit) {

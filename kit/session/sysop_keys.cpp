@@ -80,6 +80,7 @@ bool dos_instruction(Kit& kit, const SysopKey&) {
 }
 
 // In the legend's order. The PCBoard legend has always had one blank more after DOS.
+// clang-format off
 constexpr SysopKey table[] = {
     {.key = Key::alt_n, .act = next_instruction, .legend_row = LegendRow::row_24, .pcboard_legend = "ALT-N = NEXT"},
     {.key = Key::alt_x, .act = dos_instruction, .legend_row = LegendRow::row_24, .pcboard_legend = "ALT-X = DOS "},
@@ -104,6 +105,7 @@ constexpr SysopKey table[] = {
     {.key = Key::home, .act = show_or_hide_legend},  // the caller status names it: HOME=Help
     {.key = Key::esc, .act = end_chat},
 };
+// clang-format on
 
 }  // namespace
 

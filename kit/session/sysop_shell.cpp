@@ -1,9 +1,9 @@
 #include "kit/session/sysop_shell.h"
 
 #include "kit/screen/output.h"
+#include "kit/session/interruption.h"
 #include "kit/session/line_open.h"
 #include "kit/session/prompts.h"
-#include "kit/session/interruption.h"
 
 namespace velmor {
 

@@ -1,10 +1,10 @@
 #include "kit/session/time_watch.h"
 
-#include "platform/tick_delay.h"
 #include "kit/screen/attributes.h"
 #include "kit/screen/output.h"
 #include "kit/session/line_open.h"
 #include "kit/session/session_end.h"
+#include "platform/tick_delay.h"
 
 namespace velmor {
 namespace {
@@ -36,7 +36,7 @@ void time_check(Kit& kit, int32_t& last_activity) {
   if (idle > limit) {
     new_line(kit, 2);
     std::string text = "Keyboard timeout after" + number_with_leading_blank(limit / 60) + "." +
-                             std::to_string((limit % 60) * 100 / 60) + " minutes . . .";
+                       std::to_string((limit % 60) * 100 / 60) + " minutes . . .";
     output(kit, text, {.fore = light_red, .beep = true, .newline = true, .centre = true});
     tick_delay(kit.os, 3);
     session_end(kit, SessionEndReason::caller_idle);

@@ -26,8 +26,8 @@ std::string_view without_end_blanks(std::string_view text) {
     // The bytes that are not blanks are the nonzero bytes of `differs`; the text's last byte is its
     // highest byte on a little-endian processor.
     const uint64_t differs = eight ^ eight_blanks;
-    const int ending_blanks = (std::endian::native == std::endian::little ? std::countl_zero(differs)
-                                                                          : std::countr_zero(differs)) / 8;
+    const int ending_blanks =
+        (std::endian::native == std::endian::little ? std::countl_zero(differs) : std::countr_zero(differs)) / 8;
     return text.substr(0, end - static_cast<size_t>(ending_blanks));
   }
   while (end > 0 && text[end - 1] == ' ') --end;

@@ -7,9 +7,7 @@
 namespace velmor {
 
 // Without a branch, so that the loops that raise whole fields run many bytes at a time.
-inline char raised(char c) {
-  return static_cast<char>(c - (static_cast<unsigned char>(c - 'a') < 26 ? 'a' - 'A' : 0));
-}
+inline char raised(char c) { return static_cast<char>(c - (static_cast<unsigned char>(c - 'a') < 26 ? 'a' - 'A' : 0)); }
 
 // The first eight bytes of the text (raised, when asked) as one number, padded with zero bytes:
 // for texts without a zero byte, such as file names, the numbers order as the texts' starts do,

@@ -34,7 +34,8 @@ InputOptions options_from(fuzz::ByteReader& in) {
 }
 
 void require_in_bounds(const Kit& kit, const InputOptions& options, const InputReply& reply) {
-  fuzz::require(options.time_limit != 0 || reply.ending != InputEnding::timeout, "only a call with a time limit times out");
+  fuzz::require(options.time_limit != 0 || reply.ending != InputEnding::timeout,
+                "only a call with a time limit times out");
   fuzz::require(options.max_length <= 0 || reply.text.size() <= static_cast<size_t>(options.max_length),
                 "a reply never passes its longest length");
   fuzz::require(reply.text.size() <= longest_reply, "a reply never passes twenty-one rows");

@@ -67,6 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   fuzz::require(record->comm_type != comm_type::local || record->connect_speed == "LOCAL",
                 "a local session's speed is LOCAL");
   fuzz::require(record->comm_handle >= -1, "a handle is a descriptor or none");
-  fuzz::require(!record->user_name.empty() || record->alias_name.empty(), "the caller has a name when the file gives one");
+  fuzz::require(!record->user_name.empty() || record->alias_name.empty(),
+                "the caller has a name when the file gives one");
   return 0;
 }

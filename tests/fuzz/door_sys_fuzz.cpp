@@ -12,8 +12,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   using namespace velmor;
-  const auto trip = fuzz::check_text_round_trip(fuzz::as_text(bytes, size),
-                                                {parse_door_sys, door_sys_text, drop_location::door_sys});
+  const auto trip =
+      fuzz::check_text_round_trip(fuzz::as_text(bytes, size), {parse_door_sys, door_sys_text, drop_location::door_sys});
   if (!trip) return 0;
   const SessionRecord& first = trip->first;
   const SessionRecord& again = trip->again;
@@ -23,6 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
                     again.password == first.password,
                 "a written-back DOOR.SYS reads back to the same fields");
   const bool long_form = !kept_line(first, 33).empty() && !kept_line(first, 34).empty();
-  fuzz::require(!long_form || again.login_minute == first.login_minute, "a written-back login time reads back the same");
+  fuzz::require(!long_form || again.login_minute == first.login_minute,
+                "a written-back login time reads back the same");
   return 0;
 }

@@ -4,8 +4,8 @@
 #include <exception>
 #include <string>
 
-#include "pure/exit_and_failure.h"
 #include "pure/error_table.h"
+#include "pure/exit_and_failure.h"
 
 namespace velmor::fuzz {
 

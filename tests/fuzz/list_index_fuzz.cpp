@@ -29,8 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     // What the file holds at the entry's record, zero bytes past its end.
     std::string record(file.substr(std::min(file.size(), (k - 1) * record_size), record_size));
     record.resize(record_size, '\0');
-    fuzz::require(entry_name(index, k) == field_of(record, file_name) && entry_title(index, k) == field_of(record, title),
-                  "each entry holds its record's name and title");
+    fuzz::require(
+        entry_name(index, k) == field_of(record, file_name) && entry_title(index, k) == field_of(record, title),
+        "each entry holds its record's name and title");
   }
   return 0;
 }

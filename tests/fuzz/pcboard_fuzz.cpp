@@ -40,9 +40,8 @@ bool put_records(SessionRecord& s, DropKind kind) {
     put_pcboard_sys_fields(s, kind);
     if (kind == DropKind::users_sys) put_users_sys_fields(s, now, drop_location::users_sys_write);
   } catch (const RunTimeFailure& failure) {
-    fuzz::require(failure.number == error_number::overflow &&
-                      (failure.location == drop_location::users_file_write ||
-                       failure.location == drop_location::users_sys_write),
+    fuzz::require(failure.number == error_number::overflow && (failure.location == drop_location::users_file_write ||
+                                                               failure.location == drop_location::users_sys_write),
                   "a PCBoard write-back fails only with an overflow at the record's location");
     return false;
   }
@@ -59,7 +58,8 @@ bool same_fields(const SessionRecord& a, const SessionRecord& b) {
          a.uploads == b.uploads && a.downloads == b.downloads && a.minutes_left_at_start == b.minutes_left_at_start &&
          a.local_display == b.local_display && a.colour_flag == b.colour_flag && a.node_number == b.node_number &&
          a.com_port == b.com_port && a.alias_name == b.alias_name && a.user_comment == b.user_comment &&
-         trim_blanks(a.language) == trim_blanks(b.language) && a.expert_mode == b.expert_mode && a.delete_flag == b.delete_flag;
+         trim_blanks(a.language) == trim_blanks(b.language) && a.expert_mode == b.expert_mode &&
+         a.delete_flag == b.delete_flag;
 }
 
 }  // namespace

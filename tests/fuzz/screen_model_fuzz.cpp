@@ -10,7 +10,9 @@
 namespace velmor {
 namespace {
 
-bool on_screen(int row, int col) { return row >= 1 && row <= ScreenModel::rows && col >= 1 && col <= ScreenModel::cols; }
+bool on_screen(int row, int col) {
+  return row >= 1 && row <= ScreenModel::rows && col >= 1 && col <= ScreenModel::cols;
+}
 
 void require_in_range(const ScreenModel& s) {
   fuzz::require(on_screen(s.row, s.col) && s.row <= s.height, "the cursor stays on the rows in use");
@@ -21,9 +23,9 @@ void require_in_range(const ScreenModel& s) {
 
 bool same_screen(const ScreenModel& a, const ScreenModel& b) {
   return a.cells == b.cells && a.row == b.row && a.col == b.col && a.window_top == b.window_top &&
-         a.window_bottom == b.window_bottom && a.height == b.height && a.attr == b.attr && a.cursor_visible == b.cursor_visible &&
-         a.saved_row == b.saved_row && a.saved_col == b.saved_col && a.wrap_pending == b.wrap_pending &&
-         a.parse == b.parse && a.params == b.params;
+         a.window_bottom == b.window_bottom && a.height == b.height && a.attr == b.attr &&
+         a.cursor_visible == b.cursor_visible && a.saved_row == b.saved_row && a.saved_col == b.saved_col &&
+         a.wrap_pending == b.wrap_pending && a.parse == b.parse && a.params == b.params;
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 
 #include "fuzz/fuzz_check.h"
 #include "fuzz/text_round_trip.h"
-#include "kit/dropfiles/sfdoors_dat.h"
 #include "kit/dropfiles/drop_file_locations.h"
+#include "kit/dropfiles/sfdoors_dat.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   using namespace velmor;

@@ -2,8 +2,8 @@
 #include "fuzz/text_round_trip.h"
 
 #include "fuzz/fuzz_check.h"
-#include "pure/exit_and_failure.h"
 #include "platform/files.h"
+#include "pure/exit_and_failure.h"
 
 namespace velmor::fuzz {
 namespace {

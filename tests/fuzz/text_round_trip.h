@@ -16,7 +16,7 @@ struct TextDropFile {
   DropFileParser parse;
   std::string (*text)(const SessionRecord&) = nullptr;  // none for a format that is only read
   int16_t location = 0;                                 // where its overflow is reported
-  int16_t further_failure = 0;  // another error number the format documents at that location
+  int16_t further_failure = 0;                          // another error number the format documents at that location
   // A line whose written form reads back as another value (TRIBBS.SYS's locked speed "LOCAL",
   // written "0", which reads as the connect speed) changes at the first rewrite only: the text is
   // required to stay the same from the second rewrite on.

@@ -12,7 +12,7 @@
 namespace velmor::test {
 
 struct ChildRights {
-  bool as_nobody = false;    // give root up for user and group 65534 first
+  bool as_nobody = false;     // give root up for user and group 65534 first
   off_t max_file_bytes = -1;  // -1: no limit; otherwise a write past it fails with EFBIG
   // When named, a folder on which a tmpfs of small_disk_bytes (open to every user, as /tmp is) is
   // mounted first, in the child's own mount namespace: a disk that fills up, which only the child

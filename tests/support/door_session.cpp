@@ -72,12 +72,14 @@ std::string index_bytes(const std::vector<IndexEntry>& entries) {
 }
 
 std::string door_sys_text(const std::string& com_port_text) {
+  // clang-format off
   const std::vector<std::string> lines = {
       com_port_text, "2400", "8", "1", "2400", "Y", "N", "Y", "Y", "Marnie Quillfeather", "Harbour Town, ME",
       "207-555-0142", "207-555-0199", "", "100", "42", "12-20-95", "3600", "60", "GR", "24", "N", "1,2,3", "1",
       "12-31-99", "1", "Z", "3", "12", "0", "2048", "01-01-70", "C:\\BBS\\", "C:\\BBS\\GEN\\", "Marnie",
       "Marnie", "00:05", "Y", "N", "Y", "7", "0", "12-20-95", "", "21:00", "9999", "0", "120", "480",
       "Tries every door twice", "0", "17"};
+  // clang-format on
   std::string out;
   for (const std::string& l : lines) out += l + "\r\n";
   return out;

@@ -268,16 +268,16 @@ const DropFixture synchronet_tribbs_sys{
 
 // WWIV's door32.sys, never written back: comm type 0 beside a real descriptor and seconds in the
 // minutes line 9 (253 minutes), and as it was from 2004 to 2016, 999999 in the record line 5.
-const DropFixture wwiv_door32_sys{.name = "wwiv_door32_sys",
-                                  .file = "door32.sys",
-                                  .lines = {"0", "9", "38400", "WWIV 5.8.0", "1", "Marnie Quill", "MARNIE", "50",
-                                            "15180", "1", "1"},
-                                  .line_end = "\n"};
-const DropFixture wwiv_2004_door32_sys{.name = "wwiv_2004_door32_sys",
-                                       .file = "door32.sys",
-                                       .lines = {"0", "9", "38400", "WWIV 5.0", "999999", "Marnie Quill", "MARNIE",
-                                                 "50", "3600", "1", "1"},
-                                       .line_end = "\n"};
+const DropFixture wwiv_door32_sys{
+    .name = "wwiv_door32_sys",
+    .file = "door32.sys",
+    .lines = {"0", "9", "38400", "WWIV 5.8.0", "1", "Marnie Quill", "MARNIE", "50", "15180", "1", "1"},
+    .line_end = "\n"};
+const DropFixture wwiv_2004_door32_sys{
+    .name = "wwiv_2004_door32_sys",
+    .file = "door32.sys",
+    .lines = {"0", "9", "38400", "WWIV 5.0", "999999", "Marnie Quill", "MARNIE", "50", "3600", "1", "1"},
+    .line_end = "\n"};
 
 // Blanks kept in line 2, trimmed in 5 and 6; a local caller; no sysop name.
 const DropFixture edge_tribbs_sys{.name = "edge_tribbs_sys",
@@ -292,6 +292,7 @@ namespace {
 // The 52 lines of a DOOR.SYS for MARNIE QUILL on node 1, with the host's port, speed and time left.
 std::vector<std::string> door_sys_lines(const std::string& port, const std::string& speed, const std::string& seconds,
                                         const std::string& minutes) {
+  // clang-format off
   return {port,        speed,         "8",        "1",          speed,        "Y",          "N",
           "Y",         "Y",           "MARNIE QUILL", "HARBOUR TOWN, ME", "207-555-0142", "207-555-0199",
           "",          "50",          "12",       "12-20-95",   seconds,      minutes,      "GR",
@@ -300,6 +301,7 @@ std::vector<std::string> door_sys_lines(const std::string& port, const std::stri
           "Marnie",    "MARNIE",      "00:00",    "Y",          "Y",          "N",          "7",
           "0",         "12-20-95",    "10:45",    "09:15",      "9999",       "0",          "0",
           "0",         "A comment",   "0",        "0"};
+  // clang-format on
 }
 
 }  // namespace
@@ -321,7 +323,9 @@ const DropFixture mystic_door_sys{.name = "mystic_door_sys",
                                   .lines = door_sys_lines("COM1:", "38400", "3600", "60"),
                                   .line_end = "\n"};
 const DropFixture envy_door_sys = [] {
-  DropFixture f{.name = "envy_door_sys", .file = "door.sys", .lines = door_sys_lines("COM1:", "38400", "3600", "60"),
+  DropFixture f{.name = "envy_door_sys",
+                .file = "door.sys",
+                .lines = door_sys_lines("COM1:", "38400", "3600", "60"),
                 .line_end = "\r\n"};
   f.lines[32] = f.lines[33] = "";
   return f;

@@ -87,9 +87,11 @@ pid_t IndexerProgram::start(const Launch& launch, const std::string& tag) const 
 
   const pid_t pid = ::fork();
   if (pid == 0) {
-    const int out_fd = launch.stdout_fd >= 0 ? launch.stdout_fd : ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int out_fd =
+        launch.stdout_fd >= 0 ? launch.stdout_fd : ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     const int err_fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (::chdir(dir.c_str()) != 0 || out_fd < 0 || err_fd < 0 || ::dup2(out_fd, 1) < 0 || ::dup2(err_fd, 2) < 0) ::_exit(127);
+    if (::chdir(dir.c_str()) != 0 || out_fd < 0 || err_fd < 0 || ::dup2(out_fd, 1) < 0 || ::dup2(err_fd, 2) < 0)
+      ::_exit(127);
     if (launch.file_size_limit >= 0) {
       const rlim_t limit = static_cast<rlim_t>(launch.file_size_limit);
       const rlimit fsize{limit, limit};

@@ -59,7 +59,7 @@ struct ProgramRun {
 struct Launch {
   std::vector<std::string> args = {};
   std::vector<std::pair<std::string, std::string>> env = {};  // set on top of the test's own environment
-  int64_t file_size_limit = -1;                          // RLIMIT_FSIZE in bytes, when not negative
+  int64_t file_size_limit = -1;                               // RLIMIT_FSIZE in bytes, when not negative
   int stdout_fd = -1;  // where standard output goes, when set (else a file read by finish)
 };
 

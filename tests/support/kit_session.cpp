@@ -7,6 +7,7 @@ namespace velmor::test {
 namespace {
 
 // Lines 1 to 52 as a BBS writes them for a remote caller.
+// clang-format off
 const std::vector<std::string> usual_door_sys{
     "COM1:", "2400", "8", "1", "2400", "Y", "N", "Y", "Y", "JOHN SMITH",                             // 1-10
     "SPRINGFIELD, IL", "217-555-0100", "217-555-0199", "SECRET", "110", "42", "12-20-95", "3600",     // 11-18
@@ -19,6 +20,7 @@ const std::vector<std::string> usual_door_sys{
 
 void RecordingPlatform::sleep_ms(int ms) {
   screens.push_back(screen_text(screen()));
+  // clang-format on
   FakePlatform::sleep_ms(ms);
 }
 

@@ -54,19 +54,19 @@ struct RemoteDoor {
   test::PtyPair pty;
   pid_t pid = -1;
   std::optional<int> status;
-  std::string received;   // every byte the door sent to the caller
-  size_t looked_at = 0;   // where the next read_until looks from
-  size_t answered = 0;    // terminal queries answered so far
-  int write_end = -1;     // with pipes: the test's end of the door's standard input
-  int read_end = -1;      // with pipes: the test's end of the door's standard output
-  bool answers = true;    // false: the caller's terminal does not answer the query
+  std::string received;                // every byte the door sent to the caller
+  size_t looked_at = 0;                // where the next read_until looks from
+  size_t answered = 0;                 // terminal queries answered so far
+  int write_end = -1;                  // with pipes: the test's end of the door's standard input
+  int read_end = -1;                   // with pipes: the test's end of the door's standard output
+  bool answers = true;                 // false: the caller's terminal does not answer the query
   std::string com1 = pty.slave_path;   // the device VELMOR_COM1 names
   std::vector<std::string> extra_env;  // more of the door's environment (TERM among them)
   int64_t max_file_bytes = -1;         // the file-size limit the BBS runs the door under, when not negative
   bool error_on_the_line = false;      // standard error is the caller's line too, as WWIV hands a door its pty
   std::string program = VELMOR_BIN_DIR "/door/velmor";  // or a shell that starts the door as a host does
-  int slave = -1;                      // with start_on_pty: the test's own descriptor of the slave
-  termios slave_before{};              // the slave's settings as the door found them
+  int slave = -1;                                       // with start_on_pty: the test's own descriptor of the slave
+  termios slave_before{};                               // the slave's settings as the door found them
   // How the caller's terminal puts what is typed on the line (a telnet client adds its protocol).
   std::function<std::string(const std::string&)> as_sent;
 
@@ -238,8 +238,10 @@ struct RemoteDoor {
         take_output();
       } else {
         int raw_status = 0;
-        if (::waitpid(pid, &raw_status, WNOHANG) == pid) status = raw_status;
-        else ::poll(nullptr, 0, 5);
+        if (::waitpid(pid, &raw_status, WNOHANG) == pid)
+          status = raw_status;
+        else
+          ::poll(nullptr, 0, 5);
       }
     }
     if (!status || !WIFEXITED(*status)) return std::nullopt;
