@@ -134,13 +134,13 @@ std::string mnp(const SessionRecord& s) { return on_off(s.error_corrected); }
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, DoorSysLineTable,
-    ::testing::Values(LineCase{"local_capitals", 1, "LOCAL", port_and_speed, "COM0: 0 LOCAL LOCAL"},
-                      LineCase{"local_small", 1, "local", port_and_speed, "COM0: 0 LOCAL LOCAL"},
-                      LineCase{"local_mixed", 1, "LoCaL", port_and_speed, "COM0: 0 LOCAL LOCAL"},
+    ::testing::Values(LineCase{"local_capitals", 1, "LOCAL", port_and_speed, "COM0: 0 LOCAL 38400"},
+                      LineCase{"local_small", 1, "local", port_and_speed, "COM0: 0 LOCAL 38400"},
+                      LineCase{"local_mixed", 1, "LoCaL", port_and_speed, "COM0: 0 LOCAL 38400"},
                       LineCase{"com2", 1, "COM2:", port_and_speed, "COM2: 2 38400 38400"},
                       LineCase{"com15_in_range", 1, "COM15", port_and_speed, "COM15 15 38400 38400"},
-                      LineCase{"com16_out_of_range", 1, "COM16", port_and_speed, "COM16 0 LOCAL LOCAL"},
-                      LineCase{"port_text_too_short", 1, "CO", port_and_speed, "CO 0 LOCAL LOCAL"},
+                      LineCase{"com16_out_of_range", 1, "COM16", port_and_speed, "COM16 0 LOCAL 38400"},
+                      LineCase{"port_text_too_short", 1, "CO", port_and_speed, "CO 0 LOCAL 38400"},
                       LineCase{"date_with_slashes", 17, "03/14/88", date, "03-14-88"},
                       LineCase{"date_four_digit_year", 17, "03/14/1988", date, "03-14-88"},
                       LineCase{"no_date_empty", 17, "", date, ""},
@@ -160,6 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DoorSys, WrittenBackAsTheRecordNowHasIt) {
   SessionRecord s = parsed(with_line(with_line(with_line(full_door_sys, 1, "local"), 17, "03/14/88"), 6, "y"));
+  s.local_session = true;  // as start-up has it for a local port without /FD
   s.minutes_left = 12;
   const std::vector<std::string> lines = split_lines(door_sys_text(s));
   ASSERT_EQ(lines.size(), 52u);

@@ -302,21 +302,35 @@ TEST(TextDropFiles, CallinfoSpeedCodesComeBackAsCodes) {
   }
 }
 
-// A CALLINFO.BBS naming COM0 (line 29) for a caller at 19200 (line 2, code 4): without /FD the call
-// is local and line 2 goes back as the local code 5; under /FD the caller was served on the standard
-// handles, so the line goes back as the BBS wrote it.
-TEST(TextDropFiles, CallinfoLocalPortUnderFdKeepsTheSpeedCode) {
-  for (const bool fd : {false, true}) {
-    test::KitOnDriveC k;
-    DropFixture f = test::wwiv_callinfo_bbs;
-    f.lines[28] = "COM0";
-    k.drive.write("DOOR.CFG", test::config_text("C:\\NODE1\\" + f.file));
-    k.drive.write("node1/" + f.file, test::fixture_text(f));
-    ASSERT_TRUE(k.start(fd ? "C:\\DOOR.CFG /FD" : "C:\\DOOR.CFG"));
-    EXPECT_EQ(k.kit.session.local_session, !fd);
-    EXPECT_THROW(session_end(k.kit, SessionEndReason::caller_left), ProgramExit);
-    EXPECT_EQ(split_lines(k.drive.read("node1/" + f.file)).at(1), fd ? "4" : "5") << (fd ? "/FD" : "no /FD");
-  }
+// A drop file naming a local port for a caller at a real speed: without /FD the call is local and
+// the speed line goes back as the local one; under /FD the caller was served on the standard
+// handles, so the line goes back as the BBS wrote it. (DOOR.SYS used to write LOCAL there either
+// way, over the speed the BBS wrote.)
+TEST(TextDropFiles, LocalPortUnderFdKeepsTheSpeedLine) {
+  struct Case {
+    DropFixture fixture;
+    size_t port_line;  // 0-based
+    std::string local_port;
+    std::string speed_as_read;
+    std::string speed_when_local;
+  };
+  const Case cases[] = {
+      {test::wwiv_callinfo_bbs, 28, "COM0", "4", "5"},  // line 2 holds the rate code
+      {test::enigma_door_sys, 0, "COM0:", test::enigma_door_sys.lines[1], "LOCAL"},
+  };
+  for (const Case& c : cases)
+    for (const bool fd : {false, true}) {
+      test::KitOnDriveC k;
+      DropFixture f = c.fixture;
+      f.lines[c.port_line] = c.local_port;
+      k.drive.write("DOOR.CFG", test::config_text("C:\\NODE1\\" + f.file));
+      k.drive.write("node1/" + f.file, test::fixture_text(f));
+      ASSERT_TRUE(k.start(fd ? "C:\\DOOR.CFG /FD" : "C:\\DOOR.CFG")) << f.file;
+      EXPECT_EQ(k.kit.session.local_session, !fd);
+      EXPECT_THROW(session_end(k.kit, SessionEndReason::caller_left), ProgramExit);
+      EXPECT_EQ(split_lines(k.drive.read("node1/" + f.file)).at(1), fd ? c.speed_as_read : c.speed_when_local)
+          << f.file << (fd ? " /FD" : " no /FD");
+    }
 }
 
 // The port rule of CALLINFO.BBS, DORINFOx.DEF and DOOR.SYS.

@@ -88,7 +88,7 @@ bool is_date(std::string_view line) {
 void finish_lines(SessionRecord& s, const LocalTime& now) {
   if (upper_case(s.com_port_text) == "LOCAL") s.com_port_text = "COM0:";
   s.connect_speed = kept_line(s, 2);
-  if (take_port(s)) s.kept_lines[2] = "LOCAL";
+  take_port(s);
   const std::string date = s.last_date_on;
   if (is_date(date)) s.last_date_on = text_mid(date, 1, 2) + "-" + text_mid(date, 4, 2) + "-" + text_right(date, 2);
   s.graphics_text = upper_case(s.graphics_text);
@@ -106,6 +106,9 @@ void parse_door_sys(SessionRecord& s, const std::vector<std::string>& lines, con
 
 std::string door_sys_text(const SessionRecord& s) {
   std::vector<std::string> lines = written_lines(s, line_rules);
+  // Line 2 goes back as the BBS wrote it, but for a call the door served as local (a local port
+  // without /FD, where the caller sat at the board).
+  if (s.local_session) lines[1] = "LOCAL";
   // A file that ends early ends early again; one with lines past the table keeps every line.
   if (s.lines_past_table.empty()) {
     if (kept_line(s, 33).empty())
