@@ -2,6 +2,7 @@
 // command line, then the drop file's path where the BBS passes it, and any of LOCAL, /FD, /<irq>,
 // %IRQ% and /NA. The sysop runs it with --check to
 // try a node, and with --watch to see and serve a node whose door has no terminal.
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -11,6 +12,7 @@
 #include "door/node_check.h"
 #include "kit/session/command_words.h"
 #include "kit/session/session_end.h"
+#include "kit/session/sysop_keys.h"
 #include "kit/text/string_functions.h"
 #include "platform/line_driver.h"
 #include "platform/linux_platform.h"
@@ -50,25 +52,14 @@ constexpr std::string_view what_it_does =
     "The BBS starts the door in the door's directory, which holds the title screens velmor and\n"
     "velmorg, the list index tentrix.idx and the configuration. See velmor(1).\n";
 
-// The sysop's keys on the local screen (or a watcher's), as the README's table gives them.
-std::string sysop_keys() {
-  struct Key {
-    std::string_view keys, what;
-  };
-  constexpr Key table[] = {
-      {"Up, Down", "five minutes more, or less, for the caller"},
-      {"Right, Left", "security level up or down by one"},
-      {"Home", "the key legend on the status lines, and back"},
-      {"F3, F4, F7", "printer, page bell and caller alarm marks"},
-      {"F5", "a shell ($SHELL, else /bin/sh); leave it to come back"},
-      {"F8", "ends the visit, with the farewell and the write-back"},
-      {"F9", "local display off and on (the caller's screen is kept, and comes back)"},
-      {"F10", "chat with the caller; ESC ends it"},
-      {"Alt-X, Alt-N", "PCBoard's instruction for after the door (to DOS, next caller), or none"},
-  };
+// The sysop's keys on the local screen (or a watcher's), from the kit's table of them.
+std::string sysop_keys_help() {
+  constexpr size_t keys_width = 14;
   std::string text = "\nThe sysop's keys:\n";
-  for (const Key& k : table)
-    text += "  " + std::string(k.keys) + std::string(14 - k.keys.size(), ' ') + std::string(k.what) + "\n";
+  for (const velmor::SysopKey& k : velmor::sysop_keys())
+    if (!k.help.empty())
+      text += "  " + std::string(k.help_keys) +
+              std::string(keys_width - std::min(k.help_keys.size(), keys_width - 2), ' ') + std::string(k.help) + "\n";
   return text;
 }
 
@@ -103,7 +94,7 @@ int main(int argc, char** argv) {
   // First of all, so that nothing the door opens can take the number of a closed standard handle.
   const velmor::ClosedStandardHandles closed = velmor::reopen_closed_standard_handles();
   const std::string version = "velmor " + velmor::trim_blanks(velmor::program_version);
-  const std::string help = std::string(what_it_does) + sysop_keys();
+  const std::string help = std::string(what_it_does) + sysop_keys_help();
   if (velmor::answered_a_question(argc, argv, {.usage = usage, .help = help, .version = version})) return 0;
   if (const std::string problem = command_line_problem(argc, argv); !problem.empty())
     return velmor::refuse_command_line("velmor", problem, usage);

@@ -21,6 +21,10 @@ struct SysopKey {
   std::string_view legend = "";          // on every board's legend; "" leaves the key off it
   std::string_view pcboard_legend = "";  // on a PCBoard board's legend instead, where it reads otherwise
   bool SessionRecord::*mark = nullptr;   // a flag the key turns, shown after the legend as [Y] or [N]
+  // For velmor --help: the keys of one line and what they do, on the first of the rows that share
+  // the line ("Up, Down"); "" on the others, and on a key that --help does not list.
+  std::string_view help_keys = "";
+  std::string_view help = "";
 };
 
 }  // namespace velmor
