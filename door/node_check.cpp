@@ -1,6 +1,5 @@
 #include "door/node_check.h"
 
-#include <cctype>
 #include <functional>
 #include <vector>
 
@@ -40,6 +39,12 @@ std::string failure_text(const RunTimeFailure& f) {
   return error_text(f.number) + " (error " + std::to_string(f.number) + " at " + std::to_string(f.location) + ")";
 }
 
+// "PATH is owned by ..., mode ... and the door runs as USER": what a refusal to read or write it
+// comes down to.
+std::string rights_and_user(const std::string& path) {
+  return path + " is " + file_rights_text(path) + " and the door runs as " + door_user_text();
+}
+
 // Who makes a file that start-up reads, and so who mends it.
 enum class MadeBy { bbs, sysop, velidx };
 
@@ -62,9 +67,7 @@ std::string way_out(const StepFile& file, int16_t number) {
              (by == MadeBy::bbs     ? "the BBS or you must put it there"
               : by == MadeBy::sysop ? "write it there, or name the file that is there"
                                     : "run velidx");
-    case error_number::permission_denied:
-      return path + " is " + file_rights_text(path) + " and the door runs as " + door_user_text() +
-             ", who may not read it: let that user read it";
+    case error_number::permission_denied: return rights_and_user(path) + ", who may not read it: let that user read it";
     case error_number::path_file_access:
       return path + " is no plain file but a folder, FIFO or device: remove it" +
              (by == MadeBy::bbs     ? " and let the BBS or you put the file there"
@@ -99,10 +102,10 @@ bool step(Findings& found, const StepFile& file, const std::function<void()>& ru
 
 // A DOS path whose drive has no VELMOR_DRIVE_X: the drive is then dropped and the path starts at /.
 std::string unmapped_drive(Kit& kit, const std::string& dos_path) {
-  if (dos_path.size() < 2 || dos_path[1] != ':' || !std::isalpha(static_cast<unsigned char>(dos_path[0]))) return "";
-  const std::string letter(1, static_cast<char>(std::toupper(static_cast<unsigned char>(dos_path[0]))));
-  if (kit.os.env("VELMOR_DRIVE_" + letter)) return "";
-  return ", since VELMOR_DRIVE_" + letter + " is not set and " + letter + ":\\ is then /: set VELMOR_DRIVE_" + letter +
+  const std::string variable = drive_variable(dos_path);
+  if (variable.empty() || kit.os.env(variable)) return "";
+  const char letter = variable.back();
+  return ", since " + variable + " is not set and " + letter + ":\\ is then /: set " + variable +
          " to the folder that is the BBS's drive " + letter;
 }
 
@@ -193,7 +196,8 @@ void check_drop_file(Findings& found, Kit& kit, bool standard_handles) {
             return step(found, {.what = what, .path = host_path_of(kit, file)}, read);
           }};
   if (format->check_beside != nullptr && !format->check_beside(kit, *format, beside)) return;
-  const StepFile drop_file{.what = "reading the drop file " + path, .path = host_path_of(kit, path)};
+  const std::string host = host_path_of(kit, path);
+  const StepFile drop_file{.what = "reading the drop file " + path, .path = host};
   if (!step(found, drop_file, [&] { read_drop_file(kit); })) return;
   const SessionRecord& r = kit.session;
   found.ok("the drop file " + path + " names " + r.user_name + ", security level " + std::to_string(r.security_level) +
@@ -206,14 +210,12 @@ void check_drop_file(Findings& found, Kit& kit, bool standard_handles) {
         "the drop file gives more than a day left, the sign of seconds in its line for minutes (WWIV's "
         "door32.sys has them): the caller would get sixty times the time; name the BBS's DOOR.SYS");
   if (!standard_handles && r.connect_speed != "LOCAL") check_caller_line(found, kit);
-  const std::string host = host_path_of(kit, path);
   if (format->write == nullptr)
     found.ok("the drop file is only read, never written back");
   else if (may_write_file(host))
     found.ok("the drop file can be written back");
   else
-    found.problem("the drop file cannot be written back: " + host + " is " + file_rights_text(host) +
-                  " and the door runs as " + door_user_text() +
+    found.problem("the drop file cannot be written back: " + rights_and_user(host) +
                   ", so run door and BBS as one user or let that user write it (else every visit ends in error 70 at " +
                   std::to_string(format->write_location) + ")");
 }
@@ -236,8 +238,8 @@ void check_lists(Findings& found, Kit& kit, const std::vector<std::string>& line
     return;
   }
   if (!may_read_folder(host)) {
-    found.problem("the folder of the lists " + host + " is " + file_rights_text(host) + " and the door runs as " +
-                  door_user_text() + ", who may not read it: let that user read the folder and its files");
+    found.problem("the folder of the lists " + rights_and_user(host) +
+                  ", who may not read it: let that user read the folder and its files");
     return;
   }
   if (!file_exists(list_index_name)) {
@@ -281,8 +283,7 @@ void check_own_files(Findings& found) {
   }
   const std::string here = current_folder();
   if (!may_write_folder(here))
-    found.problem("the door directory " + here + " is " + file_rights_text(here) + " and the door runs as " +
-                  door_user_text() +
+    found.problem("the door directory " + rights_and_user(here) +
                   ", who may not make files there (TAMBLN.ERR, the watch socket): let that user write it");
   else if (may_write_file("TAMBLN.ERR"))
     found.ok("TAMBLN.ERR can be written");

@@ -58,14 +58,18 @@ std::optional<std::string> process_env(std::string_view name) {
   return std::string(v);
 }
 
+std::string drive_variable(std::string_view dos_path) {
+  if (dos_path.size() < 2 || dos_path[1] != ':' || !std::isalpha(static_cast<unsigned char>(dos_path[0]))) return "";
+  return std::string("VELMOR_DRIVE_") + static_cast<char>(std::toupper(static_cast<unsigned char>(dos_path[0])));
+}
+
 std::string host_path(std::string_view dos_path, const EnvLookup& env) {
   std::string path(dos_path);
   std::replace(path.begin(), path.end(), '\\', '/');
 
   std::string base;  // the part that is taken as it is, without case matching
-  if (path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]))) {
-    const char drive = static_cast<char>(std::toupper(static_cast<unsigned char>(path[0])));
-    const auto mapped = env(std::string("VELMOR_DRIVE_") + drive);
+  if (const std::string variable = drive_variable(path); !variable.empty()) {
+    const auto mapped = env(variable);
     path.erase(0, 2);
     if (mapped && !mapped->empty()) {
       base = *mapped;

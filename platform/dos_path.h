@@ -12,6 +12,10 @@ using EnvLookup = std::function<std::optional<std::string>(std::string_view)>;
 // The process environment.
 std::optional<std::string> process_env(std::string_view name);
 
+// The variable that maps the drive a DOS path starts with ("C:\\LISTS": "VELMOR_DRIVE_C"); "" for a
+// path without a drive.
+std::string drive_variable(std::string_view dos_path);
+
 // Maps a DOS path to a host path: "\" and "/" both separate; a drive prefix "X:" becomes the value of
 // VELMOR_DRIVE_X where that is set (and is dropped otherwise, so the path starts at the root);
 // each component that does not exist as written is matched without regard to case (exact match
