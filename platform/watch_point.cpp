@@ -194,7 +194,7 @@ void watch_close(WatchPoint& w) {
 }
 
 void watch_add_fds(const WatchPoint& w, pollfd* fds, nfds_t& count) {
-  if (w.listening.fd >= 0) fds[count++] = {w.listening.fd, POLLIN, 0};
+  watch_add_listening_fd(w, fds, count);
   // A screen that waits for its turn wakes the wait by its timer, not by the watcher's room.
   const bool wants_room = w.behind && !w.timer_armed;
   if (w.watcher.fd >= 0) fds[count++] = {w.watcher.fd, static_cast<short>(POLLIN | (wants_room ? POLLOUT : 0)), 0};
