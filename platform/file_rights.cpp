@@ -3,10 +3,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+
+#include "platform/files.h"
 
 namespace velmor {
 namespace {
@@ -38,14 +39,8 @@ std::string file_rights_text(const std::string& path) {
 
 std::string door_user_text() { return named_id("/etc/passwd", ::geteuid()); }
 
-bool may_read_folder(const std::string& path) { return ::access(path.c_str(), R_OK | X_OK) == 0; }
-
-bool may_write_folder(const std::string& path) { return ::access(path.c_str(), W_OK | X_OK) == 0; }
-
 std::string folder_holding(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : path.substr(0, std::max<size_t>(slash, 1));
-  char* real = ::realpath(folder.c_str(), nullptr);
+  char* real = ::realpath(folder_of(path).c_str(), nullptr);
   if (real == nullptr) return "";
   std::string out = real;
   std::free(real);

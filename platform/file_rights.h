@@ -11,11 +11,6 @@ std::string file_rights_text(const std::string& path);
 // The user the door runs as: "nobody (65534)".
 std::string door_user_text();
 
-// True when the door's user may list the folder and open what is in it.
-bool may_read_folder(const std::string& path);
-// True when the door's user may make files in the folder (TAMBLN.ERR, the watch socket).
-bool may_write_folder(const std::string& path);
-
 // The folder that holds the file at the path, as an absolute path without links; "" when there is none.
 std::string folder_holding(const std::string& path);
 // The current directory, likewise.

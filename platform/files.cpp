@@ -109,12 +109,19 @@ bool folder_exists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+std::string folder_of(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : path.substr(0, std::max<size_t>(slash, 1));
+}
+
+bool may_read_folder(const std::string& path) { return ::access(path.c_str(), R_OK | X_OK) == 0; }
+
+bool may_write_folder(const std::string& path) { return ::access(path.c_str(), W_OK | X_OK) == 0; }
+
 bool may_write_file(const std::string& path) {
   struct stat st {};
   if (::lstat(path.c_str(), &st) == 0) return S_ISREG(st.st_mode) && ::access(path.c_str(), W_OK) == 0;
-  const size_t slash = path.rfind('/');
-  const std::string dir = slash == std::string::npos ? "." : path.substr(0, std::max<size_t>(slash, 1));
-  return ::access(dir.c_str(), W_OK | X_OK) == 0;
+  return may_write_folder(folder_of(path));
 }
 
 std::string read_file(const std::string& path) {

@@ -22,6 +22,14 @@ bool name_exists(const std::string& path);
 // True when a folder (or a link to one) exists at the path.
 bool folder_exists(const std::string& path);
 
+// The folder part of a path: "." for a bare name, "/" for a name in the root.
+std::string folder_of(const std::string& path);
+
+// True when the door's user may list the folder and open what is in it.
+bool may_read_folder(const std::string& path);
+// True when the door's user may make files in the folder (TAMBLN.ERR, the watch socket).
+bool may_write_folder(const std::string& path);
+
 // True when the door may write the file: a regular file it may write, or, where none is, a folder
 // in which it may make one (a directory or anything else in the file's place is no file to write).
 bool may_write_file(const std::string& path);
